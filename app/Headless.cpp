@@ -1,0 +1,79 @@
+#include "app/Headless.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/platform/headless/ScriptPlayer.h"
+
+namespace app {
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "zavo-quorvane";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "zavo-quorvane";
+    return std::filesystem::current_path() / "zavo-quorvane-data";
+}
+
+std::filesystem::path AssetsDir(const Options& o) {
+    if (!o.assetsDir.empty()) return o.assetsDir;
+    if (const char* env = std::getenv("ZQ_ASSETS"); env && *env) return env;
+    return ZQ_ASSETS_DIR;
+}
+
+int RunHeadless(const Options& o) {
+    zq::EngineConfig config;
+    config.assetsDir = AssetsDir(o);
+    config.dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
+    config.version = ZQ_VERSION_STRING;
+    zq::Log::SetEcho(o.verbose);
+
+    std::ofstream traceFile;
+    if (!o.trace.empty()) {
+        traceFile.open(o.trace, std::ios::trunc);
+        if (!traceFile) {
+            std::fprintf(stderr, "zavo: cannot write the trace to %s\n", o.trace.c_str());
+            return 1;
+        }
+    }
+
+    zq::ParsedScript script;
+    if (!o.script.empty()) {
+        std::ifstream in(o.script);
+        if (!in) {
+            std::fprintf(stderr, "zavo: cannot read the script %s\n", o.script.c_str());
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        script = zq::ParseScript(ss.str());
+        if (!script.Ok()) {
+            std::fprintf(stderr, "zavo: %s: %s\n", o.script.c_str(), script.error.c_str());
+            return 2;
+        }
+    }
+
+    zq::Engine engine(config);
+    zq::TraceRecorder recorder;
+    recorder.Attach(engine.GetTrace());
+    if (traceFile) engine.GetTrace().AddSink([&](const zq::Json& e) { traceFile << e.dump() << '\n'; });
+
+    Session session(engine, o);
+    if (!session.Boot()) return 1;
+
+    zq::ScriptPlayer player(session.MakeDevice(), recorder);
+    int status = 0;
+    if (!o.script.empty()) {
+        std::string message;
+        status = player.Run(script, message);
+        if (status != 0) std::fprintf(stderr, "zavo: %s: %s\n", o.script.c_str(), message.c_str());
+    }
+    if (status == 0 && o.seconds) player.RunFor(*o.seconds);
+    if (status == 0 && o.script.empty() && !o.seconds) player.RunFor(5.0);
+    return status;
+}
+
+}  // namespace app

@@ -1,0 +1,115 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace app {
+
+const char* Usage() {
+    return R"(zavo - Zavo Quorvane, a story of choices
+
+usage:
+  zavo                                   play in a window
+  zavo --headless [options]              play without a window, at full speed
+  zavo --check-assets                    validate every asset file and list the problems
+
+headless options:
+  --script FILE          play the actions of FILE (see README: tap, tap-at, wait, until, key, service)
+  --autoplay MODE        play by itself: right, wrong or random
+  --monkey N             N sessions of a player who taps anywhere, checking invariants every frame
+  --seed N               seed of autoplay, monkey and the service stand-ins (default 1)
+  --levels A-B           levels to autoplay (default 1-15)
+  --seconds S            stop after S seconds of device time
+  --trace FILE           write the trace as JSON Lines
+
+common options:
+  --data-dir DIR         where stored settings live (default $XDG_DATA_HOME/zavo-quorvane)
+  --assets DIR           asset folder (default: the project's assets/)
+  --services FILE        configuration of the service stand-ins (default assets/Config/services.json)
+  --level RESOURCE       build that level template in place of the selected level (Levels/Level_Template)
+  --screenshot FILE      window mode: run --seconds S (default 1) and write a PNG of the last frame
+  --verbose              echo log lines to standard error
+  --help                 this text
+
+exit status: 0 done, 1 failure, 2 bad script or command line, 3 an `until` ran out of time
+)";
+}
+
+namespace {
+bool ToInt(const char* s, int& out) {
+    const char* end = s + std::strlen(s);
+    auto [p, ec] = std::from_chars(s, end, out);
+    return ec == std::errc() && p == end;
+}
+bool ToDouble(const char* s, double& out) {
+    const char* end = s + std::strlen(s);
+    auto [p, ec] = std::from_chars(s, end, out);
+    return ec == std::errc() && p == end;
+}
+}  // namespace
+
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char*& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--verbose") o.verbose = true;
+        else if (a == "--check-assets") o.checkAssets = true;
+        else if (a == "--script") { if (!value(v)) return false; o.script = v; }
+        else if (a == "--trace") { if (!value(v)) return false; o.trace = v; }
+        else if (a == "--data-dir") { if (!value(v)) return false; o.dataDir = v; }
+        else if (a == "--assets") { if (!value(v)) return false; o.assetsDir = v; }
+        else if (a == "--services") { if (!value(v)) return false; o.services = v; }
+        else if (a == "--level") { if (!value(v)) return false; o.level = v; }
+        else if (a == "--screenshot") { if (!value(v)) return false; o.screenshot = v; }
+        else if (a == "--autoplay") {
+            if (!value(v)) return false;
+            o.autoplay = v;
+            if (o.autoplay != "right" && o.autoplay != "wrong" && o.autoplay != "random") {
+                error = "--autoplay takes right, wrong or random";
+                return false;
+            }
+        } else if (a == "--seconds") {
+            double s;
+            if (!value(v) || !ToDouble(v, s) || s < 0) { error = "--seconds takes a number of seconds"; return false; }
+            o.seconds = s;
+        } else if (a == "--seed") {
+            int s;
+            if (!value(v) || !ToInt(v, s) || s < 0) { error = "--seed takes a whole number"; return false; }
+            o.seed = static_cast<unsigned>(s);
+        } else if (a == "--monkey") {
+            if (!value(v) || !ToInt(v, o.monkey) || o.monkey < 1) { error = "--monkey takes a number of sessions"; return false; }
+        } else if (a == "--levels") {
+            if (!value(v)) return false;
+            std::string r = v;
+            auto dash = r.find('-');
+            int from, to;
+            if (dash == std::string::npos) {
+                if (!ToInt(r.c_str(), from)) { error = "--levels takes A-B"; return false; }
+                to = from;
+            } else if (!ToInt(r.substr(0, dash).c_str(), from) || !ToInt(r.substr(dash + 1).c_str(), to)) {
+                error = "--levels takes A-B";
+                return false;
+            }
+            if (from < 1 || to > 15 || from > to) { error = "--levels takes A-B within 1-15"; return false; }
+            o.levelFrom = from;
+            o.levelTo = to;
+            o.levelsGiven = true;
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace app

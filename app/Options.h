@@ -1,0 +1,27 @@
+#pragma once
+// Command line of the `zavo` executable.
+
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    bool verbose = false;
+    bool checkAssets = false;
+    std::string script, trace, dataDir, assetsDir, services, level, screenshot;
+    std::optional<double> seconds;
+    std::string autoplay;  // right | wrong | random
+    int levelFrom = 1, levelTo = 15;
+    bool levelsGiven = false;
+    unsigned seed = 1;
+    int monkey = 0;
+};
+
+// Fills `out`; on a bad command line returns false with the reason in `error`.
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+const char* Usage();
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#pragma once
+// One run of the game on a device: boots the start scene and turns the device's frames, taps and
+// keys into engine input. Shared by the headless player and the window.
+
+#include "app/Options.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/headless/ScriptPlayer.h"
+
+namespace app {
+
+class Session {
+public:
+    Session(zq::Engine& engine, const Options& options) : m_Engine(engine), m_Options(options) {}
+    bool Boot();
+    // One device frame: the outside world moves on, the game steps unless it is paused.
+    void DeviceFrame(double dt);
+    zq::ScriptPlayer::Device MakeDevice();
+
+private:
+    zq::Engine& m_Engine;
+    const Options& m_Options;
+};
+
+}  // namespace app

@@ -1,0 +1,166 @@
+#include "engine/platform/headless/ScriptPlayer.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace zq {
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+bool ToDouble(const std::string& s, double& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+}  // namespace
+
+ParsedScript ParseScript(const std::string& text) {
+    ParsedScript script;
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        std::string line = raw.substr(0, raw.find('#'));
+        auto w = Words(line);
+        if (w.empty()) continue;
+        ScriptLine l;
+        l.number = number;
+        l.text = raw;
+        auto fail = [&](const std::string& why) {
+            script.error = "line " + std::to_string(number) + ": " + why + ": " + raw;
+        };
+        const std::string& verb = w[0];
+        if (verb == "tap") {
+            if (w.size() != 2) { fail("tap takes one control name"); return script; }
+            l.kind = ScriptLine::Kind::Tap;
+            l.name = w[1];
+        } else if (verb == "tap-at") {
+            double x, y;
+            if (w.size() != 3 || !ToDouble(w[1], x) || !ToDouble(w[2], y)) { fail("tap-at takes two numbers"); return script; }
+            l.kind = ScriptLine::Kind::TapAt;
+            l.point = {static_cast<float>(x), static_cast<float>(y)};
+        } else if (verb == "wait") {
+            if (w.size() != 2 || !ToDouble(w[1], l.seconds) || l.seconds < 0) { fail("wait takes a number of seconds"); return script; }
+            l.kind = ScriptLine::Kind::Wait;
+        } else if (verb == "until") {
+            if (w.size() < 2) { fail("until takes an event name"); return script; }
+            l.kind = ScriptLine::Kind::Until;
+            l.name = w[1];
+            l.seconds = 120;
+            for (size_t i = 2; i < w.size(); ++i) {
+                if (w[i] == "within") {
+                    if (i + 2 != w.size() || !ToDouble(w[i + 1], l.seconds) || l.seconds < 0) {
+                        fail("within takes a number of seconds, last on the line");
+                        return script;
+                    }
+                    break;
+                }
+                auto eq = w[i].find('=');
+                if (eq == std::string::npos || eq == 0) { fail("expected field=value, got \"" + w[i] + "\""); return script; }
+                l.match[w[i].substr(0, eq)] = w[i].substr(eq + 1);
+            }
+        } else if (verb == "key") {
+            static const char* keys[] = {"space", "return", "escape", "c", "1", "2", "3", "kp_minus", "kp_plus"};
+            bool known = false;
+            for (auto* k : keys) known |= w.size() == 2 && w[1] == k;
+            if (!known) { fail("unknown key"); return script; }
+            l.kind = ScriptLine::Kind::Key;
+            l.name = w[1];
+        } else if (verb == "service") {
+            if (w.size() != 3) { fail("service takes a key and a value"); return script; }
+            l.kind = ScriptLine::Kind::Service;
+            l.name = w[1];
+            l.value = w[2];
+        } else {
+            fail("unknown action \"" + verb + "\"");
+            return script;
+        }
+        script.lines.push_back(std::move(l));
+    }
+    return script;
+}
+
+void ScriptPlayer::Frame() {
+    m_Device.frame();
+    m_DeviceTime += kFrame;
+}
+
+void ScriptPlayer::RunFor(double seconds) {
+    const double end = m_DeviceTime + seconds - 1e-9;
+    while (m_DeviceTime < end) Frame();
+}
+
+int ScriptPlayer::Run(const ParsedScript& script, std::string& message) {
+    if (!script.Ok()) {
+        message = script.error;
+        return 2;
+    }
+    for (const auto& l : script.lines) {
+        const size_t seen = m_Trace.Events().size();
+        switch (l.kind) {
+            case ScriptLine::Kind::Tap: {
+                auto rect = m_Device.findControl ? m_Device.findControl(l.name) : std::nullopt;
+                if (!rect) {
+                    message = "line " + std::to_string(l.number) + ": control \"" + l.name + "\" is not on screen: " + l.text;
+                    return 2;
+                }
+                m_Device.touch(rect->Centre());
+                Frame();
+                break;
+            }
+            case ScriptLine::Kind::TapAt:
+                m_Device.touch(l.point);
+                Frame();
+                break;
+            case ScriptLine::Kind::Key:
+                m_Device.key(l.name);
+                Frame();
+                break;
+            case ScriptLine::Kind::Wait:
+                RunFor(l.seconds);
+                break;
+            case ScriptLine::Kind::Service: {
+                std::string why;
+                if (!m_Device.service || !m_Device.service(l.name, l.value, why)) {
+                    message = "line " + std::to_string(l.number) + ": " + (why.empty() ? "unknown service setting" : why) + ": " + l.text;
+                    return 2;
+                }
+                break;
+            }
+            case ScriptLine::Kind::Until: {
+                const double deadline = m_DeviceTime + l.seconds;
+                size_t from = seen;
+                bool found = false;
+                while (!found) {
+                    const auto& events = m_Trace.Events();
+                    for (size_t i = from; i < events.size() && !found; ++i)
+                        found = TraceRecorder::Matches(events[i], l.name, l.match);
+                    from = events.size();
+                    if (found) break;
+                    if (m_DeviceTime >= deadline - 1e-9) {
+                        std::string last;
+                        const auto& ev = m_Trace.Events();
+                        for (size_t i = ev.size() > 8 ? ev.size() - 8 : 0; i < ev.size(); ++i) last += "\n  " + ev[i].dump();
+                        message = "line " + std::to_string(l.number) + ": ran out of time: " + l.text + "\nlast events:" + last;
+                        return 3;
+                    }
+                    Frame();
+                }
+                break;
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace zq

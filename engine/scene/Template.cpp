@@ -1,0 +1,266 @@
+#include "engine/scene/Template.h"
+
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/core/Engine.h"
+
+namespace zq {
+
+namespace {
+
+bool ReadVec3(const Json& j, Vec3& out, const std::string& file, const std::string& path, std::vector<AssetError>& errors) {
+    BindContext c;
+    c.file = file;
+    c.errors = &errors;
+    return FieldCodec<Vec3>::Read(j, out, c, path);
+}
+
+void ParseNode(const Json& j, const std::string& file, const std::string& path, TemplateNode& node,
+               std::vector<AssetError>& errors) {
+    node.path = path;
+    if (!j.is_object()) {
+        errors.push_back({file, path, "expected an object, got " + JsonKind(j)});
+        return;
+    }
+    for (auto& [key, value] : j.items()) {
+        const std::string p = path + "/" + key;
+        if (key == "name") {
+            if (value.is_string()) node.name = value.get<std::string>();
+            else errors.push_back({file, p, "expected a string, got " + JsonKind(value)});
+        } else if (key == "tag") {
+            if (value.is_string()) node.tag = value.get<std::string>();
+            else errors.push_back({file, p, "expected a string, got " + JsonKind(value)});
+        } else if (key == "active") {
+            if (value.is_boolean()) node.active = value.get<bool>();
+            else errors.push_back({file, p, "expected a boolean, got " + JsonKind(value)});
+        } else if (key == "position") {
+            ReadVec3(value, node.position, file, p, errors);
+        } else if (key == "rotation") {
+            ReadVec3(value, node.rotation, file, p, errors);
+        } else if (key == "scale") {
+            ReadVec3(value, node.scale, file, p, errors);
+        } else if (key == "behaviours") {
+            if (!value.is_array()) {
+                errors.push_back({file, p, "expected a list, got " + JsonKind(value)});
+                continue;
+            }
+            for (size_t i = 0; i < value.size(); ++i) {
+                const Json& b = value[i];
+                const std::string bp = p + "/" + std::to_string(i);
+                if (!b.is_object() || !b.contains("type") || !b["type"].is_string()) {
+                    errors.push_back({file, bp, "a behaviour needs a \"type\" naming its kind"});
+                    continue;
+                }
+                TemplateNode::BehaviourDesc d;
+                d.path = bp;
+                d.type = TypeRegistry::Get().Find(b["type"].get<std::string>());
+                if (!d.type) {
+                    errors.push_back({file, bp + "/type", "unknown behaviour type \"" + b["type"].get<std::string>() + "\""});
+                    continue;
+                }
+                d.fields = Json::object();
+                for (auto& [fk, fv] : b.items()) {
+                    if (fk == "type") continue;
+                    if (fk == "enabled") {
+                        if (fv.is_boolean()) d.enabled = fv.get<bool>();
+                        else errors.push_back({file, bp + "/enabled", "expected a boolean, got " + JsonKind(fv)});
+                        continue;
+                    }
+                    if (!d.type->FindField(fk)) {
+                        errors.push_back({file, bp + "/" + fk, "unknown field \"" + fk + "\" of " + d.type->name});
+                        continue;
+                    }
+                    d.fields[fk] = fv;
+                }
+                node.behaviours.push_back(std::move(d));
+            }
+        } else if (key == "children") {
+            if (!value.is_array()) {
+                errors.push_back({file, p, "expected a list, got " + JsonKind(value)});
+                continue;
+            }
+            node.children.resize(value.size());
+            for (size_t i = 0; i < value.size(); ++i)
+                ParseNode(value[i], file, p + "/" + std::to_string(i), node.children[i], errors);
+        } else if (key.rfind("//", 0) == 0) {
+            // comment key
+        } else {
+            errors.push_back({file, p, "unknown key \"" + key + "\""});
+        }
+    }
+    if (node.name.empty() && j.is_object() && !j.contains("name"))
+        errors.push_back({file, path, "an object needs a \"name\""});
+}
+
+struct BuildState {
+    std::vector<SceneObject*> all;
+    std::unordered_multimap<std::string, SceneObject*> byName;
+    std::vector<std::pair<const TemplateNode::BehaviourDesc*, Behaviour*>> pending;
+};
+
+std::unique_ptr<SceneObject> BuildNode(const TemplateNode& node, BuildState& st) {
+    auto obj = std::make_unique<SceneObject>(node.name);
+    obj->SetTag(node.tag);
+    obj->SetLocalPosition(node.position);
+    obj->SetLocalEuler(node.rotation);
+    obj->SetLocalScale(node.scale);
+    if (!node.active) obj->SetActive(false);
+    st.all.push_back(obj.get());
+    st.byName.emplace(node.name, obj.get());
+    for (auto& d : node.behaviours) {
+        Behaviour* b = obj->AddBehaviour(d.type->create());
+        b->SetEnabled(d.enabled);
+        st.pending.push_back({&d, b});
+    }
+    for (auto& c : node.children) {
+        auto child = BuildNode(c, st);
+        child->SetParent(obj.get(), false);
+        child.release();  // now owned by obj
+    }
+    return obj;
+}
+
+}  // namespace
+
+std::unique_ptr<Template> Template::Parse(const Json& json, std::string file, std::vector<AssetError>& errors) {
+    auto tpl = std::make_unique<Template>();
+    tpl->m_File = std::move(file);
+    if (json.is_object() && json.contains("objects")) {
+        const Json& objs = json["objects"];
+        if (!objs.is_array()) {
+            errors.push_back({tpl->m_File, "/objects", "expected a list, got " + JsonKind(objs)});
+            return nullptr;
+        }
+        tpl->m_Roots.resize(objs.size());
+        for (size_t i = 0; i < objs.size(); ++i)
+            ParseNode(objs[i], tpl->m_File, "/objects/" + std::to_string(i), tpl->m_Roots[i], errors);
+    } else {
+        tpl->m_Roots.resize(1);
+        ParseNode(json, tpl->m_File, "", tpl->m_Roots[0], errors);
+    }
+    if (!errors.empty()) return nullptr;
+    // Bind every field once on a throw-away copy: type errors and dangling references show now.
+    tpl->Build(&errors);
+    if (!errors.empty()) return nullptr;
+    return tpl;
+}
+
+std::vector<std::unique_ptr<SceneObject>> Template::Build(std::vector<AssetError>* errors,
+                                                         std::vector<std::pair<std::string, std::string>>* sprites) const {
+    BuildState st;
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    for (auto& r : m_Roots) roots.push_back(BuildNode(r, st));
+
+    BindContext ctx;
+    ctx.file = m_File;
+    ctx.errors = errors;
+    ctx.spritesSeen = sprites;
+    ctx.resolve = [&](std::string_view path, std::string& error) -> SceneObject* {
+        if (path == ".") return ctx.self;
+        const bool relative = path.rfind("./", 0) == 0;
+        if (relative || path.find('/') != std::string_view::npos) {
+            SceneObject* cur = nullptr;
+            std::string_view rest = relative ? path.substr(2) : path;
+            bool first = !relative;
+            if (relative) cur = ctx.self;
+            while (!rest.empty()) {
+                size_t slash = rest.find('/');
+                std::string_view seg = rest.substr(0, slash);
+                if (first) {
+                    for (auto& r : roots)
+                        if (r->Name() == seg) cur = r.get();
+                    first = false;
+                } else {
+                    cur = cur ? cur->FindChild(seg) : nullptr;
+                }
+                if (!cur) {
+                    error = "dangling reference \"" + std::string(path) + "\": no object \"" + std::string(seg) + "\"";
+                    return nullptr;
+                }
+                rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+            }
+            return cur;
+        }
+        auto [a, b] = st.byName.equal_range(std::string(path));
+        if (a == b) {
+            error = "dangling reference \"" + std::string(path) + "\": no object of that name";
+            return nullptr;
+        }
+        if (std::next(a) != b) {
+            error = "ambiguous reference \"" + std::string(path) + "\": several objects have that name; give a path";
+            return nullptr;
+        }
+        return a->second;
+    };
+    for (auto& [desc, b] : st.pending) {
+        ctx.self = &b->Object();
+        for (auto& [key, value] : desc->fields.items()) {
+            const FieldInfo* f = desc->type->FindField(key);
+            if (f) f->bind(*b, value, ctx, desc->path + "/" + key);
+        }
+    }
+    return roots;
+}
+
+SceneObject* Template::Copy(Vec3 position, SceneObject* parent) const {
+    auto roots = Build(nullptr);
+    if (roots.empty()) return nullptr;
+    Engine& engine = Engine::Current();
+    SceneObject* first = nullptr;
+    for (auto& r : roots) {
+        SceneObject* raw = r.get();
+        if (!first) {
+            first = raw;
+            raw->SetLocalPosition(position);
+        }
+        engine.Attach(*r.release(), engine.SceneBeingFilled(), parent);
+        if (parent && raw == first) raw->SetPosition(position);
+    }
+    return first;
+}
+
+std::string Templates::Result::ErrorText() const {
+    std::string out;
+    for (auto& e : errors) out += e.ToString() + "\n";
+    return out;
+}
+
+const Templates::Result& Templates::Load(const std::string& resourcePath) {
+    if (auto it = m_Cache.find(resourcePath); it != m_Cache.end()) return it->second;
+    Result& result = m_Cache[resourcePath];
+    const std::filesystem::path file = m_Dir / (resourcePath + ".json");
+    const std::string fileName = (std::filesystem::path("assets") / (resourcePath + ".json")).string();
+    if (resourcePath.find("..") != std::string::npos) {
+        result.errors.push_back({fileName, "", "resource paths may not leave the assets folder"});
+        return result;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        result.errors.push_back({fileName, "", "missing file"});
+        return result;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    Json json = Json::parse(ss.str(), nullptr, false, true);
+    if (json.is_discarded()) {
+        // Parse again with exceptions only to learn where it broke.
+        std::string where = "malformed JSON";
+        try {
+            [[maybe_unused]] Json again = Json::parse(ss.str(), nullptr, true, true);
+        } catch (const Json::parse_error& e) {
+            where = std::string("malformed JSON: ") + e.what();
+        }
+        result.errors.push_back({fileName, "", where});
+        return result;
+    }
+    auto tpl = Template::Parse(json, fileName, result.errors);
+    if (tpl) {
+        result.value = tpl.get();
+        m_Owned.push_back(std::move(tpl));
+    }
+    return result;
+}
+
+}  // namespace zq

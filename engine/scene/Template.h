@@ -1,0 +1,77 @@
+#pragma once
+// Templates: object trees described in JSON under assets/, parsed and validated once, then copied
+// into play as often as needed. The resource path "Levels/Level_7" is assets/Levels/Level_7.json.
+//
+// A file is one object, or {"objects": [...]} for several roots (scenes). An object:
+//   { "name": "Dog", "tag": "Animal", "active": true, "position": [x, y, z], "rotation": [x, y, z],
+//     "scale": [x, y, z], "behaviours": [ { "type": "Dog", "enabled": true, "m_Force": 300, ... } ],
+//     "children": [ ... ] }
+//
+// Validation builds a detached copy (no lifecycle call, never in play) and throws it away, so a
+// bad file is refused whole, with every problem named by file and JSON pointer, and a template
+// that loaded can always be copied.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Registry.h"
+
+namespace zq {
+
+struct TemplateNode {
+    std::string name, tag, path;
+    bool active = true;
+    Vec3 position{}, rotation{}, scale{1, 1, 1};
+    struct BehaviourDesc {
+        const TypeInfo* type = nullptr;
+        Json fields;
+        std::string path;
+        bool enabled = true;
+    };
+    std::vector<BehaviourDesc> behaviours;
+    std::vector<TemplateNode> children;
+};
+
+class Template {
+public:
+    const std::string& File() const { return m_File; }
+    const std::vector<TemplateNode>& Roots() const { return m_Roots; }
+
+    // A detached copy of every root, fields bound and references resolved.
+    std::vector<std::unique_ptr<SceneObject>> Build(std::vector<AssetError>* errors,
+                                                    std::vector<std::pair<std::string, std::string>>* sprites = nullptr) const;
+    // Copies the (first) root into play at `position` (world), under `parent` or as a scene root.
+    SceneObject* Copy(Vec3 position, SceneObject* parent = nullptr) const;
+
+    static std::unique_ptr<Template> Parse(const Json& json, std::string file, std::vector<AssetError>& errors);
+
+private:
+    std::string m_File;
+    std::vector<TemplateNode> m_Roots;
+};
+
+class Templates {
+public:
+    explicit Templates(std::filesystem::path assetsDir) : m_Dir(std::move(assetsDir)) {}
+
+    struct Result {
+        const Template* value = nullptr;
+        std::vector<AssetError> errors;
+        explicit operator bool() const { return value != nullptr; }
+        std::string ErrorText() const;
+    };
+    // Loads by resource path ("Levels/Level_7"); the parse, or its errors, are cached.
+    const Result& Load(const std::string& resourcePath);
+    void ClearCache() { m_Cache.clear(); }
+    const std::filesystem::path& AssetsDir() const { return m_Dir; }
+
+private:
+    std::filesystem::path m_Dir;
+    std::map<std::string, Result, std::less<>> m_Cache;
+    std::vector<std::unique_ptr<Template>> m_Owned;
+};
+
+}  // namespace zq

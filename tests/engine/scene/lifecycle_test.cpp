@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/SceneObject.h"
+#include "tests/support/TestSupport.h"
+
+using namespace zq;
+
+namespace {
+
+std::vector<std::string> g_Log;
+std::string g_NextTag = "r";
+
+class Recorder : public Behaviour {
+public:
+    std::string tag = g_NextTag;
+    void OnCreate() override { g_Log.push_back(tag + ".create"); }
+    void OnEnable() override { g_Log.push_back(tag + ".enable"); }
+    void OnStart() override { g_Log.push_back(tag + ".start"); }
+    void OnFixedStep() override { g_Log.push_back(tag + ".fixed"); }
+    void OnFrame() override {
+        g_Log.push_back(tag + ".frame");
+        if (onFrame) onFrame();
+    }
+    void OnLateFrame() override { g_Log.push_back(tag + ".late"); }
+    void OnDisable() override { g_Log.push_back(tag + ".disable"); }
+    void OnDestroy() override { g_Log.push_back(tag + ".destroy"); }
+    std::function<void()> onFrame;
+};
+
+Recorder* MakeRecorder(const std::string& tag, SceneObject* parent = nullptr) {
+    auto* o = SceneObject::Create(tag, parent);
+    g_NextTag = tag;
+    return o->Add<Recorder>();
+}
+
+struct LifecycleTest : ::testing::Test {
+    LifecycleTest() { g_Log.clear(); }
+    zqtest::EngineFixture fx;
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, CallsArriveInFrameOrder) {
+    // Adding the behaviour to a live object runs creation and enable at once, start waits.
+    auto* o = SceneObject::Create("a");
+    g_Log.clear();
+    g_NextTag = "a";
+    o->Add<Recorder>();
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"a.create", "a.enable"}));
+    g_Log.clear();
+    fx.E().Step(0.02f);  // exactly one fixed step
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"a.start", "a.fixed", "a.frame", "a.late"}));
+    g_Log.clear();
+    o->Destroy();
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"a.disable", "a.destroy"}));
+    g_Log.clear();
+    fx.E().Step(0.02f);
+    EXPECT_TRUE(g_Log.empty());
+}
+
+TEST_F(LifecycleTest, PerFrameCallsFollowCreationOrder) {
+    MakeRecorder("a");
+    MakeRecorder("b");
+    MakeRecorder("c");
+    g_Log.clear();
+    fx.E().Step(0.01f);  // no fixed step yet
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"a.start", "b.start", "c.start", "a.frame", "b.frame", "c.frame",
+                                               "a.late", "b.late", "c.late"}));
+}
+
+TEST_F(LifecycleTest, ObjectsCreatedAndDestroyedDuringAFrame) {
+    auto* a = MakeRecorder("a");
+    Recorder* born = nullptr;
+    Recorder* victim = MakeRecorder("v");
+    a->onFrame = [&] {
+        if (born) return;
+        born = MakeRecorder("n");  // starts next frame, never runs this frame's per-frame step
+        victim->Object().Destroy();
+    };
+    g_Log.clear();
+    fx.E().Step(0.01f);
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"a.start", "v.start", "a.frame", "n.create", "n.enable", "v.disable",
+                                               "v.destroy", "a.late"}));
+    g_Log.clear();
+    fx.E().Step(0.01f);  // with the first frame's 0.01 s, one fixed step is due
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"n.start", "a.fixed", "n.fixed", "a.frame", "n.frame", "a.late", "n.late"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectsWaitForTheirCreation) {
+    auto* parent = SceneObject::Create("p");
+    parent->SetActive(false);
+    g_Log.clear();
+    auto* r = MakeRecorder("child", parent);
+    EXPECT_TRUE(g_Log.empty());
+    fx.E().Step(0.01f);
+    EXPECT_TRUE(g_Log.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"child.create", "child.enable"}));
+    g_Log.clear();
+    r->SetEnabled(false);
+    parent->SetActive(false);
+    parent->SetActive(true);
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"child.disable"}));
+}
+
+TEST_F(LifecycleTest, WeakHandlesReadEmptyOnceTheTargetIsDestroyed) {
+    auto* r = MakeRecorder("a");
+    Ref<Recorder> ref = r;
+    Ref<SceneObject> obj = &r->Object();
+    ASSERT_TRUE(ref);
+    r->Object().Destroy();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(obj);
+    fx.E().Step(0.01f);  // memory reclaimed, the slot may be reused
+    auto* other = MakeRecorder("b");
+    EXPECT_FALSE(ref);
+    EXPECT_NE(ref.Get(), other);
+}
+
+TEST_F(LifecycleTest, DestroyingAParentTakesItsChildren) {
+    auto* p = MakeRecorder("p");
+    auto* c = MakeRecorder("c", &p->Object());
+    Ref<Recorder> child = c;
+    g_Log.clear();
+    p->Object().Destroy();
+    EXPECT_FALSE(child);
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"c.disable", "c.destroy", "p.disable", "p.destroy"}));
+}
+
+TEST(Placement, WorldPositionFollowsParents) {
+    zqtest::EngineFixture fx;
+    auto* p = SceneObject::Create("p");
+    p->SetLocalPosition({10, 0, 0});
+    p->SetLocalScale({2, 2, 1});
+    auto* c = SceneObject::Create("c", p);
+    c->SetLocalPosition({1, 1, 0});
+    EXPECT_EQ(c->Position(), (Vec3{12, 2, 0}));
+    c->SetPosition({0, 0, 5});
+    EXPECT_EQ(c->LocalPosition(), (Vec3{-5, 0, 5}));
+    p->SetLocalEuler({0, 0, 90});
+    Vec3 w = c->Position();
+    EXPECT_NEAR(w.x, 10, 1e-4);
+    EXPECT_NEAR(w.y, -10, 1e-4);
+}
