@@ -10,6 +10,10 @@ namespace zq {
 
 namespace {
 
+// Reads a resource for "include"; set while a file is being parsed by Templates::Load.
+std::function<const Json*(const std::string&, std::string&)> g_IncludeReader;
+int g_IncludeDepth = 0;
+
 bool ReadVec3(const Json& j, Vec3& out, const std::string& file, const std::string& path, std::vector<AssetError>& errors) {
     BindContext c;
     c.file = file;
@@ -84,6 +88,32 @@ void ParseNode(const Json& j, const std::string& file, const std::string& path, 
             node.children.resize(value.size());
             for (size_t i = 0; i < value.size(); ++i)
                 ParseNode(value[i], file, p + "/" + std::to_string(i), node.children[i], errors);
+        } else if (key == "include") {
+            // Another template's objects become children of this one, and its references
+            // resolve across the whole file, as if they had been written here.
+            if (!value.is_string()) {
+                errors.push_back({file, p, "expected a resource path, got " + JsonKind(value)});
+                continue;
+            }
+            std::string why;
+            const Json* other = g_IncludeReader && g_IncludeDepth < 8 ? g_IncludeReader(value.get<std::string>(), why) : nullptr;
+            if (!other) {
+                errors.push_back({file, p, "cannot include \"" + value.get<std::string>() + "\": " + (why.empty() ? "too deeply nested" : why)});
+                continue;
+            }
+            const std::string otherFile = "assets/" + value.get<std::string>() + ".json";
+            ++g_IncludeDepth;
+            if (other->is_object() && other->contains("objects") && (*other)["objects"].is_array()) {
+                const Json& objs = (*other)["objects"];
+                for (size_t i = 0; i < objs.size(); ++i) {
+                    node.children.emplace_back();
+                    ParseNode(objs[i], otherFile, "/objects/" + std::to_string(i), node.children.back(), errors);
+                }
+            } else {
+                node.children.emplace_back();
+                ParseNode(*other, otherFile, "", node.children.back(), errors);
+            }
+            --g_IncludeDepth;
         } else if (key.rfind("//", 0) == 0) {
             // comment key
         } else {
@@ -255,7 +285,29 @@ const Templates::Result& Templates::Load(const std::string& resourcePath) {
         result.errors.push_back({fileName, "", where});
         return result;
     }
+    std::map<std::string, Json> included;
+    auto previousReader = g_IncludeReader;
+    g_IncludeReader = [&](const std::string& path, std::string& why) -> const Json* {
+        if (path.find("..") != std::string::npos) {
+            why = "resource paths may not leave the assets folder";
+            return nullptr;
+        }
+        std::ifstream f(m_Dir / (path + ".json"), std::ios::binary);
+        if (!f) {
+            why = "missing file assets/" + path + ".json";
+            return nullptr;
+        }
+        std::stringstream text;
+        text << f.rdbuf();
+        Json parsed = Json::parse(text.str(), nullptr, false, true);
+        if (parsed.is_discarded()) {
+            why = "malformed JSON in assets/" + path + ".json";
+            return nullptr;
+        }
+        return &(included[path] = std::move(parsed));
+    };
     auto tpl = Template::Parse(json, fileName, result.errors);
+    g_IncludeReader = previousReader;
     if (tpl) {
         result.value = tpl.get();
         m_Owned.push_back(std::move(tpl));

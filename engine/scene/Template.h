@@ -5,6 +5,7 @@
 // A file is one object, or {"objects": [...]} for several roots (scenes). An object:
 //   { "name": "Dog", "tag": "Animal", "active": true, "position": [x, y, z], "rotation": [x, y, z],
 //     "scale": [x, y, z], "behaviours": [ { "type": "Dog", "enabled": true, "m_Force": 300, ... } ],
+//     "include": "UI/PanelIngame",   (another file's objects become children here)
 //     "children": [ ... ] }
 //
 // Validation builds a detached copy (no lifecycle call, never in play) and throws it away, so a
