@@ -161,7 +161,8 @@ struct FieldCodec<std::vector<F>> {
 };
 
 // References name another object of the same template: "Name" (unique anywhere in it),
-// "Root/Child/Grandchild" (a path from a root), or "." (the object itself); null is empty.
+// "Child/Grandchild" (a path from the root, or from the root itself), "./Child" (below the object
+// itself), or "." (the object itself); null is empty.
 template <class T>
 struct FieldCodec<Ref<T>> {
     static bool Read(const Json& j, Ref<T>& out, const BindContext& c, const std::string& p) {

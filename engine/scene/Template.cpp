@@ -199,8 +199,10 @@ std::vector<std::unique_ptr<SceneObject>> Template::Build(std::vector<AssetError
                 size_t slash = rest.find('/');
                 std::string_view seg = rest.substr(0, slash);
                 if (first) {
+                    // A path starts at a root, or below the root (a template's own objects).
                     for (auto& r : roots)
                         if (r->Name() == seg) cur = r.get();
+                    for (size_t i = 0; !cur && i < roots.size(); ++i) cur = roots[i]->FindChild(seg);
                     first = false;
                 } else {
                     cur = cur ? cur->FindChild(seg) : nullptr;

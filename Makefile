@@ -1,0 +1,32 @@
+# Zavo Quorvane. `make play` and `make test` install what is missing first (tools/bootstrap).
+JOBS ?= $(shell nproc)
+
+.PHONY: play test test-asan bench build release bootstrap clean
+
+bootstrap:
+	@tools/bootstrap
+
+build: bootstrap
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default -j $(JOBS)
+
+release: bootstrap
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+play: release
+	@tools/play
+
+test: build
+	@ctest --preset default -j $(JOBS)
+
+test-asan: bootstrap
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(JOBS)
+
+bench: release
+	@tools/bench
+
+clean:
+	rm -rf build
