@@ -1,5 +1,8 @@
 #include "app/Headless.h"
 
+#include "app/Autoplay.h"
+#include "engine/storage/StoredSettings.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -61,8 +64,23 @@ int RunHeadless(const Options& o) {
     recorder.Attach(engine.GetTrace());
     if (traceFile) engine.GetTrace().AddSink([&](const zq::Json& e) { traceFile << e.dump() << '\n'; });
 
+    if (!o.autoplay.empty()) {
+        // Levels after the first must be unlocked to be played at all: a replaying player has
+        // passed the ones before. Stored progress is only ever raised here, never lowered.
+        auto& settings = engine.Settings();
+        const int needed = o.autoplay == "wrong" ? o.levelTo - 1 : o.levelFrom - 1;
+        if (settings.GetInt("key_level", 0) < needed) settings.SetInt("key_level", needed);
+    }
+
     Session session(engine, o);
     if (!session.Boot()) return 1;
+
+    if (!o.autoplay.empty()) {
+        Autoplay autoplay(*Autoplay::ModeFromName(o.autoplay), o.levelFrom, o.levelTo, o.seed, session.MakeDevice(),
+                          recorder, stdout);
+        const double budget = o.seconds ? *o.seconds : 900.0 * (o.levelTo - o.levelFrom + 1);
+        return autoplay.Play(budget) ? 0 : 1;
+    }
 
     zq::ScriptPlayer player(session.MakeDevice(), recorder);
     int status = 0;
