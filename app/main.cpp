@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/CheckAssets.h"
 #include "app/Headless.h"
 #include "app/Options.h"
 
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
         std::fputs(app::Usage(), stdout);
         return 0;
     }
+    if (options.checkAssets) return app::CheckAssets(options);
     return app::RunHeadless(options);
 }

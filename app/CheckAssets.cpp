@@ -1,0 +1,108 @@
+#include "app/CheckAssets.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/Headless.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/Skeleton.h"
+#include "engine/core/Engine.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/scene/Template.h"
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Resource paths ("Levels/Level_1") of every JSON file under assets/<folder>, sorted.
+std::vector<std::string> Resources(const fs::path& assets, const std::string& folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    if (!fs::is_directory(assets / folder, ec)) return out;
+    for (auto& entry : fs::recursive_directory_iterator(assets / folder, ec)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        fs::path rel = fs::relative(entry.path(), assets, ec);
+        rel.replace_extension();
+        out.push_back(rel.generic_string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void Append(std::vector<zq::AssetError>& to, std::vector<zq::AssetError> from) {
+    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+}  // namespace
+
+int CheckAssets(const Options& options) {
+    zq::EngineConfig config;
+    config.assetsDir = AssetsDir(options);
+    zq::Engine engine(config);
+    const fs::path assets = config.assetsDir;
+    std::vector<zq::AssetError> problems;
+    size_t files = 0;
+
+    zq::SpriteLibrary sprites;
+    Append(problems, sprites.LoadDirectory(assets / "Sprites"));
+    files += Resources(assets, "Sprites").size();
+
+    for (const auto& r : Resources(assets, "Animators")) {
+        ++files;
+        Append(problems, zq::ValidateController(r));
+    }
+    for (const auto& r : Resources(assets, "Skins")) {
+        ++files;
+        Append(problems, zq::ValidateSkinData(r));
+    }
+
+    // Templates: every object tree; then what they name (pictures, animators, skins) must exist.
+    for (const char* folder : {"Scenes", "Levels", "UI"}) {
+        for (const auto& r : Resources(assets, folder)) {
+            ++files;
+            const auto& result = engine.GetTemplates().Load(r);
+            if (!result) {
+                Append(problems, result.errors);
+                continue;
+            }
+            std::vector<std::pair<std::string, std::string>> seen;
+            auto roots = result.value->Build(nullptr, &seen);
+            Append(problems, sprites.Validate(seen, result.value->File()));
+            std::vector<zq::SceneObject*> stack;
+            for (auto& root : roots) stack.push_back(root.get());
+            while (!stack.empty()) {
+                zq::SceneObject* o = stack.back();
+                stack.pop_back();
+                for (size_t i = 0; i < o->BehaviourCount(); ++i) {
+                    zq::Behaviour* b = o->BehaviourAt(i);
+                    if (auto* a = dynamic_cast<zq::Animator*>(b); a && !a->ControllerPath().empty()) {
+                        for (auto& e : zq::ValidateController(a->ControllerPath()))
+                            problems.push_back({result.value->File(), o->Path(),
+                                                "animator \"" + a->ControllerPath() + "\": " + e.ToString()});
+                    }
+                    if (auto* s = dynamic_cast<zq::Skeleton*>(b); s && !s->SkinDataPath().empty()) {
+                        for (auto& e : zq::ValidateSkinData(s->SkinDataPath()))
+                            problems.push_back({result.value->File(), o->Path(),
+                                                "skin data \"" + s->SkinDataPath() + "\": " + e.ToString()});
+                    }
+                }
+                for (size_t i = 0; i < o->ChildCount(); ++i) stack.push_back(o->Child(i));
+            }
+        }
+    }
+
+    // The same file named from several places reports once.
+    std::vector<std::string> lines;
+    for (auto& p : problems) lines.push_back(p.ToString());
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    for (auto& l : lines) std::printf("%s\n", l.c_str());
+    std::printf("check-assets: %zu files, %zu problem%s\n", files, lines.size(), lines.size() == 1 ? "" : "s");
+    return lines.empty() ? 0 : 1;
+}
+
+}  // namespace app
