@@ -1,0 +1,163 @@
+#pragma once
+// The animator: a state machine built from data that plays an actor's animations, driven by named
+// triggers, booleans and floats, calling state behaviours when states are entered and left and
+// delivering animation events to the behaviours on its own object.
+//
+// The file, assets/Animators/<Name>.json (resource path "Animators/<Name>"):
+//
+//   {
+//     "parameters": {
+//       "triggers": ["Rescue", "Tease", "Idle"],
+//       "booleans": { "Walk": false },            // name: starting value
+//       "floats":   { "Speed": 1 }
+//     },
+//     "states": [                                 // the first state is where an animator starts
+//       { "name": "Idle",   "length": 1.0, "loop": true },
+//       { "name": "Walk",   "length": 0.6, "loop": true,
+//         "events": [ { "time": 0.3, "call": "step" } ] },
+//       { "name": "Rescue", "length": 1.5, "next": "Idle",
+//         "speedParameter": "Speed",              // state time runs at speed × Speed
+//         "behaviours": [ { "type": "CharacterAnimationState" } ],
+//         "events": [ { "time": 0.8, "call": "catch" } ] }
+//     ],
+//     "transitions": [                            // checked in this order; the first that holds wins
+//       { "from": "*", "to": "Rescue", "trigger": "Rescue" },
+//       { "from": ["Idle"], "to": "Walk", "when": { "Walk": true } },
+//       { "from": "Walk", "to": "Idle", "when": { "Walk": false } }
+//     ]
+//   }
+//
+// States: "name" and "length" (seconds at speed 1) are required. "loop" (default false) repeats
+// the state; a one-shot state that reaches its end moves to its "next" state, or, without one,
+// holds its last frame until a transition takes it away. "speed" (default 1) and "speedParameter"
+// (a float) scale how fast its time runs. "behaviours" are state behaviours by registered type
+// name with optional fields (StateBehaviour.h). "events" call a named operation at a time of the
+// state: every enabled behaviour on the animator's own object whose type registered a method of
+// that name (b.Method("catch", ...)) is called, in the object's behaviour order.
+//
+// Transitions: "from" is a state, a list of states, or "*" for any state; "to" a state; the
+// condition is a "trigger", a "when" of booleans and the values they must have, or both (all must
+// hold). A "*" transition guarded by booleans alone never re-enters the state it leads to (it
+// would fire every frame); one with a trigger does, and restarts that state. For the same reason
+// a file may not lead a state to itself on booleans alone.
+//
+// Running, in the animate phase of every frame (game time; at time scale 0 nothing happens):
+//   1. the first transition out of the current state whose condition holds is taken (one a frame);
+//   2. the state's time advances by frame time × speed; events whose time has come are delivered;
+//      a looping state wraps, a one-shot state that ends moves to its "next" (the time left over
+//      runs on in the new state).
+// Leaving a state calls OnStateExit of its behaviours exactly once per visit, whether it ended or
+// was cut short, after the transition out of it has been decided; then the new state's
+// OnStateEnter runs (while OnStateExit runs, CurrentStateName is still the state being left). An
+// animator enters its first state (OnStateEnter, a "state" trace) when it is created. Destroying
+// or disabling an animator leaves no state: no exit is reported.
+//
+// Triggers stay set until a transition consumes them (or ResetTrigger clears them): a trigger that
+// the current state has no transition for waits, and fires as soon as a state that has one is
+// reached. Triggers and booleans set during a frame take effect in that frame's animate phase.
+//
+// A disabled animator (SetEnabled(false), or its object hidden) does not advance and takes no
+// triggers: SetTrigger is dropped, without a trace. Booleans and floats are still stored.
+//
+// Bad data never crashes: a file that does not load is reported (file and JSON pointer) once per
+// animator in the log and the animator stays inert; an unknown parameter named at run time is
+// logged once per animator and name. Trace ("object" is the name of the animator's object):
+// "trigger" {object, name} for every trigger taken, "bool" {object, name, value} when a boolean
+// changes, "state" {object, name} on entering a state.
+//
+// In steady state (time running, events delivered, booleans set to the value they already have)
+// the animator allocates nothing.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/animation/AnimatorController.h"
+#include "engine/animation/StateBehaviour.h"
+#include "engine/scene/Behaviour.h"
+
+namespace zq {
+
+class Animator : public Behaviour {
+public:
+    Animator();
+    ~Animator() override;
+
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("m_Controller", &Animator::m_Controller);
+    }
+
+    // The controller file (resource path such as "Animators/Zavo"); set in the template, or here
+    // for animators made in code. Changing it starts over in the new file's first state.
+    void SetController(std::string resourcePath);
+    const std::string& ControllerPath() const { return m_Controller; }
+    const AnimatorController* Controller() const { return m_Data; }
+    bool IsReady() const { return m_Data != nullptr; }
+
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    bool IsTriggerSet(std::string_view name) const;
+    void SetBool(std::string_view name, bool value);
+    bool GetBool(std::string_view name) const;
+    void SetFloat(std::string_view name, float value);
+    float GetFloat(std::string_view name) const;
+    bool HasParameter(std::string_view name) const;
+
+    // Empty while the animator is inert.
+    std::string_view CurrentStateName() const;
+    float CurrentStateTime() const { return m_Time; }  // seconds of state time since it was entered
+
+    // Visits every state behaviour of type T on any state of this animator.
+    template <class T, class F>
+    void ForEachStateBehaviour(F&& fn) {
+        for (auto& b : m_StateBehaviours)
+            if (auto* t = dynamic_cast<T*>(b.get())) fn(*t);
+    }
+
+    // One animate phase; called by the animation system.
+    void Advance(float dt);
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    friend class AnimationSystem;
+
+    void Load();
+    void Unload();
+    int Lookup(std::string_view name, AnimatorParameterKind kind) const;
+    void Report(std::string_view name, std::string message) const;
+    int PickTransition() const;
+    bool ChangeState(int to);
+    bool EnterState(int state);
+    bool FireEvents(float upTo);
+    bool Deliver(const std::string& call);
+    float StateSpeed() const;
+    bool StillRunning() const { return IsAlive() && IsActiveAndEnabled(); }
+
+    std::string m_Controller;
+    const AnimatorController* m_Data = nullptr;
+    std::vector<float> m_Values;  // one per parameter; booleans and triggers are 0 or 1
+    std::vector<std::unique_ptr<StateBehaviour>> m_StateBehaviours;  // grouped by state
+    std::vector<uint32_t> m_StateFirst;                               // per state + 1: start of its group
+    int m_State = -1;
+    float m_Time = 0;
+    uint32_t m_NextEvent = 0;  // first event of the current visit not yet delivered
+    bool m_HasCreated = false;  // OnCreate ran: a new controller loads at once
+    bool m_Advancing = false;
+    uint32_t m_SystemIndex = UINT32_MAX;
+    mutable std::vector<std::string> m_Reported;  // unknown names already logged
+};
+
+// For asset checks: every problem of an animator file, named by file and JSON pointer (empty when
+// the file is good). Uses the current engine's assets folder and cache.
+std::vector<AssetError> ValidateController(std::string_view resourcePath);
+// The parameters an animator file declares (empty when it does not load), so that a checker can
+// verify that every trigger a script names exists.
+std::vector<AnimatorParameter> ControllerParameters(std::string_view resourcePath);
+
+}  // namespace zq

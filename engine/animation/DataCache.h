@@ -1,0 +1,58 @@
+#pragma once
+// Data files of the animation module (animator controllers, skin data) are parsed once per engine
+// and shared by every behaviour that names them. A bad file is remembered with its errors, so it is
+// read once, reported by everyone who asks, and never half-used.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Registry.h"
+
+namespace zq {
+
+// "Animators/Zavo" -> "assets/Animators/Zavo.json", the name errors use.
+std::string AssetFileName(std::string_view resourcePath);
+// Escapes a key for a JSON pointer ("body/basic" -> "body~1basic").
+std::string PointerToken(std::string_view key);
+// Reads assets/<resourcePath>.json (comments allowed). On failure adds an error naming the file
+// (and, for malformed JSON, the place it broke) and returns false.
+bool ReadAssetJson(const std::filesystem::path& assetsDir, std::string_view resourcePath, Json& out,
+                   std::vector<AssetError>& errors);
+std::string ErrorText(const std::vector<AssetError>& errors);
+
+// T provides: static std::unique_ptr<T> Parse(const Json&, const std::string& file, std::vector<AssetError>&).
+template <class T>
+class DataCache {
+public:
+    struct Result {
+        std::unique_ptr<T> value;
+        std::vector<AssetError> errors;
+        explicit operator bool() const { return value != nullptr; }
+        std::string ErrorText() const { return zq::ErrorText(errors); }
+    };
+
+    explicit DataCache(std::filesystem::path assetsDir) : m_Dir(std::move(assetsDir)) {}
+
+    const Result& Load(std::string_view resourcePath) {
+        if (auto it = m_Cache.find(resourcePath); it != m_Cache.end()) return it->second;
+        Result& r = m_Cache[std::string(resourcePath)];
+        Json json;
+        if (ReadAssetJson(m_Dir, resourcePath, json, r.errors)) {
+            r.value = T::Parse(json, AssetFileName(resourcePath), r.errors);
+            if (!r.errors.empty()) r.value.reset();  // refused whole
+        }
+        return r;
+    }
+    const std::filesystem::path& AssetsDir() const { return m_Dir; }
+    void Clear() { m_Cache.clear(); }
+
+private:
+    std::filesystem::path m_Dir;
+    std::map<std::string, Result, std::less<>> m_Cache;  // nodes never move: results stay put
+};
+
+}  // namespace zq

@@ -1,0 +1,460 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Template.h"
+#include "tests/engine/animation/AnimationTestTypes.h"
+#include "tests/support/TestSupport.h"
+
+using namespace zq;
+using animtest::EventReceiver;
+using animtest::LeaveRecorder;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+using Visits = std::vector<std::string>;
+
+// An actor built from tests/fixtures/animation/Actor.json, whose animator is Hero.json: Idle
+// (loop), Walk (loop, event "step" at 0.25 of 0.5 s), Rescue (1 s one-shot, event "catch" at 0.5,
+// a LeaveRecorder), ComboA -> ComboB (0.5 s each, both with a LeaveRecorder), then Idle.
+struct AnimatorTest : ::testing::Test {
+    zqtest::EngineFixture fx{ZQ_TEST_FIXTURES};
+    SceneObject* actor = nullptr;
+    Animator* anim = nullptr;
+    EventReceiver* receiver = nullptr;
+
+    void SetUp() override { Fresh(); }
+    // A new actor in place of the old one.
+    void Fresh() {
+        if (actor) actor->Destroy();
+        LeaveRecorder::Visits().clear();
+        const auto& r = fx.E().GetTemplates().Load("animation/Actor");
+        ASSERT_TRUE(r) << r.ErrorText();
+        actor = r.value->Copy({0, 0, 0});
+        anim = actor->Get<Animator>();
+        receiver = actor->Get<EventReceiver>();
+        ASSERT_TRUE(anim && anim->IsReady());
+        fx.Frames(1);
+    }
+    void Run(double seconds) { fx.Run(seconds); }
+    size_t ErrorsMentioning(const std::string& text) const {
+        size_t n = 0;
+        for (auto& e : fx.trace.Find("log", {{"level", "error"}}))
+            n += e["text"].get<std::string>().find(text) != std::string::npos;
+        return n;
+    }
+};
+
+}  // namespace
+
+// ---- leaving states ------------------------------------------------------------------------------
+
+TEST_F(AnimatorTest, LeavingIsReportedOncePerVisitHoweverTheStateEnds) {
+    struct Case {
+        const char* what;
+        std::function<void(AnimatorTest&)> play;
+        Visits visits;
+        const char* finalState;
+    };
+    const Case cases[] = {
+        {"runs to its end", [](AnimatorTest& t) { t.anim->SetTrigger("Rescue"); t.Run(1.5); },
+         {"enter:rescue", "exit:rescue"}, "Idle"},
+        {"cut short by another trigger",
+         [](AnimatorTest& t) { t.anim->SetTrigger("Rescue"); t.Run(0.3); t.anim->SetTrigger("Idle"); t.Run(1.5); },
+         {"enter:rescue", "exit:rescue"}, "Idle"},
+        {"restarted by its own trigger",
+         [](AnimatorTest& t) { t.anim->SetTrigger("Rescue"); t.Run(0.3); t.anim->SetTrigger("Rescue"); t.Run(1.5); },
+         {"enter:rescue", "exit:rescue", "enter:rescue", "exit:rescue"}, "Idle"},
+        {"passes through two such states", [](AnimatorTest& t) { t.anim->SetTrigger("Combo"); t.Run(1.5); },
+         {"enter:a", "exit:a", "enter:b", "exit:b"}, "Idle"},
+        {"cut short in the second of two",
+         [](AnimatorTest& t) { t.anim->SetTrigger("Combo"); t.Run(0.7); t.anim->SetTrigger("Rescue"); t.Run(0.3); },
+         {"enter:a", "exit:a", "enter:b", "exit:b", "enter:rescue"}, "Rescue"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        c.play(*this);
+        EXPECT_EQ(LeaveRecorder::Visits(), c.visits);
+        EXPECT_EQ(anim->CurrentStateName(), c.finalState);
+    }
+}
+
+TEST_F(AnimatorTest, ArmedExitCallbacksRunAtEachLeaveInGameTime) {
+    // What the game's completion bridge does: the same callback on every recorder of the animator.
+    std::vector<double> exits;
+    anim->ForEachStateBehaviour<LeaveRecorder>([&](LeaveRecorder& b) { b.m_OnExit = [&] { exits.push_back(Time::GameTime()); }; });
+    const double t0 = Time::GameTime();
+    anim->SetTrigger("Combo");
+    Run(0.49);
+    EXPECT_TRUE(exits.empty());
+    Run(1.0);
+    ASSERT_EQ(exits.size(), 2u);
+    EXPECT_NEAR(exits[0], t0 + 0.5, 1e-3);
+    EXPECT_NEAR(exits[1], t0 + 1.0, 1e-3);
+}
+
+TEST_F(AnimatorTest, SpeedParameterScalesStateTime) {
+    anim->SetFloat("Speed", 0.5f);  // ComboB runs at half speed: 0.5 s of state is 1 s of game time
+    anim->SetTrigger("Combo");
+    Run(1.4);
+    EXPECT_EQ(anim->CurrentStateName(), "ComboB");
+    Run(0.2);
+    EXPECT_EQ(anim->CurrentStateName(), "Idle");
+    anim->SetFloat("Speed", 0);
+    anim->SetTrigger("Combo");
+    Run(0.6);
+    EXPECT_EQ(anim->CurrentStateName(), "ComboB");  // stands still; transitions would still be taken
+    anim->SetTrigger("Idle");
+    fx.Frames(1);
+    EXPECT_EQ(anim->CurrentStateName(), "Idle");
+}
+
+TEST_F(AnimatorTest, DestroyingTheActorFromAnExitCallbackIsSafe) {
+    anim->ForEachStateBehaviour<LeaveRecorder>([&](LeaveRecorder& b) { b.m_OnExit = [this] { actor->Destroy(); }; });
+    anim->SetTrigger("Combo");
+    Run(1.5);
+    EXPECT_EQ(LeaveRecorder::Visits(), (Visits{"enter:a", "exit:a"}));  // gone before ComboB was entered
+    EXPECT_EQ(fx.trace.Count("state", {{"name", "ComboB"}}), 0u);
+}
+
+TEST_F(AnimatorTest, DestroyingOrDisablingLeavesNoState) {
+    anim->SetTrigger("Rescue");
+    Run(0.2);
+    anim->SetEnabled(false);
+    Run(2);
+    EXPECT_EQ(LeaveRecorder::Visits(), (Visits{"enter:rescue"}));
+    EXPECT_EQ(anim->CurrentStateName(), "Rescue");
+    actor->Destroy();
+    Run(0.1);
+    EXPECT_EQ(LeaveRecorder::Visits(), (Visits{"enter:rescue"}));
+}
+
+// ---- animation events ----------------------------------------------------------------------------
+
+TEST_F(AnimatorTest, EventsFireAtTheirTimeInGameTime) {
+    for (float scale : {1.0f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        receiver->calls.clear();
+        fx.E().SetTimeScale(scale);
+        const double t0 = Time::GameTime();
+        anim->SetTrigger("Rescue");
+        fx.Run(0.45 / scale);
+        EXPECT_EQ(receiver->Count("catch"), 0u);
+        fx.Run(0.1 / scale);
+        ASSERT_EQ(receiver->Count("catch"), 1u);
+        EXPECT_NEAR(receiver->calls[0].second, t0 + 0.5, 1e-3);
+        fx.Run(1.0 / scale);
+        EXPECT_EQ(receiver->Count("catch"), 1u);
+    }
+}
+
+TEST_F(AnimatorTest, LoopingStatesDeliverTheirEventsEveryLoop) {
+    anim->SetBool("Walk", true);
+    Run(2.0);  // loops of 0.5 s, event at 0.25 of each
+    EXPECT_EQ(receiver->Count("step"), 4u);
+    anim->SetBool("Walk", false);
+    Run(1.0);
+    EXPECT_EQ(receiver->Count("step"), 4u);
+}
+
+TEST_F(AnimatorTest, NoEventsWhileDisabledOrHidden) {
+    for (bool hide : {false, true}) {
+        SCOPED_TRACE(hide ? "hidden" : "disabled");
+        receiver->calls.clear();
+        anim->SetTrigger("Rescue");
+        Run(0.2);
+        if (hide) actor->SetActive(false);
+        else anim->SetEnabled(false);
+        const float frozenAt = anim->CurrentStateTime();
+        Run(1.0);
+        EXPECT_EQ(receiver->Count("catch"), 0u);
+        EXPECT_FLOAT_EQ(anim->CurrentStateTime(), frozenAt);
+        if (hide) actor->SetActive(true);
+        else anim->SetEnabled(true);
+        Run(0.35);  // it carries on where it stood
+        EXPECT_EQ(receiver->Count("catch"), 1u);
+        Run(1.0);
+    }
+}
+
+TEST_F(AnimatorTest, EventsReachOnlyEnabledBehavioursOnTheAnimatorsOwnObject) {
+    auto* handReceiver = actor->FindChild("Hand")->Get<EventReceiver>();
+    anim->SetTrigger("Rescue");
+    Run(1.0);
+    EXPECT_EQ(receiver->Count("catch"), 1u);
+    EXPECT_EQ(handReceiver->Count("catch"), 0u);
+    receiver->SetEnabled(false);
+    anim->SetTrigger("Rescue");
+    Run(1.0);
+    EXPECT_EQ(receiver->Count("catch"), 1u);
+}
+
+TEST_F(AnimatorTest, TimeScaleZeroFreezesTheAnimator) {
+    anim->SetBool("Walk", true);
+    fx.Frames(10);
+    const float at = anim->CurrentStateTime();
+    fx.E().SetTimeScale(0);
+    anim->SetTrigger("Rescue");
+    Run(3);
+    EXPECT_EQ(anim->CurrentStateName(), "Walk");
+    EXPECT_FLOAT_EQ(anim->CurrentStateTime(), at);
+    EXPECT_TRUE(anim->IsTriggerSet("Rescue"));
+    fx.E().SetTimeScale(1);
+    fx.Frames(1);
+    EXPECT_EQ(anim->CurrentStateName(), "Rescue");
+}
+
+// ---- triggers and booleans -----------------------------------------------------------------------
+
+TEST_F(AnimatorTest, ATriggerStaysSetUntilATransitionConsumesIt) {
+    anim->SetBool("Walk", true);
+    fx.Frames(1);
+    ASSERT_EQ(anim->CurrentStateName(), "Walk");
+    anim->SetTrigger("Combo");  // only Idle has a transition on it
+    Run(1);
+    EXPECT_EQ(anim->CurrentStateName(), "Walk");
+    EXPECT_TRUE(anim->IsTriggerSet("Combo"));
+    anim->SetBool("Walk", false);
+    fx.Frames(1);
+    EXPECT_EQ(anim->CurrentStateName(), "Idle");
+    fx.Frames(1);
+    EXPECT_EQ(anim->CurrentStateName(), "ComboA");
+    EXPECT_FALSE(anim->IsTriggerSet("Combo"));
+}
+
+TEST_F(AnimatorTest, ATriggerIsTakenOnceHoweverOftenItWasSet) {
+    anim->SetTrigger("Rescue");
+    anim->SetTrigger("Rescue");
+    fx.Frames(1);
+    EXPECT_FALSE(anim->IsTriggerSet("Rescue"));
+    Run(2);
+    EXPECT_EQ(LeaveRecorder::Visits(), (Visits{"enter:rescue", "exit:rescue"}));
+    EXPECT_EQ(fx.trace.Count("trigger", {{"object", "Zavo"}, {"name", "Rescue"}}), 2u);
+}
+
+TEST_F(AnimatorTest, ResetTriggerDropsAWaitingTrigger) {
+    anim->SetBool("Walk", true);
+    fx.Frames(1);
+    anim->SetTrigger("Combo");
+    fx.Frames(1);
+    ASSERT_TRUE(anim->IsTriggerSet("Combo"));
+    anim->ResetTrigger("Combo");
+    anim->SetBool("Walk", false);
+    Run(0.5);
+    EXPECT_EQ(anim->CurrentStateName(), "Idle");
+    EXPECT_TRUE(LeaveRecorder::Visits().empty());
+}
+
+TEST_F(AnimatorTest, ADisabledAnimatorTakesNoTriggersButKeepsBooleans) {
+    for (bool hide : {false, true}) {
+        SCOPED_TRACE(hide ? "hidden" : "disabled");
+        fx.trace.Clear();
+        if (hide) actor->SetActive(false);
+        else anim->SetEnabled(false);
+        anim->SetTrigger("Rescue");
+        anim->SetBool("Walk", true);
+        EXPECT_FALSE(anim->IsTriggerSet("Rescue"));
+        EXPECT_TRUE(anim->GetBool("Walk"));
+        if (hide) actor->SetActive(true);
+        else anim->SetEnabled(true);
+        fx.Frames(2);
+        EXPECT_EQ(anim->CurrentStateName(), "Walk");
+        EXPECT_EQ(fx.trace.Count("trigger"), 0u);
+        anim->SetBool("Walk", false);
+        fx.Frames(1);
+    }
+}
+
+TEST_F(AnimatorTest, TracesTriggersBooleanChangesAndStates) {
+    fx.trace.Clear();
+    anim->SetBool("Walk", true);
+    anim->SetBool("Walk", true);  // no change, no event
+    fx.Frames(1);
+    anim->SetBool("Walk", false);
+    fx.Frames(1);
+    anim->SetTrigger("Rescue");
+    fx.Frames(1);
+    std::vector<std::string> seen;
+    for (auto& e : fx.trace.Events()) {
+        const std::string ev = e["event"];
+        if (ev == "bool") seen.push_back("bool " + e["name"].get<std::string>() + "=" + e["value"].dump());
+        if (ev == "trigger") seen.push_back("trigger " + e["name"].get<std::string>());
+        if (ev == "state") seen.push_back("state " + e["name"].get<std::string>());
+        if (ev == "bool" || ev == "trigger" || ev == "state") {
+            EXPECT_EQ(e["object"], "Zavo");
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"bool Walk=true", "state Walk", "bool Walk=false", "state Idle",
+                                              "trigger Rescue", "state Rescue"}));
+}
+
+TEST_F(AnimatorTest, UnknownOrMistypedParametersAreLoggedOnceAndIgnored) {
+    struct Case {
+        const char* what;
+        std::function<void(Animator&)> call;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"unknown trigger", [](Animator& a) { a.SetTrigger("Jump"); }, "no trigger \"Jump\""},
+        {"unknown boolean", [](Animator& a) { a.SetBool("Run", true); }, "no boolean \"Run\""},
+        {"unknown boolean read", [](Animator& a) { EXPECT_FALSE(a.GetBool("Swim")); }, "no boolean \"Swim\""},
+        {"unknown float", [](Animator& a) { a.SetFloat("Depth", 2); }, "no float \"Depth\""},
+        {"boolean fired as a trigger", [](Animator& a) { a.SetTrigger("Walk"); }, "\"Walk\" is a boolean, not a trigger"},
+        {"trigger set as a boolean", [](Animator& a) { a.SetBool("Rescue", true); }, "\"Rescue\" is a trigger, not a boolean"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.call(*anim);
+        c.call(*anim);
+        EXPECT_EQ(ErrorsMentioning(c.logged), 1u);
+        EXPECT_EQ(ErrorsMentioning(std::string("animator on Zavo (animation/Hero): ") + c.logged), 1u);
+    }
+    fx.Frames(2);
+    EXPECT_EQ(anim->CurrentStateName(), "Idle");
+    EXPECT_FALSE(anim->HasParameter("Jump"));
+    EXPECT_TRUE(anim->HasParameter("Walk"));
+}
+
+// ---- loading -------------------------------------------------------------------------------------
+
+TEST_F(AnimatorTest, ControllersAreParsedOnceAndShared) {
+    auto* other = SceneObject::Create("Dog")->Add<Animator>();
+    other->SetController("animation/Hero");
+    EXPECT_EQ(other->Controller(), anim->Controller());
+    EXPECT_EQ(other->CurrentStateName(), "Idle");
+    int count = 0;
+    other->ForEachStateBehaviour<LeaveRecorder>([&](LeaveRecorder&) { ++count; });
+    EXPECT_EQ(count, 3);
+    // Each animator has its own state behaviours: arming one actor's leaves the other's alone.
+    int runs = 0;
+    other->ForEachStateBehaviour<LeaveRecorder>([&](LeaveRecorder& b) { b.m_OnExit = [&] { ++runs; }; });
+    anim->SetTrigger("Rescue");
+    Run(1.5);
+    EXPECT_EQ(runs, 0);
+    fx.Frames(1);
+    EXPECT_EQ(ErrorsMentioning("no controller"), 0u);
+}
+
+TEST_F(AnimatorTest, CheckersSeeParametersAndErrorsOfAFile) {
+    EXPECT_TRUE(ValidateController("animation/Hero").empty());
+    std::vector<std::string> names;
+    for (auto& p : ControllerParameters("animation/Hero")) names.push_back(p.name + ":" + ParameterKindName(p.kind));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Combo:trigger", "Idle:trigger", "Rescue:trigger", "Speed:float", "Walk:boolean"}));
+    EXPECT_TRUE(ControllerParameters("animation/Missing").empty());
+    auto errors = ValidateController("animation/Missing");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].ToString(), "assets/animation/Missing.json: /: missing file");
+}
+
+namespace {
+
+struct BadControllerTest : ::testing::Test {
+    zqtest::TempDir assets;
+    std::unique_ptr<zqtest::EngineFixture> fx;
+    void SetUp() override { fx = std::make_unique<zqtest::EngineFixture>(assets.Path()); }
+};
+
+}  // namespace
+
+TEST_F(BadControllerTest, ErrorsNameTheFileAndTheJsonPathAndTheAnimatorStaysInert) {
+    struct Case {
+        const char* json;
+        const char* path;
+        const char* message;
+    };
+    // A good state to build bad files around.
+    const Case cases[] = {
+        {R"({"states": [ {"name": "Idle", "length": 1} )", "", "malformed JSON"},
+        {R"({"stats": []})", "/stats", "unknown key \"stats\""},
+        {R"({"states": []})", "/states", "non-empty list of states"},
+        {R"({"states": [ {"name": "Idle"} ]})", "/states/0", "needs a \"length\""},
+        {R"({"states": [ {"name": "Idle", "length": 1, "next": "Nowhere"} ]})", "/states/0/next", "unknown state \"Nowhere\""},
+        {R"({"states": [ {"name": "Idle", "length": 1, "loop": true, "next": "Idle"} ]})", "/states/0/next", "cannot have a \"next\""},
+        {R"({"states": [ {"name": "Idle", "length": 1}, {"name": "Idle", "length": 2} ]})", "/states/1/name", "declared twice"},
+        {R"({"states": [ {"name": "Idle", "length": 1, "events": [ {"time": 2, "call": "catch"} ]} ]})", "/states/0/events",
+         "outside the state's length"},
+        {R"({"states": [ {"name": "Idle", "length": 1, "speedParameter": "Speed"} ]})", "/states/0/speedParameter",
+         "unknown float \"Speed\""},
+        {R"({"states": [ {"name": "Idle", "length": 1, "behaviours": [ {"type": "NoSuchBridge"} ]} ]})",
+         "/states/0/behaviours/0/type", "unknown state behaviour type \"NoSuchBridge\""},
+        {R"({"states": [ {"name": "Idle", "length": 1, "behaviours": [ {"type": "LeaveRecorder", "m_Nope": 1} ]} ]})",
+         "/states/0/behaviours/0/m_Nope", "unknown field \"m_Nope\" of LeaveRecorder"},
+        {R"({"states": [ {"name": "Idle", "length": 1, "behaviours": [ {"type": "LeaveRecorder", "m_Weight": "heavy"} ]} ]})",
+         "/states/0/behaviours/0/m_Weight", "expected an integer"},
+        {R"({"states": [ {"name": "Idle", "length": 1} ], "transitions": [ {"from": "*", "to": "Jump", "trigger": "Go"} ],
+             "parameters": {"triggers": ["Go"]}})", "/transitions/0/to", "unknown state \"Jump\""},
+        {R"({"states": [ {"name": "Idle", "length": 1} ], "transitions": [ {"from": ["Idle", "Run"], "to": "Idle", "trigger": "Go"} ],
+             "parameters": {"triggers": ["Go"]}})", "/transitions/0/from/1", "unknown state \"Run\""},
+        {R"({"states": [ {"name": "Idle", "length": 1} ], "transitions": [ {"from": "*", "to": "Idle", "trigger": "Jump"} ]})",
+         "/transitions/0/trigger", "unknown trigger \"Jump\""},
+        {R"({"parameters": {"booleans": {"Walk": false}}, "states": [ {"name": "Idle", "length": 1} ],
+             "transitions": [ {"from": "*", "to": "Idle", "trigger": "Walk"} ]})", "/transitions/0/trigger",
+         "\"Walk\" is a boolean, not a trigger"},
+        {R"({"states": [ {"name": "Idle", "length": 1} ], "transitions": [ {"from": "Idle", "to": "Idle", "when": {"Run": true}} ]})",
+         "/transitions/0/when/Run", "unknown boolean \"Run\""},
+        {R"({"states": [ {"name": "Idle", "length": 1} ], "transitions": [ {"from": "Idle", "to": "Idle"} ]})", "/transitions/0",
+         "needs a \"trigger\" or a \"when\""},
+        {R"({"parameters": {"triggers": ["Go", "Go"]}, "states": [ {"name": "Idle", "length": 1} ]})", "/parameters/triggers/1",
+         "declared twice"},
+        {R"({"parameters": {"booleans": {"Walk": false}}, "states": [ {"name": "Walk", "length": 1, "loop": true} ],
+             "transitions": [ {"from": "Walk", "to": "Walk", "when": {"Walk": true}} ]})", "/transitions/0/to",
+         "would restart it every frame"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const std::string name = "Animators/Bad" + std::to_string(n++);
+        zqtest::WriteFile(assets.Path() / (name + ".json"), c.json);
+        const auto errors = ValidateController(name);
+        bool found = false;
+        for (auto& e : errors) {
+            EXPECT_EQ(e.file, "assets/" + name + ".json");
+            found = found || (e.path == c.path && e.message.find(c.message) != std::string::npos);
+        }
+        EXPECT_TRUE(found) << (errors.empty() ? std::string("no error") : errors[0].ToString());
+
+        fx->trace.Clear();
+        SceneObject* obj = SceneObject::Create("Broken");
+        Animator* a = obj->Add<Animator>();
+        a->SetController(name);
+        a->SetTrigger("Go");
+        a->SetBool("Walk", true);
+        fx->Frames(2);
+        EXPECT_FALSE(a->IsReady());
+        EXPECT_EQ(a->CurrentStateName(), "");
+        auto logs = fx->trace.Find("log", {{"level", "error"}});
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_NE(logs[0]["text"].get<std::string>().find("assets/" + name + ".json: " + (*c.path ? c.path : "/")), std::string::npos)
+            << logs[0]["text"];
+        obj->Destroy();
+    }
+}
+
+TEST_F(BadControllerTest, AnAnimatorWithoutControllerSaysSoWhenItStarts) {
+    SceneObject* obj = SceneObject::Create("Mute");
+    obj->Add<Animator>();
+    fx->Frames(1);
+    auto logs = fx->trace.Find("log", {{"level", "error"}});
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0]["text"], "the animator on Mute has no controller (field m_Controller)");
+}
+
+TEST_F(BadControllerTest, AnEventNobodyReceivesIsReportedWhenTheAnimatorStarts) {
+    zqtest::WriteFile(assets.Path() / "Animators/Door.json",
+                      R"({"states": [ {"name": "Open", "length": 1, "events": [ {"time": 0.5, "call": "creak"} ]} ]})");
+    SceneObject* obj = SceneObject::Create("Door");
+    obj->Add<Animator>()->SetController("Animators/Door");
+    fx->Run(1.2);  // delivering it to nobody is harmless
+    auto logs = fx->trace.Find("log", {{"level", "error"}});
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0]["text"].get<std::string>().find("no behaviour on the object receives the event \"creak\""), std::string::npos);
+}
