@@ -59,8 +59,8 @@ int RunHeadless(const Options& o) {
         }
     }
 
+    zq::TraceRecorder recorder;  // outlives the engine
     zq::Engine engine(config);
-    zq::TraceRecorder recorder;
     recorder.Attach(engine.GetTrace());
     if (traceFile) engine.GetTrace().AddSink([&](const zq::Json& e) { traceFile << e.dump() << '\n'; });
 

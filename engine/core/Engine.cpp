@@ -31,6 +31,8 @@ Engine::Engine(EngineConfig config) : m_Config(std::move(config)) {
 }
 
 Engine::~Engine() {
+    // Nobody observes a teardown, and the sinks may belong to objects already gone.
+    m_Trace.ClearSinks();
     // Tear everything down while the engine still answers Current(): behaviours are told first.
     for (auto& s : m_Scenes)
         while (s->RootCount()) Destroy(*s->RootAt(s->RootCount() - 1));

@@ -29,8 +29,8 @@ struct EngineFixture {
     void Frames(int n, float dt = 1.0f / 60.0f);
 
     TempDir data;
+    zq::TraceRecorder trace;  // outlives the engine
     std::unique_ptr<zq::Engine> engine;
-    zq::TraceRecorder trace;
 };
 
 std::string ReadFile(const std::filesystem::path& p);
