@@ -1,25 +1,81 @@
 #include "app/Session.h"
 
+#include <cstdio>
+
+#include "app/Headless.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/UiSystem.h"
+#include "game/core/IngameManager.h"
+#include "sdk/ads/AdsSdk.h"
+#include "sdk/cloud/CloudSdk.h"
+#include "sdk/core/ServiceConfig.h"
+#include "sdk/notifications/NotificationService.h"
 
 namespace app {
 
-bool Session::Boot() { return m_Engine.LoadScene("StartScene"); }
+namespace {
 
-void Session::DeviceFrame(double dt) { m_Engine.Step(static_cast<float>(dt)); }
+bool LoadServices(const Options& o, std::string& error) {
+    sdk::ServiceConfig& config = sdk::ServiceConfig::Get();
+    config.LoadJson(sdk::Json::object());
+    std::filesystem::path file = o.services;
+    const bool explicitFile = !file.empty();
+    if (!explicitFile) file = AssetsDir(o) / "Config" / "services.json";
+    if (explicitFile || std::filesystem::exists(file)) {
+        std::string why;
+        if (!config.LoadFile(file, why)) {
+            error = "cannot use the service configuration " + file.string() + ": " + why;
+            return false;
+        }
+    }
+    config.Seed(o.seed);
+    return true;
+}
+
+}  // namespace
+
+bool Session::Boot() {
+    std::string error;
+    if (!LoadServices(m_Options, error)) {
+        std::fprintf(stderr, "zavo: %s\n", error.c_str());
+        return false;
+    }
+    sdk::AdsSdk::Get().Reset();
+
+    // A level template given on the command line is built in place of the selected level; it is
+    // read now so that a bad file is refused before anything plays.
+    game::IngameManager::OverrideLevelTemplate(m_Options.level);
+    if (!m_Options.level.empty()) {
+        const auto& result = m_Engine.GetTemplates().Load(m_Options.level);
+        if (!result) {
+            std::fprintf(stderr, "zavo: cannot use the level %s:\n%s", m_Options.level.c_str(), result.ErrorText().c_str());
+            return false;
+        }
+    }
+    return m_Engine.LoadScene("StartScene");
+}
+
+void Session::DeviceFrame(double dt) {
+    // The outside world runs on the device clock; the game is paused while an advert covers it.
+    sdk::AdsSdk::Get().TickDevice(dt);
+    sdk::CloudSdk::Get().TickDevice(dt);
+    sdk::NotificationService::Get().TickDevice(dt);
+    if (sdk::AdsSdk::Get().IsShowingFullScreen()) return;
+    m_Engine.Step(static_cast<float>(dt));
+}
 
 zq::ScriptPlayer::Device Session::MakeDevice() {
     zq::ScriptPlayer::Device d;
     d.frame = [this] { DeviceFrame(zq::ScriptPlayer::kFrame); };
-    d.findControl = [](const std::string&) -> std::optional<zq::Rect> { return std::nullopt; };
+    d.findControl = [this](const std::string& name) { return m_Engine.System<zq::UiSystem>().FindControl(name); };
     d.touch = [this](zq::Vec2 p) { m_Engine.GetInput().QueueTouch(p); };
     d.key = [this](const std::string& name) {
         if (auto k = zq::KeyFromName(name)) m_Engine.GetInput().QueueKey(*k);
     };
-    d.service = [](const std::string&, const std::string&, std::string& why) {
-        why = "no service stand-ins are installed";
-        return false;
+    d.service = [](const std::string& key, const std::string& value, std::string& why) {
+        return sdk::ServiceConfig::Get().Set(key, value, why);
     };
     return d;
 }

@@ -11,6 +11,9 @@ namespace app {
 class Session {
 public:
     Session(zq::Engine& engine, const Options& options) : m_Engine(engine), m_Options(options) {}
+    // The session's end is the end of what it records: the engine's teardown afterwards (music
+    // stopping and the like) reaches no trace sink, some of which may already be gone by then.
+    ~Session() { m_Engine.GetTrace().ClearSinks(); }
     bool Boot();
     // One device frame: the outside world moves on, the game steps unless it is paused.
     void DeviceFrame(double dt);

@@ -1,0 +1,75 @@
+#include "game/core/Situation.h"
+
+#include "engine/scene/SceneObject.h"
+#include "game/characters/Character.h"
+#include "game/common/Yielders.h"
+#include "game/core/IngameManager.h"
+#include "game/core/Level.h"
+#include "game/core/StoreObject.h"
+#include "game/services/AnalysticManager.h"
+#include "game/ui/PanelIngame.h"
+
+namespace game {
+
+ZQ_REGISTER_BEHAVIOUR(Situation);
+
+int Situation::LevelID() const { return m_Level ? m_Level->m_LevelID : 0; }
+
+zq::Vec3 Situation::StartPosition() const {
+    if (zq::SceneObject* start = m_StartPosition.Get()) return start->Position();
+    return m_MainCharacter ? m_MainCharacter->Object().Position() : zq::Vec3{};
+}
+
+void Situation::InitSituation() {
+    for (auto& s : m_StoreObjects)
+        if (StoreObject* o = s.Get()) o->Save();
+}
+
+void Situation::StartGame() {
+    IngameManager* manager = IngameManager::Instance();
+    if (PanelIngame* panel = manager ? manager->m_PanelIngame.Get() : nullptr)
+        panel->ActiveOptions(m_OptionSprites, zq::Callback::Member(this, &Situation::DoOption1),
+                             zq::Callback::Member(this, &Situation::DoOption2));
+    AnalysticManager::Instance()->LogPlaySituation(LevelID(), m_SituationID);
+}
+
+void Situation::ShowResult(int opt, bool isCorrect) {
+    if (IngameManager* manager = IngameManager::Instance()) manager->ShowResult(opt, isCorrect);
+    if (isCorrect) {
+        if (Character* hero = m_MainCharacter.Get()) hero->SetTriggerAnimator("Pass");
+    } else {
+        StartRoutine(coOnWaitingShowLose());
+    }
+}
+
+void Situation::PassSituation() {
+    if (Level* level = m_Level.Get()) level->PassSituation();
+    AnalysticManager::Instance()->LogWinSituation(LevelID(), m_SituationID);
+}
+
+zq::Routine Situation::coOnWaitingShowLose() {
+    AnalysticManager::Instance()->LogLoseSituation(LevelID(), m_SituationID);
+    co_await Yielders::Get(2);
+    if (IngameManager* manager = IngameManager::Instance()) manager->Lose();
+}
+
+void Situation::ResetSituation() {
+    for (auto& s : m_StoreObjects)
+        if (StoreObject* o = s.Get()) o->ResetObject();
+    StartRoutine(coOnResetSituation());
+}
+
+zq::Routine Situation::coOnResetSituation() {
+    co_await Yielders::Get(1);
+    StartGame();
+}
+
+zq::Callback Situation::ReadyCallback() {
+    return zq::Callback::Bound(this, [this] { IsReadyContinue = true; });
+}
+
+zq::Routine Situation::WaitUntilReady() {
+    while (!IsReadyContinue) co_await Yielders::EndOfFrame();
+}
+
+}  // namespace game

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/storage/StoredSettings.h"
+#include "game/common/EventManager.h"
+#include "game/common/SoundManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/Keys.h"
+#include "tests/support/TestSupport.h"
+
+using game::Keys;
+using game::SoundManager;
+
+namespace {
+
+struct SoundTest : ::testing::Test {
+    zqtest::EngineFixture fx;
+    SoundManager* sound = nullptr;
+    zq::AudioSource* music = nullptr;
+
+    void SetUp() override {
+        zq::SceneObject::Create("EventManager")->Add<game::EventManager>();
+        zq::SceneObject* o = zq::SceneObject::Create("SoundManager");
+        music = o->Add<zq::AudioSource>();
+        music->m_Loop = true;
+        sound = o->Add<SoundManager>();
+        sound->m_IngameBG = music;
+        sound->m_BGAudioClips = {"music_a", "music_b"};
+        sound->m_ButtonClickFx = "click";
+        zq::SceneObject::Create("Main Camera")->Add<zq::Camera>()->Object().SetPosition({3, 1, -10});
+        fx.Frames(1);
+    }
+    // The fixture's recorder goes before its engine, whose teardown still stops the music.
+    void TearDown() override { fx.E().GetTrace().ClearSinks(); }
+    void Store(const char* key, int value) { fx.E().Settings().SetInt(key, value); }
+};
+
+}  // namespace
+
+TEST_F(SoundTest, MusicSwitchedOffPlaysSilentlyAndComesBackWithoutRestarting) {
+    Store(Keys::key_music, 0);
+    sound->PlayIngameBG();
+    ASSERT_TRUE(music->IsPlaying());
+    EXPECT_FLOAT_EQ(music->Volume(), 0);
+    const std::string clip = music->Clip();
+    EXPECT_TRUE(clip == "music_a" || clip == "music_b");
+    fx.Run(2);
+
+    Store(Keys::key_music, 1);
+    game::EventManager::TriggerEvent("MusicChange");
+    EXPECT_FLOAT_EQ(music->Volume(), 0.75f);
+    EXPECT_EQ(music->Clip(), clip);
+    EXPECT_EQ(fx.trace.Count("sound", {{"op", "play"}}), 1u) << "the track was not restarted";
+
+    sound->PlayIngameBG();  // a second start while a track plays keeps it
+    EXPECT_EQ(music->Clip(), clip);
+    EXPECT_EQ(fx.trace.Count("sound", {{"op", "play"}}), 1u);
+}
+
+TEST_F(SoundTest, OnlyOneCountsAsOn) {
+    for (int value : {0, 2, -1}) {
+        Store(Keys::key_sound, value);
+        Store(Keys::key_music, value);
+        EXPECT_FALSE(sound->IsSoundOn()) << value;
+        EXPECT_FALSE(sound->IsMusicOn()) << value;
+    }
+    Store(Keys::key_sound, 1);
+    EXPECT_TRUE(sound->IsSoundOn());
+    EXPECT_EQ(game::GameManager::GetMusicState(), -1);
+}
+
+TEST_F(SoundTest, TheClickPlaysAtTheCameraOnlyWithSoundOnAndUnlocked) {
+    Store(Keys::key_sound, 0);
+    sound->PlayButtonClick();
+    Store(Keys::key_sound, 1);
+    sound->IsLockSound = true;
+    sound->PlayButtonClick();
+    EXPECT_EQ(fx.trace.Count("sound", {{"op", "oneshot"}}), 0u);
+    sound->IsLockSound = false;
+    sound->PlayButtonClick();
+    auto shots = fx.trace.Find("sound", {{"op", "oneshot"}, {"clip", "click"}});
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_FLOAT_EQ(shots[0]["volume"].get<float>(), 0.35f);
+}
+
+TEST_F(SoundTest, PauseLeavesSilentMusicRunningAndStopLetsANewTrackStart) {
+    sound->PlayIngameBG();
+    Store(Keys::key_music, 0);
+    sound->PauseIngameBG();
+    EXPECT_TRUE(music->IsPlaying()) << "music off: pausing does nothing";
+    Store(Keys::key_music, 1);
+    sound->PauseIngameBG();
+    EXPECT_TRUE(music->IsPaused());
+    sound->StopIngameBG();
+    EXPECT_FALSE(music->IsPlaying());
+    game::EventManager::TriggerEvent("SoundChange");
+    sound->PlayWinSoundFx();
+    sound->PlayIngameBG();
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_EQ(SoundManager::Instance(), sound);
+}
