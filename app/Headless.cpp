@@ -64,6 +64,8 @@ int RunHeadless(const Options& o) {
     recorder.Attach(engine.GetTrace());
     if (traceFile) engine.GetTrace().AddSink([&](const zq::Json& e) { traceFile << e.dump() << '\n'; });
 
+    if (o.progress >= 0 && engine.Settings().GetInt("key_level", 0) < o.progress)
+        engine.Settings().SetInt("key_level", o.progress);
     if (!o.autoplay.empty()) {
         // Levels after the first must be unlocked to be played at all: a replaying player has
         // passed the ones before. Stored progress is only ever raised here, never lowered.

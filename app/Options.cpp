@@ -27,6 +27,7 @@ common options:
   --assets DIR           asset folder (default: the project's assets/)
   --services FILE        configuration of the service stand-ins (default assets/Config/services.json)
   --level RESOURCE       build that level template in place of the selected level (Levels/Level_Template)
+  --progress N           start as a player who has passed N levels (raises the stored progress to N)
   --screenshot FILE      window mode: run --seconds S (default 1) and write a PNG of the last frame
   --verbose              echo log lines to standard error
   --help                 this text
@@ -86,6 +87,11 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             int s;
             if (!value(v) || !ToInt(v, s) || s < 0) { error = "--seed takes a whole number"; return false; }
             o.seed = static_cast<unsigned>(s);
+        } else if (a == "--progress") {
+            if (!value(v) || !ToInt(v, o.progress) || o.progress < 0 || o.progress > 15) {
+                error = "--progress takes a number of passed levels from 0 to 15";
+                return false;
+            }
         } else if (a == "--monkey") {
             if (!value(v) || !ToInt(v, o.monkey) || o.monkey < 1) { error = "--monkey takes a number of sessions"; return false; }
         } else if (a == "--levels") {

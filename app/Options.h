@@ -18,6 +18,7 @@ struct Options {
     bool levelsGiven = false;
     unsigned seed = 1;
     int monkey = 0;
+    int progress = -1;  // --progress N: start as a player who has passed N levels
 };
 
 // Fills `out`; on a bad command line returns false with the reason in `error`.

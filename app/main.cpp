@@ -4,6 +4,7 @@
 #include "app/CheckAssets.h"
 #include "app/Headless.h"
 #include "app/Options.h"
+#include "app/Window.h"
 
 int main(int argc, char** argv) {
     app::Options options;
@@ -17,5 +18,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.checkAssets) return app::CheckAssets(options);
+#if ZQ_HAVE_WINDOW
+    if (!options.headless) return app::RunWindow(options);
+#endif
     return app::RunHeadless(options);
 }

@@ -1,0 +1,22 @@
+#pragma once
+// Window mode of `zavo`: the game drawn in a desktop window, played with mouse, touch and keys,
+// with sound.
+//
+//   zavo                                            play until the window is closed
+//   zavo --screenshot FILE [--seconds S] [--script FILE]
+//                                                   play the script, then S more seconds (default
+//                                                   1) as fast as the machine allows, and write
+//                                                   the last frame as a PNG
+//
+// A script (the headless format) and --autoplay also run in a visible window, at the speed of a
+// real device; the window stays open afterwards for the player. The script's taps and keys are
+// pushed into SDL's event queue, so they reach the game the way a mouse click does. --trace
+// writes the trace as in headless mode.
+
+#include "app/Options.h"
+
+namespace app {
+
+int RunWindow(const Options& options);
+
+}  // namespace app
