@@ -1,0 +1,362 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log/Log.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/physics/RigidBody2D.h"
+#include "engine/scene/SceneObject.h"
+
+namespace zq {
+
+static_assert(sizeof(uintptr_t) >= 8, "collider handles are packed into fixture user data");
+
+namespace {
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+// Box2D cannot weigh a shape without area; a collider given a zero size keeps a sliver.
+constexpr float kMinExtent = 0.005f;
+
+b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+
+Collider2D* ResolveCollider(uintptr_t packed) {
+    void* p = HandleTable::Get().Resolve(UnpackHandle(packed));
+    return p ? static_cast<Collider2D*>(static_cast<Tracked*>(p)) : nullptr;
+}
+
+// In the world and in play: the only colliders whose contacts may still be told.
+bool Touchable(uintptr_t packed, Collider2D*& out) {
+    out = ResolveCollider(packed);
+    return out && out->IsActiveAndEnabled() && !out->Object().IsDestroyed();
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl : b2ContactListener {
+    explicit Impl(std::vector<QueuedContact>& queue) : world(ToB2(kDefaultGravity)), contacts(queue) {
+        world.SetContactListener(this);
+        world.SetAllowSleeping(false);
+    }
+
+    void BeginContact(b2Contact* contact) override {
+        b2Fixture* a = contact->GetFixtureA();
+        b2Fixture* b = contact->GetFixtureB();
+        contacts.push_back({a->GetUserData().pointer, b->GetUserData().pointer, a->IsSensor() || b->IsSensor()});
+    }
+
+    b2World world;
+    std::vector<QueuedContact>& contacts;
+};
+
+PhysicsWorld::PhysicsWorld() : m_Impl(std::make_unique<Impl>(m_Contacts)) {
+    m_Bodies.reserve(64);
+    m_Contacts.reserve(64);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The engine destroys objects before systems, so normally nothing is attached by now; should
+    // the world go first, no behaviour may keep pointing into it.
+    for (auto& r : m_Bodies) {
+        if (r->rigid) r->rigid->m_Body = nullptr;
+        for (auto& s : r->shapes) s.collider->m_Body = nullptr;
+    }
+}
+
+Vec2 PhysicsWorld::Gravity() const {
+    b2Vec2 g = m_Impl->world.GetGravity();
+    return {g.x, g.y};
+}
+
+void PhysicsWorld::SetGravity(Vec2 gravity) { m_Impl->world.SetGravity(ToB2(gravity)); }
+
+// ---- records ----------------------------------------------------------------------------------
+
+PhysicsBody& PhysicsWorld::RecordFor(SceneObject& object) {
+    for (auto& r : m_Bodies)
+        if (r->object == &object) return *r;
+    auto record = std::make_unique<PhysicsBody>();
+    record->object = &object;
+    const Vec3 p = object.Position();
+    const Vec3 s = object.WorldScale();
+    record->syncedPosition = p.XY();
+    record->syncedRotation = object.WorldRotationZ();
+    record->syncedScale = {s.x, s.y};
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position = ToB2(record->syncedPosition);
+    def.angle = record->syncedRotation * kDegreesToRadians;
+    record->body = m_Impl->world.CreateBody(&def);
+    record->bodyPosition = record->body->GetPosition();
+    record->bodyAngle = record->body->GetAngle();
+    record->index = m_Bodies.size();
+    m_Bodies.push_back(std::move(record));
+    return *m_Bodies.back();
+}
+
+void PhysicsWorld::DropIfUnused(PhysicsBody& record) {
+    if (!record.rigid && record.shapes.empty()) DropRecord(record);
+}
+
+void PhysicsWorld::DropRecord(PhysicsBody& record) {
+    if (record.rigid) record.rigid->m_Body = nullptr;
+    for (auto& s : record.shapes) s.collider->m_Body = nullptr;
+    m_Impl->world.DestroyBody(record.body);
+    const size_t i = record.index;
+    if (i + 1 != m_Bodies.size()) {
+        std::swap(m_Bodies[i], m_Bodies.back());
+        m_Bodies[i]->index = i;
+    }
+    m_Bodies.pop_back();  // frees `record`
+}
+
+void PhysicsWorld::OnSceneObjectDestroyed(SceneObject& object) {
+    for (auto& r : m_Bodies)
+        if (r->object == &object) return DropRecord(*r);
+}
+
+// ---- bodies -----------------------------------------------------------------------------------
+
+void PhysicsWorld::Attach(RigidBody2D& rigid) {
+    if (rigid.m_Body) return;
+    PhysicsBody& record = RecordFor(rigid.Object());
+    if (record.rigid && record.rigid != &rigid) {
+        Log::Error("a second rigid body on " + rigid.Object().Path() + " is ignored");
+        return;
+    }
+    record.rigid = &rigid;
+    rigid.m_Body = &record;
+    RefreshBody(rigid);
+    record.body->SetLinearVelocity(ToB2(rigid.m_Velocity));
+    record.body->SetAngularVelocity(rigid.m_FixedRotation ? 0 : rigid.m_AngularVelocity * kDegreesToRadians);
+}
+
+void PhysicsWorld::Detach(RigidBody2D& rigid) {
+    PhysicsBody* record = rigid.m_Body;
+    if (!record) return;
+    const b2Vec2 v = record->body->GetLinearVelocity();
+    rigid.m_Velocity = {v.x, v.y};
+    rigid.m_AngularVelocity = record->body->GetAngularVelocity() * kRadiansToDegrees;
+    rigid.m_Body = nullptr;
+    record->rigid = nullptr;
+    record->body->SetType(b2_staticBody);
+    DropIfUnused(*record);
+}
+
+void PhysicsWorld::RefreshBody(RigidBody2D& rigid) {
+    PhysicsBody* record = rigid.m_Body;
+    if (!record) return;
+    b2Body* body = record->body;
+    const b2BodyType type = rigid.m_IsKinematic ? b2_kinematicBody : b2_dynamicBody;
+    if (body->GetType() != type) body->SetType(type);
+    body->SetGravityScale(rigid.m_GravityScale);
+    body->SetLinearDamping(std::max(0.0f, rigid.m_LinearDamping));
+    body->SetAngularDamping(std::max(0.0f, rigid.m_AngularDamping));
+    body->SetFixedRotation(rigid.m_FixedRotation);
+    body->SetAwake(true);
+    UpdateMass(*record);
+}
+
+void PhysicsWorld::UpdateMass(PhysicsBody& record) {
+    if (!record.rigid || record.body->GetType() != b2_dynamicBody) return;
+    // Shapes are made with density 1 and the whole is scaled to the body's mass, so a body weighs
+    // what its m_Mass says whatever the size of its colliders.
+    b2Body* body = record.body;
+    body->ResetMassData();
+    b2MassData md;
+    body->GetMassData(&md);
+    const float mass = std::max(record.rigid->m_Mass, 1e-4f);
+    bool anyShape = false;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) anyShape = true;
+    if (anyShape && md.mass > 0) {
+        const float k = mass / md.mass;
+        md.mass = mass;
+        md.I *= k;
+    } else {
+        md.mass = mass;
+        md.center.SetZero();
+        md.I = 0;
+    }
+    if (record.rigid->m_FixedRotation) md.I = 0;
+    body->SetMassData(&md);
+}
+
+// ---- colliders --------------------------------------------------------------------------------
+
+void PhysicsWorld::Attach(Collider2D& collider) {
+    if (collider.m_Body) return;
+    PhysicsBody& record = RecordFor(collider.Object());
+    collider.m_Body = &record;
+    CreateFixture(record, collider);
+    UpdateMass(record);
+}
+
+void PhysicsWorld::Detach(Collider2D& collider) {
+    PhysicsBody* record = collider.m_Body;
+    if (!record) return;
+    collider.m_Body = nullptr;
+    auto it = std::find_if(record->shapes.begin(), record->shapes.end(),
+                           [&](const PhysicsBody::Shape& s) { return s.collider == &collider; });
+    if (it != record->shapes.end()) {
+        record->body->DestroyFixture(it->fixture);
+        record->shapes.erase(it);
+    }
+    UpdateMass(*record);
+    DropIfUnused(*record);
+}
+
+void PhysicsWorld::Reshape(Collider2D& collider) {
+    PhysicsBody* record = collider.m_Body;
+    if (!record) return;
+    for (auto it = record->shapes.begin(); it != record->shapes.end(); ++it) {
+        if (it->collider != &collider) continue;
+        record->body->DestroyFixture(it->fixture);
+        record->shapes.erase(it);
+        break;
+    }
+    CreateFixture(*record, collider);
+    UpdateMass(*record);
+}
+
+// The shape a collider has at a given world scale: half extents (or radius) and centre.
+struct PhysicsWorld::Geometry {
+    bool circle = false;
+    Vec2 extent{};
+    Vec2 centre{};
+    bool operator==(const Geometry&) const = default;
+};
+
+PhysicsWorld::Geometry PhysicsWorld::ShapeAt(const Collider2D& collider, Vec2 s) {
+    Geometry g;
+    g.centre = {collider.m_Offset.x * s.x, collider.m_Offset.y * s.y};
+    if (auto* b = dynamic_cast<const BoxCollider2D*>(&collider)) {
+        g.extent = {std::max(std::fabs(b->m_Size.x * s.x) * 0.5f, kMinExtent),
+                    std::max(std::fabs(b->m_Size.y * s.y) * 0.5f, kMinExtent)};
+    } else {
+        const auto* c = dynamic_cast<const CircleCollider2D*>(&collider);
+        const float r = std::fabs(c ? c->m_Radius : 0.5f) * std::max(std::fabs(s.x), std::fabs(s.y));
+        g.circle = true;
+        g.extent = {std::max(r, kMinExtent), 0};
+    }
+    return g;
+}
+
+void PhysicsWorld::CreateFixture(PhysicsBody& record, Collider2D& collider) {
+    const Geometry g = ShapeAt(collider, record.syncedScale);
+    b2PolygonShape box;
+    b2CircleShape circle;
+    b2FixtureDef def;
+    if (g.circle) {
+        circle.m_radius = g.extent.x;
+        circle.m_p = ToB2(g.centre);
+        def.shape = &circle;
+    } else {
+        box.SetAsBox(g.extent.x, g.extent.y, ToB2(g.centre), 0);
+        def.shape = &box;
+    }
+    def.density = 1;
+    def.friction = std::max(0.0f, collider.m_Friction);
+    def.restitution = std::max(0.0f, collider.m_Bounciness);
+    def.isSensor = collider.m_IsTrigger;
+    def.userData.pointer = PackHandle(collider.Handle());
+    record.shapes.push_back({&collider, record.body->CreateFixture(&def)});
+}
+
+void PhysicsWorld::Rescale(PhysicsBody& record, Vec2 scale) {
+    // Only shapes that really change are rebuilt: a rebuilt fixture starts its contacts afresh and
+    // would report a touch again, and an actor turning round (x scale 1 to -1) changes nothing
+    // about a centred collider.
+    const Vec2 before = record.syncedScale;
+    record.syncedScale = scale;
+    bool changed = false;
+    // Each of the original shapes is looked at once; rebuilt ones move to the end of the list.
+    const size_t n = record.shapes.size();
+    for (size_t seen = 0, i = 0; seen < n; ++seen) {
+        Collider2D& c = *record.shapes[i].collider;
+        if (ShapeAt(c, before) == ShapeAt(c, scale)) {
+            ++i;
+            continue;
+        }
+        record.body->DestroyFixture(record.shapes[i].fixture);
+        record.shapes.erase(record.shapes.begin() + static_cast<std::ptrdiff_t>(i));
+        CreateFixture(record, c);
+        changed = true;
+    }
+    if (changed) UpdateMass(record);
+}
+
+// ---- the step ---------------------------------------------------------------------------------
+
+void PhysicsWorld::SyncFromObject(PhysicsBody& record) {
+    SceneObject& object = *record.object;
+    const Vec3 p = object.Position();
+    const float rotation = object.WorldRotationZ();
+    const Vec3 s = object.WorldScale();
+    if (s.x != record.syncedScale.x || s.y != record.syncedScale.y) Rescale(record, {s.x, s.y});
+    if (p.x == record.syncedPosition.x && p.y == record.syncedPosition.y && rotation == record.syncedRotation) return;
+    record.syncedPosition = p.XY();
+    record.syncedRotation = rotation;
+    record.body->SetTransform(ToB2(record.syncedPosition), rotation * kDegreesToRadians);
+    record.bodyPosition = record.body->GetPosition();
+    record.bodyAngle = record.body->GetAngle();
+}
+
+void PhysicsWorld::SyncToObject(PhysicsBody& record) {
+    if (!record.rigid || record.body->GetType() == b2_staticBody) return;
+    const b2Vec2 p = record.body->GetPosition();
+    const float angle = record.body->GetAngle();
+    // Untouched since the last agreement (a kinematic body at rest): leave the object exactly
+    // where its script put it rather than round-trip it through the parent's transform.
+    const bool turned = angle != record.bodyAngle;
+    if (p == record.bodyPosition && !turned) return;
+    record.bodyPosition = p;
+    record.bodyAngle = angle;
+    SceneObject& object = *record.object;
+    object.SetPosition({p.x, p.y, object.Position().z});
+    if (turned) {
+        const float parentRotation = object.Parent() ? object.Parent()->WorldRotationZ() : 0.0f;
+        Vec3 e = object.LocalEuler();
+        e.z = angle * kRadiansToDegrees - parentRotation;
+        object.SetLocalEuler(e);
+    }
+    record.syncedPosition = object.Position().XY();
+    record.syncedRotation = object.WorldRotationZ();
+}
+
+void PhysicsWorld::OnFixedStep(float dt) {
+    if (m_Bodies.empty()) return;
+    for (auto& r : m_Bodies) SyncFromObject(*r);
+    m_Contacts.clear();
+    m_Impl->world.Step(dt, kVelocityIterations, kPositionIterations);
+    for (auto& r : m_Bodies) SyncToObject(*r);
+    // Handlers may add, drop or move bodies; they cannot add to this list, which only the step
+    // fills, so plain indexing is safe.
+    for (size_t i = 0; i < m_Contacts.size(); ++i) Deliver(m_Contacts[i]);
+    m_Contacts.clear();
+}
+
+void PhysicsWorld::Deliver(const QueuedContact& contact) {
+    Collider2D* a = nullptr;
+    Collider2D* b = nullptr;
+    if (!Touchable(contact.a, a) || !Touchable(contact.b, b)) return;
+    SceneObject& oa = a->Object();
+    SceneObject& ob = b->Object();
+    // Every call re-checks both sides: a handler may destroy either object or take either
+    // collider out, and from then on the contact is no longer told.
+    auto tell = [&](SceneObject& self, SceneObject& other) {
+        for (size_t i = 0; i < self.BehaviourCount(); ++i) {
+            if (!Touchable(contact.a, a) || !Touchable(contact.b, b)) return false;
+            Behaviour* behaviour = self.BehaviourAt(i);
+            if (!behaviour->IsAlive() || !behaviour->IsActiveAndEnabled()) continue;
+            const Contact2D c{&other, other.Tag()};
+            if (contact.trigger) behaviour->OnTrigger2D(c);
+            else behaviour->OnCollision2D(c);
+        }
+        return true;
+    };
+    if (tell(oa, ob)) tell(ob, oa);
+}
+
+}  // namespace zq

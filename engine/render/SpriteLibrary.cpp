@@ -1,0 +1,237 @@
+#include "engine/render/SpriteLibrary.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace zq {
+
+namespace {
+
+constexpr std::array<std::string_view, 10> kShapes{"rect",    "roundrect", "circle", "ellipse", "triangle",
+                                                   "diamond", "star",      "figure", "bubble",  "cloud"};
+constexpr std::array<std::string_view, 5> kPatterns{"none", "stripes", "dots", "checks", "bricks"};
+
+template <size_t N>
+std::string Join(const std::array<std::string_view, N>& names) {
+    std::string out;
+    for (auto n : names) {
+        if (!out.empty()) out += ", ";
+        out += n;
+    }
+    return out;
+}
+
+template <size_t N>
+int IndexOf(const std::array<std::string_view, N>& names, std::string_view n) {
+    for (size_t i = 0; i < N; ++i)
+        if (names[i] == n) return static_cast<int>(i);
+    return -1;
+}
+
+// JSON pointer escaping of one key ("~" and "/" may appear in a sprite name).
+std::string PointerKey(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+std::string Num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
+// Keys starting with "//" are notes for the reader, anywhere in a sprite file.
+bool IsComment(const std::string& key) { return key.rfind("//", 0) == 0; }
+
+Color Darker(Color c) { return {c.r * 0.8f, c.g * 0.8f, c.b * 0.8f, c.a}; }
+
+void ParseSprite(const Json& j, SpriteDesc& d, const BindContext& c, const std::string& path) {
+    if (!j.is_object()) return c.Fail(path, "expected a sprite description (an object), got " + JsonKind(j));
+    bool patternColourGiven = false;
+    bool shapeGiven = false;
+    for (auto& [key, value] : j.items()) {
+        if (IsComment(key)) continue;
+        const std::string p = path + "/" + PointerKey(key);
+        auto number = [&](float& out, float lo, float hi) {
+            if (!value.is_number()) return c.Fail(p, "expected a number, got " + JsonKind(value));
+            const float v = value.get<float>();
+            if (!(v >= lo && v <= hi))
+                return c.Fail(p, "expected a number from " + Num(lo) + " to " + Num(hi) + ", got " + value.dump());
+            out = v;
+        };
+        auto text = [&](std::string& out) {
+            if (!value.is_string()) return c.Fail(p, "expected a string, got " + JsonKind(value));
+            out = value.get<std::string>();
+        };
+        if (key == "shape") {
+            shapeGiven = true;
+            const int i = value.is_string() ? IndexOf(kShapes, value.get<std::string>()) : -1;
+            if (i < 0) c.Fail(p, "unknown shape " + value.dump() + " (shapes: " + Join(kShapes) + ")");
+            else d.shape = static_cast<SpriteShape>(i);
+        } else if (key == "size") {
+            Vec2 size;
+            if (FieldCodec<Vec2>::Read(value, size, c, p)) {
+                if (size.x > 0 && size.y > 0) d.size = size;
+                else c.Fail(p, "a sprite's width and height must be above 0, got " + value.dump());
+            }
+        } else if (key == "fill") {
+            FieldCodec<Color>::Read(value, d.fill, c, p);
+        } else if (key == "outline") {
+            d.hasOutline = FieldCodec<Color>::Read(value, d.outline, c, p);
+        } else if (key == "outlineWidth") {
+            number(d.outlineWidth, 0, 100);
+        } else if (key == "corner") {
+            number(d.corner, 0, 0.5f);
+        } else if (key == "caption") {
+            text(d.caption);
+        } else if (key == "captionColor") {
+            FieldCodec<Color>::Read(value, d.captionColor, c, p);
+        } else if (key == "icon") {
+            text(d.icon);
+        } else if (key == "pattern") {
+            const int i = value.is_string() ? IndexOf(kPatterns, value.get<std::string>()) : -1;
+            if (i < 0) c.Fail(p, "unknown pattern " + value.dump() + " (patterns: " + Join(kPatterns) + ")");
+            else d.pattern = static_cast<SpritePattern>(i);
+        } else if (key == "patternColor") {
+            patternColourGiven = FieldCodec<Color>::Read(value, d.patternColor, c, p);
+        } else if (key == "patternSpacing") {
+            number(d.patternSpacing, 0.01f, 1000);
+        } else {
+            c.Fail(p, "unknown key \"" + key + "\" of a sprite description");
+        }
+    }
+    if (!shapeGiven) c.Fail(path, "a sprite description needs a \"shape\" (" + Join(kShapes) + ")");
+    if (!patternColourGiven) d.patternColor = Darker(d.fill);
+}
+
+}  // namespace
+
+std::string_view ShapeName(SpriteShape shape) { return kShapes[static_cast<size_t>(shape)]; }
+std::string_view PatternName(SpritePattern pattern) { return kPatterns[static_cast<size_t>(pattern)]; }
+
+std::vector<AssetError> SpriteLibrary::LoadDirectory(const std::filesystem::path& dir, const std::string& label) {
+    std::vector<AssetError> errors;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        errors.push_back({label, "", "missing folder of sprite descriptions"});
+        return errors;
+    }
+    std::vector<std::filesystem::path> files;
+    for (auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (auto& f : files) {
+        auto more = LoadFile(f, label + "/" + f.filename().string());
+        errors.insert(errors.end(), more.begin(), more.end());
+    }
+    return errors;
+}
+
+std::vector<AssetError> SpriteLibrary::LoadFile(const std::filesystem::path& path, const std::string& fileName) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {{fileName, "", "missing file"}};
+    std::stringstream ss;
+    ss << in.rdbuf();
+    Json json = Json::parse(ss.str(), nullptr, false, true);
+    if (json.is_discarded()) {
+        std::string why = "malformed JSON";
+        try {
+            [[maybe_unused]] Json again = Json::parse(ss.str(), nullptr, true, true);
+        } catch (const Json::parse_error& e) {
+            why = std::string("malformed JSON: ") + e.what();
+        }
+        return {{fileName, "", why}};
+    }
+    return LoadJson(json, fileName);
+}
+
+std::vector<AssetError> SpriteLibrary::LoadJson(const Json& json, const std::string& fileName) {
+    std::vector<AssetError> errors;
+    BindContext c;
+    c.file = fileName;
+    c.errors = &errors;
+    if (!json.is_object()) {
+        c.Fail("", "expected an object with \"sprites\", got " + JsonKind(json));
+        return errors;
+    }
+    std::vector<SpriteDesc> found;
+    for (auto& [key, value] : json.items()) {
+        if (IsComment(key)) continue;
+        if (key != "sprites") {
+            c.Fail("/" + PointerKey(key), "unknown key \"" + key + "\" (a sprite file holds \"sprites\")");
+            continue;
+        }
+        if (!value.is_object()) {
+            c.Fail("/sprites", "expected an object of sprite descriptions by name, got " + JsonKind(value));
+            continue;
+        }
+        for (auto& [name, desc] : value.items()) {
+            const std::string path = "/sprites/" + PointerKey(name);
+            if (name.empty()) {
+                c.Fail(path, "a sprite needs a name");
+                continue;
+            }
+            if (const SpriteDesc* earlier = Find(name)) {
+                c.Fail(path, "sprite \"" + name + "\" is already described in " + earlier->file);
+                continue;
+            }
+            SpriteDesc d;
+            d.name = name;
+            d.file = fileName;
+            ParseSprite(desc, d, c, path);
+            found.push_back(std::move(d));
+        }
+    }
+    if (!errors.empty()) return errors;
+    for (auto& d : found) m_Sprites.emplace(d.name, std::move(d));
+    m_Generation = NextGeneration();
+    return errors;
+}
+
+uint32_t SpriteLibrary::NextGeneration() {
+    static std::atomic<uint32_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void SpriteLibrary::Clear() {
+    m_Sprites.clear();
+    m_Generation = NextGeneration();
+}
+
+const SpriteDesc* SpriteLibrary::Find(std::string_view name) const {
+    auto it = m_Sprites.find(name);
+    return it == m_Sprites.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> SpriteLibrary::Names() const {
+    std::vector<std::string> out;
+    out.reserve(m_Sprites.size());
+    for (auto& [n, _] : m_Sprites) out.push_back(n);
+    return out;
+}
+
+std::vector<AssetError> SpriteLibrary::Validate(const std::vector<std::pair<std::string, std::string>>& seen,
+                                                const std::string& file) const {
+    std::vector<AssetError> errors;
+    for (auto& [name, path] : seen)
+        if (!name.empty() && !Contains(name)) errors.push_back({file, path, "unknown sprite \"" + name + "\""});
+    return errors;
+}
+
+std::vector<AssetError> SpriteLibrary::ValidateNames(const std::vector<std::string>& names, const std::string& file) const {
+    std::vector<AssetError> errors;
+    for (auto& name : names)
+        if (!name.empty() && !Contains(name)) errors.push_back({file, "", "unknown sprite \"" + name + "\""});
+    return errors;
+}
+
+}  // namespace zq

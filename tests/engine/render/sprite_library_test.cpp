@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/SpriteLibrary.h"
+#include "tests/support/TestSupport.h"
+
+using namespace zq;
+
+namespace {
+
+std::string Describe(const std::vector<AssetError>& errors) {
+    std::string out;
+    for (auto& e : errors) out += e.ToString() + "\n";
+    return out;
+}
+
+}  // namespace
+
+TEST(SpriteLibraryTest, ReadsEveryKeyOfADescription) {
+    SpriteLibrary lib;
+    auto errors = lib.LoadJson(Json::parse(R"({"//": "a note", "sprites": {
+        "opt_free_dog": {"//": "the right answer", "shape": "roundrect", "size": [2.4, 3], "fill": "#ff000080", "outline": [0, 0, 1],
+                         "outlineWidth": 0.1, "corner": 0.3, "caption": "Free the dog", "captionColor": "#ffffff",
+                         "icon": "★", "pattern": "dots", "patternSpacing": 0.5},
+        "plain": {"shape": "circle"}
+    }})"),
+                               "assets/Sprites/Test.json");
+    ASSERT_TRUE(errors.empty()) << Describe(errors);
+    const SpriteDesc* d = lib.Find("opt_free_dog");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->shape, SpriteShape::RoundRect);
+    EXPECT_EQ(d->size, (Vec2{2.4f, 3}));
+    EXPECT_FLOAT_EQ(d->fill.a, 128 / 255.0f);
+    EXPECT_TRUE(d->hasOutline);
+    EXPECT_EQ(d->outline, (Color{0, 0, 1, 1}));
+    EXPECT_EQ(d->caption, "Free the dog");
+    EXPECT_EQ(d->icon, "★");
+    EXPECT_EQ(d->pattern, SpritePattern::Dots);
+    EXPECT_EQ(d->file, "assets/Sprites/Test.json");
+    const SpriteDesc* plain = lib.Find("plain");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->size, (Vec2{1, 1}));
+    EXPECT_FALSE(plain->hasOutline);
+    EXPECT_EQ(lib.Find("nothing"), nullptr);
+}
+
+TEST(SpriteLibraryTest, BadDescriptionsNameFileAndPointerAndAddNothing) {
+    struct Case {
+        const char* json;
+        const char* path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"sprites": {"a": {"shape": "square"}}})", "/sprites/a/shape", "unknown shape \"square\""},
+        {R"({"sprites": {"a": {"size": [1, 1]}}})", "/sprites/a", "needs a \"shape\""},
+        {R"({"sprites": {"a": {"shape": "rect", "colour": "#fff"}}})", "/sprites/a/colour", "unknown key \"colour\""},
+        {R"({"sprites": {"a": {"shape": "rect", "fill": "red"}}})", "/sprites/a/fill", "expected a colour"},
+        {R"({"sprites": {"a": {"shape": "rect", "size": [2, 0]}}})", "/sprites/a/size", "above 0"},
+        {R"({"sprites": {"a": {"shape": "rect", "size": [2]}}})", "/sprites/a/size", "expected a list of 2 numbers"},
+        {R"({"sprites": {"a": {"shape": "rect", "corner": 0.9}}})", "/sprites/a/corner", "from 0 to 0.5"},
+        {R"({"sprites": {"a": {"shape": "rect", "pattern": "waves"}}})", "/sprites/a/pattern", "unknown pattern"},
+        {R"({"sprites": {"a/b": {"shape": "rect", "caption": 3}}})", "/sprites/a~1b/caption", "expected a string"},
+        {R"({"sprites": {"a": "rect"}})", "/sprites/a", "expected a sprite description"},
+        {R"({"sprites": ["a"]})", "/sprites", "expected an object of sprite descriptions"},
+        {R"({"sprite": {}})", "/sprite", "unknown key \"sprite\""},
+    };
+    for (const Case& c : cases) {
+        SpriteLibrary lib;
+        // A good sprite beside the bad one: the file is refused whole.
+        Json json = Json::parse(c.json);
+        if (json.contains("sprites") && json["sprites"].is_object()) json["sprites"]["good"] = {{"shape", "rect"}};
+        auto errors = lib.LoadJson(json, "assets/Sprites/Bad.json");
+        ASSERT_EQ(errors.size(), 1u) << c.json << "\n" << Describe(errors);
+        EXPECT_EQ(errors[0].file, "assets/Sprites/Bad.json");
+        EXPECT_EQ(errors[0].path, c.path) << c.json;
+        EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << c.json << ": " << errors[0].message;
+        EXPECT_EQ(lib.Size(), 0u) << c.json;
+    }
+}
+
+TEST(SpriteLibraryTest, FolderLoadsInNameOrderAndRefusesDuplicatesAndBrokenFiles) {
+    zqtest::TempDir dir;
+    zqtest::WriteFile(dir.Path() / "A_Common.json", R"({"sprites": {"ground": {"shape": "rect"}}})");
+    zqtest::WriteFile(dir.Path() / "B_Level.json",
+                      R"({"sprites": {"ground": {"shape": "rect"}, "dog": {"shape": "figure"}}})");
+    zqtest::WriteFile(dir.Path() / "C_Broken.json", R"({"sprites": {"cat": )");
+    zqtest::WriteFile(dir.Path() / "D_Fine.json", R"({"sprites": {"cat": {"shape": "figure"}}})");
+    zqtest::WriteFile(dir.Path() / "notes.txt", "not a sprite file");
+    SpriteLibrary lib;
+    auto errors = lib.LoadDirectory(dir.Path());
+    ASSERT_EQ(errors.size(), 2u) << Describe(errors);
+    EXPECT_EQ(errors[0].file, "assets/Sprites/B_Level.json");
+    EXPECT_EQ(errors[0].path, "/sprites/ground");
+    EXPECT_NE(errors[0].message.find("already described in assets/Sprites/A_Common.json"), std::string::npos);
+    EXPECT_EQ(errors[1].file, "assets/Sprites/C_Broken.json");
+    EXPECT_NE(errors[1].message.find("malformed JSON"), std::string::npos);
+    EXPECT_EQ(lib.Names(), (std::vector<std::string>{"cat", "ground"})) << "the good files stay usable";
+
+    SpriteLibrary none;
+    auto missing = none.LoadDirectory(dir.Path() / "nope");
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_NE(missing[0].message.find("missing folder"), std::string::npos);
+}
+
+TEST(SpriteLibraryTest, ValidateNamesUnknownSpritesWhereTheyWereMet) {
+    SpriteLibrary lib;
+    ASSERT_TRUE(lib.LoadJson(Json::parse(R"({"sprites": {"known": {"shape": "rect"}}})"), "x.json").empty());
+    const std::vector<std::pair<std::string, std::string>> seen{
+        {"known", "/behaviours/0/m_Sprite"}, {"", "/behaviours/1/m_Sprite"}, {"unknwn", "/children/2/behaviours/0/m_Sprite"}};
+    auto errors = lib.Validate(seen, "assets/Levels/Level_1.json");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].ToString(), "assets/Levels/Level_1.json: /children/2/behaviours/0/m_Sprite: unknown sprite \"unknwn\"");
+    EXPECT_EQ(lib.ValidateNames({"known", "a", "b"}).size(), 2u);
+}
+
+TEST(SpriteLibraryTest, ShippedSpritesLoadCleanly) {
+    SpriteLibrary lib;
+    auto errors = lib.LoadDirectory(std::filesystem::path(ZQ_ASSETS_DIR) / "Sprites");
+    EXPECT_TRUE(errors.empty()) << Describe(errors);
+    for (const char* name : {"bg_street", "ground", "bubble_think", "bubble_talk", "marker_start"})
+        EXPECT_TRUE(lib.Contains(name)) << name;
+}
