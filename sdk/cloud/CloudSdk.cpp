@@ -1,0 +1,285 @@
+#include "sdk/cloud/CloudSdk.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
+#include "sdk/core/ServiceConfig.h"
+
+namespace sdk {
+
+namespace {
+
+constexpr std::pair<DependencyStatus, std::string_view> kStatusNames[] = {
+    {DependencyStatus::Available, "available"},
+    {DependencyStatus::Disabled, "disabled"},
+    {DependencyStatus::Invalid, "invalid"},
+    {DependencyStatus::Missing, "missing"},
+    {DependencyStatus::PermissionDenied, "permission"},
+    {DependencyStatus::UpdateRequired, "update-required"},
+    {DependencyStatus::Updating, "updating"},
+    {DependencyStatus::Other, "other"},
+};
+
+enum class FetchOutcome { Success, Failure, Pending, Cancelled, Faulted };
+
+FetchOutcome OutcomeFromText(std::string_view t) {
+    if (t == "failure") return FetchOutcome::Failure;
+    if (t == "pending") return FetchOutcome::Pending;
+    if (t == "cancelled") return FetchOutcome::Cancelled;
+    if (t == "faulted") return FetchOutcome::Faulted;
+    return FetchOutcome::Success;
+}
+
+FetchFailure ReasonFromText(std::string_view t) {
+    if (t == "throttled") return FetchFailure::Throttled;
+    if (t == "invalid") return FetchFailure::Invalid;
+    return FetchFailure::Error;
+}
+
+}  // namespace
+
+std::string_view ToString(DependencyStatus status) {
+    for (auto& [s, name] : kStatusNames)
+        if (s == status) return name;
+    return "other";
+}
+
+DependencyStatus DependencyStatusFromText(std::string_view text) {
+    for (auto& [s, name] : kStatusNames)
+        if (name == text) return s;
+    return DependencyStatus::Other;
+}
+
+double RemoteValue::AsDouble() const {
+    if (m_Value.is_number()) return m_Value.get<double>();
+    if (m_Value.is_boolean()) return m_Value.get<bool>() ? 1.0 : 0.0;
+    if (m_Value.is_string()) {
+        const std::string& s = m_Value.get_ref<const std::string&>();
+        double d = 0;
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
+        return ec == std::errc() && end == s.data() + s.size() ? d : 0.0;
+    }
+    return 0.0;
+}
+
+// ---- the remote configuration service ---------------------------------------------------------
+
+struct RemoteConfig::Response {
+    FetchOutcome outcome = FetchOutcome::Success;
+    FetchFailure reason = FetchFailure::Error;
+    Json values = Json::object();
+    double throttleSeconds = 3600;
+};
+
+struct RemoteConfig::Landing {
+    TaskOutcome outcome = TaskOutcome::Completed;
+    std::string error;
+    bool fetched = false;  // the server's values are now the fetched ones
+};
+
+RemoteConfig::RemoteConfig(CloudSdk& owner) : m_Owner(owner) { Load(); }
+
+void RemoteConfig::SetDefaults(const RemoteDefaults& defaults) {
+    if (ServiceConfig::Get().Flag("cloud.defaults_fail", false)) {
+        zq::Trace::Emit("cloud", {{"op", "defaults"}, {"refused", true}});
+        throw CloudError("the remote configuration refused the defaults");
+    }
+    m_Defaults = defaults;
+    Json keys = Json::array();
+    for (auto& [k, v] : defaults) keys.push_back(k);
+    zq::Trace::Emit("cloud", {{"op", "defaults"}, {"keys", keys}});
+}
+
+RemoteConfig::Response RemoteConfig::Snapshot() const {
+    // Read here, on the main thread, when the request is made: the configuration may change under
+    // a script's `service` line while the worker runs.
+    const ServiceConfig& c = ServiceConfig::Get();
+    Response r;
+    r.outcome = OutcomeFromText(c.Text("cloud.fetch.outcome", "success"));
+    r.reason = ReasonFromText(c.Text("cloud.fetch.reason", "error"));
+    if (const Json* v = c.Find("cloud.remote"); v && v->is_object()) r.values = *v;
+    r.throttleSeconds = c.Number("cloud.fetch.throttle_seconds", 3600);
+    return r;
+}
+
+FetchTask RemoteConfig::Fetch(std::chrono::milliseconds maxAge) {
+    Response asked = Snapshot();
+    const double latency = ServiceConfig::Get().Number("cloud.fetch.latency", 1.0);
+    return m_Owner.Launch<NoResult, Response>(
+        latency, [asked] { return asked; },
+        [this, maxAge](const Response& r) {
+            Landing l = Land(r, maxAge);
+            return CloudSdk::Ending<NoResult>{l.outcome, {}, l.error};
+        });
+}
+
+ApplyTask RemoteConfig::FetchAndApply() {
+    Response asked = Snapshot();
+    const double latency = ServiceConfig::Get().Number("cloud.fetch.latency", 1.0);
+    return m_Owner.Launch<bool, Response>(
+        latency, [asked] { return asked; },
+        [this](const Response& r) {
+            Landing l = Land(r, std::chrono::milliseconds(0));
+            CloudSdk::Ending<bool> e{l.outcome, false, l.error};
+            if (l.fetched) e.value = Apply();
+            return e;
+        });
+}
+
+RemoteConfig::Landing RemoteConfig::Land(const Response& r, std::chrono::milliseconds maxAge) {
+    const int64_t now = m_Owner.Clock().NowMs();
+    Landing l;
+    std::string traced;
+    if (m_Info.throttledUntilMs > now) {
+        // Still inside an earlier throttling window: the server is not asked at all.
+        m_Info.status = FetchStatus::Failure;
+        m_Info.failure = FetchFailure::Throttled;
+        l = {TaskOutcome::Faulted, "fetch throttled", false};
+        traced = "throttled";
+    } else if (maxAge.count() > 0 && m_Info.fetchTimeMs > 0 && now - m_Info.fetchTimeMs < maxAge.count()) {
+        l = {TaskOutcome::Completed, {}, true};
+        traced = "cached";
+    } else {
+        switch (r.outcome) {
+            case FetchOutcome::Success:
+                m_Fetched = r.values;
+                m_Info.status = FetchStatus::Success;
+                m_Info.failure = FetchFailure::None;
+                m_Info.fetchTimeMs = now;
+                l = {TaskOutcome::Completed, {}, true};
+                traced = "success";
+                break;
+            case FetchOutcome::Failure:
+                m_Info.status = FetchStatus::Failure;
+                m_Info.failure = r.reason;
+                if (r.reason == FetchFailure::Throttled)
+                    m_Info.throttledUntilMs = now + static_cast<int64_t>(std::max(0.0, r.throttleSeconds) * 1000.0);
+                l = {TaskOutcome::Faulted, "fetch failed", false};
+                traced = r.reason == FetchFailure::Throttled ? "throttled"
+                         : r.reason == FetchFailure::Invalid ? "invalid"
+                                                             : "failure";
+                break;
+            case FetchOutcome::Pending:
+                m_Info.status = FetchStatus::Pending;
+                l = {TaskOutcome::Completed, {}, false};
+                traced = "pending";
+                break;
+            case FetchOutcome::Cancelled:
+                l = {TaskOutcome::Cancelled, {}, false};
+                traced = "cancelled";
+                break;
+            case FetchOutcome::Faulted:
+                m_Info.status = FetchStatus::Failure;
+                m_Info.failure = FetchFailure::Error;
+                l = {TaskOutcome::Faulted, "fetch request faulted", false};
+                traced = "faulted";
+                break;
+        }
+    }
+    zq::Trace::Emit("cloud", {{"op", "fetch"}, {"outcome", traced}});
+    Save();
+    return l;
+}
+
+bool RemoteConfig::Apply() {
+    const bool changed = m_Applied != m_Fetched;
+    m_Applied = m_Fetched;
+    zq::Trace::Emit("cloud", {{"op", "apply"}, {"changed", changed}});
+    Save();
+    return changed;
+}
+
+RemoteValue RemoteConfig::Value(std::string_view key) const {
+    const std::string k(key);
+    if (auto it = m_Applied.find(k); it != m_Applied.end()) return {*it, ValueSource::Remote};
+    if (auto it = m_Defaults.find(k); it != m_Defaults.end()) return {it->second, ValueSource::Default};
+    return {};
+}
+
+void RemoteConfig::Load() {
+    const auto& dir = zq::Engine::Current().Config().dataDir;
+    if (dir.empty()) return;
+    m_File = dir / "remote_config.json";
+    std::ifstream in(m_File);
+    if (!in) return;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    Json j = Json::parse(ss.str(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        zq::Log::Info("remote_config.json is unreadable; starting without applied values");
+        return;
+    }
+    if (auto it = j.find("applied"); it != j.end() && it->is_object()) m_Applied = *it;
+    if (auto it = j.find("throttledUntil"); it != j.end() && it->is_number_integer())
+        m_Info.throttledUntilMs = it->get<int64_t>();
+}
+
+void RemoteConfig::Save() const {
+    if (m_File.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(m_File.parent_path(), ec);
+    const auto tmp = m_File.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        out << Json{{"applied", m_Applied}, {"throttledUntil", m_Info.throttledUntilMs}}.dump(2) << '\n';
+        if (!out) return;
+    }
+    std::filesystem::rename(tmp, m_File, ec);
+}
+
+// ---- the SDK ----------------------------------------------------------------------------------
+
+CloudSdk::CloudSdk() = default;
+
+CloudSdk::~CloudSdk() {
+    for (auto& r : m_Requests) {
+        {
+            std::lock_guard lock(r->handshake->mutex);
+            r->handshake->quit = true;
+        }
+        r->handshake->changed.notify_all();
+        if (r->worker.joinable()) r->worker.join();
+    }
+}
+
+CloudSdk& CloudSdk::Get() { return zq::Engine::Current().System<CloudSdk>(); }
+
+DependencyTask CloudSdk::CheckDependencies() {
+    const std::string asked = ServiceConfig::Get().Text("cloud.dependencies", "available");
+    const double latency = ServiceConfig::Get().Number("cloud.check_latency", 0.5);
+    return Launch<DependencyStatus, DependencyStatus>(
+        latency, [asked] { return DependencyStatusFromText(asked); },
+        [](const DependencyStatus& status) {
+            zq::Trace::Emit("cloud", {{"op", "dependencies"}, {"status", std::string(ToString(status))}});
+            return Ending<DependencyStatus>{TaskOutcome::Completed, status, {}};
+        });
+}
+
+void CloudSdk::TickDevice(double deviceSeconds) {
+    if (deviceSeconds > 0) {
+        m_DeviceSeconds += deviceSeconds;
+        m_Clock.Advance(deviceSeconds);
+    }
+    // Land what has come due, earliest first, requests made in the same moment in their order.
+    constexpr double kSlack = 1e-9;  // device time is a sum of frame lengths
+    while (true) {
+        auto due = m_Requests.end();
+        for (auto it = m_Requests.begin(); it != m_Requests.end(); ++it) {
+            if ((*it)->due > m_DeviceSeconds + kSlack) continue;
+            if (due == m_Requests.end() || (*it)->due < (*due)->due ||
+                ((*it)->due == (*due)->due && (*it)->order < (*due)->order))
+                due = it;
+        }
+        if (due == m_Requests.end()) return;
+        std::unique_ptr<Request> request = std::move(*due);
+        m_Requests.erase(due);
+        request->land();
+        if (request->worker.joinable()) request->worker.join();
+    }
+}
+
+}  // namespace sdk

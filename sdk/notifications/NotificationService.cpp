@@ -1,0 +1,187 @@
+#include "sdk/notifications/NotificationService.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/log/Log.h"
+#include "engine/log/Trace.h"
+#include "sdk/core/ServiceConfig.h"
+
+namespace sdk {
+
+namespace {
+
+using Json = nlohmann::json;
+
+Json ToJson(const NotificationChannel& c) {
+    return {{"id", c.id},
+            {"name", c.name},
+            {"description", c.description},
+            {"importance", static_cast<int>(c.importance)},
+            {"canBypassDoNotDisturb", c.canBypassDoNotDisturb},
+            {"canShowBadge", c.canShowBadge},
+            {"lights", c.lights},
+            {"vibration", c.vibration},
+            {"vibrationPattern", c.vibrationPattern},
+            {"lockScreenVisibility", static_cast<int>(c.lockScreenVisibility)}};
+}
+
+NotificationChannel ChannelFromJson(const Json& j) {
+    NotificationChannel c;
+    c.id = j.value("id", "");
+    c.name = j.value("name", "");
+    c.description = j.value("description", "");
+    c.importance = static_cast<NotificationImportance>(j.value("importance", 3));
+    c.canBypassDoNotDisturb = j.value("canBypassDoNotDisturb", false);
+    c.canShowBadge = j.value("canShowBadge", true);
+    c.lights = j.value("lights", false);
+    c.vibration = j.value("vibration", false);
+    c.vibrationPattern = j.value("vibrationPattern", std::vector<int64_t>{});
+    c.lockScreenVisibility = static_cast<LockScreenVisibility>(j.value("lockScreenVisibility", 1));
+    return c;
+}
+
+Json ToJson(const ScheduledNotification& s) {
+    Json j = {{"id", s.id},
+              {"channel", s.channel},
+              {"title", s.notification.title},
+              {"text", s.notification.text},
+              {"smallIcon", s.notification.smallIcon},
+              {"largeIcon", s.notification.largeIcon},
+              {"fireTime", s.notification.fireTimeMs}};
+    if (s.notification.repeatIntervalMs) j["repeatInterval"] = *s.notification.repeatIntervalMs;
+    return j;
+}
+
+ScheduledNotification ScheduledFromJson(const Json& j) {
+    ScheduledNotification s;
+    s.id = j.value("id", 0);
+    s.channel = j.value("channel", "");
+    s.notification.title = j.value("title", "");
+    s.notification.text = j.value("text", "");
+    s.notification.smallIcon = j.value("smallIcon", "");
+    s.notification.largeIcon = j.value("largeIcon", "");
+    s.notification.fireTimeMs = j.value("fireTime", int64_t{0});
+    if (auto it = j.find("repeatInterval"); it != j.end() && it->is_number_integer())
+        s.notification.repeatIntervalMs = it->get<int64_t>();
+    return s;
+}
+
+}  // namespace
+
+NotificationService::NotificationService() { Load(); }
+
+NotificationService& NotificationService::Get() { return zq::Engine::Current().System<NotificationService>(); }
+
+void NotificationService::AddChannel(const NotificationChannel& channel) {
+    ShowDue();
+    auto it = std::find_if(m_Channels.begin(), m_Channels.end(), [&](auto& c) { return c.id == channel.id; });
+    if (it != m_Channels.end()) *it = channel;
+    else m_Channels.push_back(channel);
+    zq::Trace::Emit("notification", {{"op", "channel"}, {"channel", channel.id}, {"name", channel.name}});
+    Save();
+}
+
+int NotificationService::Schedule(const Notification& notification, const std::string& channelId) {
+    ShowDue();
+    const char* refused = nullptr;
+    if (!ServiceConfig::Get().Flag("notifications.enabled", true)) refused = "notifications are turned off";
+    else if (!FindChannel(channelId)) refused = "no such channel";
+    if (refused) {
+        zq::Trace::Emit("notification", {{"op", "refused"}, {"channel", channelId}, {"reason", refused}});
+        return -1;
+    }
+    ScheduledNotification s{m_NextId++, channelId, notification};
+    // The delay rather than the moment goes to the trace, so that it reads the same on every run.
+    zq::Trace::Emit("notification", {{"op", "schedule"},
+                                     {"channel", channelId},
+                                     {"id", s.id},
+                                     {"title", notification.title},
+                                     {"text", notification.text},
+                                     {"inMs", notification.fireTimeMs - NowMs()}});
+    m_Pending.push_back(std::move(s));
+    Save();
+    return m_Pending.back().id;
+}
+
+void NotificationService::CancelAllPending() {
+    ShowDue();
+    zq::Trace::Emit("notification", {{"op", "cancel_all"}, {"cancelled", m_Pending.size()}});
+    m_Pending.clear();
+    Save();
+}
+
+void NotificationService::TickDevice(double deviceSeconds) {
+    m_Clock.Advance(deviceSeconds);
+    ShowDue();
+}
+
+const NotificationChannel* NotificationService::FindChannel(const std::string& id) const {
+    for (auto& c : m_Channels)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+void NotificationService::ShowDue() {
+    const int64_t now = NowMs();
+    bool changed = false;
+    for (auto it = m_Pending.begin(); it != m_Pending.end();) {
+        Notification& n = it->notification;
+        if (n.fireTimeMs > now) {
+            ++it;
+            continue;
+        }
+        zq::Trace::Emit("notification", {{"op", "shown"}, {"channel", it->channel}, {"id", it->id}});
+        changed = true;
+        if (n.repeatIntervalMs && *n.repeatIntervalMs > 0) {
+            while (n.fireTimeMs <= now) n.fireTimeMs += *n.repeatIntervalMs;
+            ++it;
+        } else {
+            it = m_Pending.erase(it);
+        }
+    }
+    if (changed) Save();
+}
+
+void NotificationService::Load() {
+    const auto& dir = zq::Engine::Current().Config().dataDir;
+    if (dir.empty()) return;
+    m_File = dir / "notifications.json";
+    std::ifstream in(m_File);
+    if (!in) return;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    Json j = Json::parse(ss.str(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        zq::Log::Info("notifications.json is unreadable; the phone starts with no notifications");
+        return;
+    }
+    try {
+        for (auto& c : j.value("channels", Json::array())) m_Channels.push_back(ChannelFromJson(c));
+        for (auto& s : j.value("pending", Json::array())) m_Pending.push_back(ScheduledFromJson(s));
+        m_NextId = std::max(1, j.value("nextId", 1));
+    } catch (const Json::exception& e) {
+        zq::Log::Info(std::string("notifications.json is damaged (") + e.what() + "); the phone starts with no notifications");
+        m_Channels.clear();
+        m_Pending.clear();
+    }
+}
+
+void NotificationService::Save() const {
+    if (m_File.empty()) return;
+    Json channels = Json::array(), pending = Json::array();
+    for (auto& c : m_Channels) channels.push_back(ToJson(c));
+    for (auto& s : m_Pending) pending.push_back(ToJson(s));
+    std::error_code ec;
+    std::filesystem::create_directories(m_File.parent_path(), ec);
+    const auto tmp = m_File.string() + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        out << Json{{"nextId", m_NextId}, {"channels", channels}, {"pending", pending}}.dump(2) << '\n';
+        if (!out) return;
+    }
+    std::filesystem::rename(tmp, m_File, ec);
+}
+
+}  // namespace sdk
