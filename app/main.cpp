@@ -3,6 +3,7 @@
 
 #include "app/CheckAssets.h"
 #include "app/Headless.h"
+#include "app/Monkey.h"
 #include "app/Options.h"
 #include "app/Window.h"
 
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
 #if ZQ_HAVE_WINDOW
     if (!options.headless) return app::RunWindow(options);
 #endif
+    if (options.monkey > 0) return app::RunMonkey(options);
     return app::RunHeadless(options);
 }
