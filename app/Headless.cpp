@@ -62,7 +62,8 @@ int RunHeadless(const Options& o) {
     zq::TraceRecorder recorder;  // outlives the engine
     zq::Engine engine(config);
     recorder.Attach(engine.GetTrace());
-    if (traceFile) engine.GetTrace().AddSink([&](const zq::Json& e) { traceFile << e.dump() << '\n'; });
+    // Each line is flushed, so that a run killed at any moment leaves a trace up to its last event.
+    if (traceFile) engine.GetTrace().AddSink([&](const zq::Json& e) { traceFile << e.dump() << std::endl; });
 
     if (o.progress >= 0 && engine.Settings().GetInt("key_level", 0) < o.progress)
         engine.Settings().SetInt("key_level", o.progress);
