@@ -1,0 +1,209 @@
+#include "game/ui/PanelIngame.h"
+
+#include <array>
+#include <utility>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/log/Trace.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
+#include "game/common/EventManager.h"
+#include "game/core/IngameManager.h"
+#include "game/core/Level.h"
+#include "game/core/Situation.h"
+#include "game/ui/PopupLevel.h"
+#include "game/ui/PopupLose.h"
+#include "game/ui/PopupRate.h"
+#include "game/ui/PopupRescue.h"
+#include "game/ui/PopupWin.h"
+#include "game/ui/UILevel.h"
+#include "game/ui/UIPanelSelect.h"
+
+namespace game {
+
+ZQ_REGISTER_BEHAVIOUR(PanelIngame);
+
+namespace {
+
+void SetShown(const zq::Ref<zq::SceneObject>& object, bool shown) {
+    if (zq::SceneObject* o = object.Get()) o->SetActive(shown);
+}
+
+// Clicks the control as a finger on its centre would: only if nothing else lies over it there.
+void TapControl(std::string_view name) {
+    zq::UiSystem& ui = zq::Engine::Current().System<zq::UiSystem>();
+    const auto rect = ui.FindControl(name);
+    if (!rect) return;
+    zq::Button* button = ui.ButtonAt(rect->Centre());
+    if (button && button->Object().Name() == name) button->Click();
+}
+
+}  // namespace
+
+void PanelIngame::OnCreate() {
+    EventManager::StartListening("TurnOnLoading", zq::Callback::Member(this, &PanelIngame::OnTurnOnLoading));
+    EventManager::StartListening("TurnOffLoading", zq::Callback::Member(this, &PanelIngame::OnTurnOffLoading));
+}
+
+void PanelIngame::OnTurnOnLoading() { SetShown(m_PanelLoadingAds, true); }
+void PanelIngame::OnTurnOffLoading() { SetShown(m_PanelLoadingAds, false); }
+
+// ---- options ------------------------------------------------------------------------------------
+
+zq::Callback PanelIngame::OptionForwarder(int opt, zq::Callback callback) {
+    return zq::Callback::Bound(this, [this, opt, callback = std::move(callback)] {
+        FlushOptionsShown();
+        zq::Trace::Emit("option.tapped", {{"option", opt}});
+        callback();
+    });
+}
+
+void PanelIngame::ActiveOptions(const std::vector<zq::SpriteName>& sprites, zq::Callback selectCallback1,
+                                zq::Callback selectCallback2) {
+    FlushOptionsShown();  // a choice replaced in the frame it appeared was still shown
+    ShowOptions(true);
+    if (UIPanelSelect* select = m_UIPanelSelect.Get())
+        select->Setup(sprites, OptionForwarder(1, std::move(selectCallback1)),
+                      OptionForwarder(2, std::move(selectCallback2)));
+
+    m_Shown = {};
+    m_Shown.pending = true;
+    if (IngameManager* ingame = IngameManager::Instance()) {
+        m_Shown.level = ingame->m_LevelID;
+        if (Level* level = ingame->m_CurrentLevel.Get()) {
+            Situation* situation = level->GetCurrentSituation();
+            m_Shown.situation = situation ? situation->m_SituationID : level->m_CurrentSitID + 1;
+        }
+    }
+    for (size_t i = 0; i < sprites.size() && i < 2; ++i) m_Shown.sprites.push_back(sprites[i].name);
+}
+
+void PanelIngame::ActiveOption3(const zq::SpriteName& sprite, zq::Callback selectCallback) {
+    if (UIPanelSelect* select = m_UIPanelSelect.Get())
+        select->ActiveOption3(sprite, OptionForwarder(3, std::move(selectCallback)));
+    if (m_Shown.pending) m_Shown.sprites.push_back(sprite.name);
+}
+
+void PanelIngame::ShowOptions(bool isShow) {
+    if (!isShow) FlushOptionsShown();
+    if (UIPanelSelect* select = m_UIPanelSelect.Get()) select->Object().SetActive(isShow);
+}
+
+void PanelIngame::ShowResult(int opt, bool isCorrect) {
+    if (UIPanelSelect* select = m_UIPanelSelect.Get()) select->ShowResult(opt, isCorrect);
+}
+
+// Deferred to the end of the frame so that a third option added right after the first two is
+// traced as one choice of three; a tap can only come in a later frame, and flushes first anyway.
+void PanelIngame::FlushOptionsShown() {
+    if (!m_Shown.pending) return;
+    m_Shown.pending = false;
+    zq::Trace::Emit("options.shown",
+                    {{"level", m_Shown.level}, {"situation", m_Shown.situation}, {"sprites", m_Shown.sprites}});
+}
+
+// ---- progress indicator ---------------------------------------------------------------------------
+
+void PanelIngame::InitLevel(int level, int totalSituation) {
+    if (UILevel* ui = m_UILevel.Get()) ui->InitLevel(level, totalSituation);
+}
+
+void PanelIngame::UpdateTotalCompletedSituation(int totalCompleted) {
+    if (UILevel* ui = m_UILevel.Get()) ui->UpdateSituation(totalCompleted);
+}
+
+// ---- layers ---------------------------------------------------------------------------------------
+
+void PanelIngame::StartGame() {
+    SetShown(m_PanelTapToStart, false);
+    if (IngameManager* ingame = IngameManager::Instance()) ingame->StartGame();
+}
+
+void PanelIngame::ActiveTapToStart(bool isActive) { SetShown(m_PanelTapToStart, isActive); }
+
+void PanelIngame::NextSituation() { SetShown(m_PanelTapToNext, false); }
+
+void PanelIngame::ActiveTapToNext(bool isActive) { SetShown(m_PanelTapToNext, isActive); }
+
+void PanelIngame::ShowBlackPanel(bool isShow) {
+    zq::Animator* animator = m_BlackPanelAnimator.Get();
+    if (!animator) return;
+    // A fade asked for and then countermanded before it began must not come back later.
+    animator->ResetTrigger(isShow ? "Hide" : "Show");
+    animator->SetTrigger(isShow ? "Show" : "Hide");
+}
+
+// ---- popups ---------------------------------------------------------------------------------------
+
+void PanelIngame::ShowWin(CharacterType characterType) {
+    if (PopupWin* popup = m_PopupWin.Get()) {
+        popup->m_CharacterType = characterType;
+        popup->Show();
+    }
+}
+
+void PanelIngame::ShowLose(CharacterType characterType) {
+    if (PopupLose* popup = m_PopupLose.Get()) {
+        popup->m_CharacterType = characterType;
+        popup->Show();
+    }
+}
+
+void PanelIngame::ShowRescue() {
+    if (PopupRescue* popup = m_PopupRescue.Get()) popup->Show();
+}
+
+void PanelIngame::ShowPopupLevel() {
+    if (PopupLevel* popup = m_PopupLevel.Get()) {
+        popup->Show();
+        popup->Setup();
+    }
+}
+
+void PanelIngame::ShowRate() {
+    if (PopupRate* popup = m_PopupRate.Get()) {
+        popup->Setup();
+        popup->Show();
+    }
+}
+
+void PanelIngame::EditorLevel(int level) {
+    IngameManager* ingame = IngameManager::Instance();
+    if (!ingame) return;
+    ingame->SetPassedLevel(level);
+    ingame->ResetLevel(false);
+}
+
+// ---- every frame ----------------------------------------------------------------------------------
+
+void PanelIngame::OnFrame() {
+    FlushOptionsShown();
+    HandleKeys();
+}
+
+void PanelIngame::OnLateFrame() { FlushOptionsShown(); }
+
+void PanelIngame::HandleKeys() {
+    static constexpr std::array<std::pair<zq::Key, std::string_view>, 6> kShortcuts{{
+        {zq::Key::Num1, "Option1"},
+        {zq::Key::Num2, "Option2"},
+        {zq::Key::Num3, "Option3"},
+        {zq::Key::Return, "TapToStart"},
+        {zq::Key::Space, "TapToStart"},
+        {zq::Key::Escape, "OpenLevels"},
+    }};
+    const zq::Input& input = zq::Engine::Current().GetInput();
+    bool startTapped = false;  // Return and Space together are one tap
+    for (const auto& [key, control] : kShortcuts) {
+        if (!input.KeyDown(key)) continue;
+        if (control == "TapToStart") {
+            if (startTapped) continue;
+            startTapped = true;
+        }
+        TapControl(control);
+    }
+}
+
+}  // namespace game

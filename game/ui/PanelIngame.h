@@ -1,0 +1,117 @@
+#pragma once
+// The player's screen layer over the running level. A thin hub: it owns and switches the option
+// panel, the popups, the tap-to-start and tap-to-next layers, the black fade, the advert-loading
+// cover and the level progress indicator. Scripts go through its operations, never to the
+// sub-panels directly.
+//
+// Trace: "options.shown" {level, situation, sprites} once a choice is on screen (a third option
+// added in the same frame is part of it), "option.tapped" {option} for the one tap that counts.
+// Keys stand in for fingers: 1, 2, 3 tap the options, Return or Space the start prompt, Escape the
+// level selection control, each only where a tap on that control would land.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Callback.h"
+#include "engine/core/Handle.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Registry.h"
+#include "game/characters/CharacterType.h"
+
+namespace zq {
+class Animator;
+}  // namespace zq
+
+namespace game {
+
+class UIPanelSelect;
+class PopupWin;
+class PopupLose;
+class PopupRescue;
+class PopupLevel;
+class PopupRate;
+class UILevel;
+
+class PanelIngame : public zq::Behaviour {
+public:
+    zq::Ref<UIPanelSelect> m_UIPanelSelect;
+    zq::Ref<PopupWin> m_PopupWin;
+    zq::Ref<PopupLose> m_PopupLose;
+    zq::Ref<PopupRescue> m_PopupRescue;
+    zq::Ref<PopupLevel> m_PopupLevel;
+    zq::Ref<PopupRate> m_PopupRate;
+    zq::Ref<zq::Animator> m_BlackPanelAnimator;  // triggers "Show" and "Hide"
+    zq::Ref<zq::SceneObject> m_PanelTapToStart;  // shown in the scene at start
+    zq::Ref<zq::SceneObject> m_PanelTapToNext;
+    zq::Ref<zq::SceneObject> m_PanelLoadingAds;
+    zq::Ref<UILevel> m_UILevel;
+
+    // Options.
+    void ActiveOptions(const std::vector<zq::SpriteName>& sprites, zq::Callback selectCallback1,
+                       zq::Callback selectCallback2);
+    void ActiveOption3(const zq::SpriteName& sprite, zq::Callback selectCallback);
+    void ShowOptions(bool isShow);
+    void ShowResult(int opt, bool isCorrect);
+
+    // Progress indicator.
+    void InitLevel(int level, int totalSituation);
+    void UpdateTotalCompletedSituation(int totalCompleted);
+
+    // Layers.
+    void StartGame();
+    void ActiveTapToStart(bool isActive);
+    void NextSituation();
+    void ActiveTapToNext(bool isActive);
+    void ShowBlackPanel(bool isShow);
+
+    // Popups.
+    void ShowWin(CharacterType characterType = CharacterType::ZAVO);
+    void ShowLose(CharacterType characterType = CharacterType::ZAVO);
+    void ShowRescue();
+    void ShowPopupLevel();
+    void ShowRate();
+
+    // Developer aid: stores any passed level and rebuilds without starting.
+    void EditorLevel(int level);
+
+    void OnCreate() override;
+    void OnFrame() override;
+    void OnLateFrame() override;
+
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("m_UIPanelSelect", &PanelIngame::m_UIPanelSelect);
+        b.Field("m_PopupWin", &PanelIngame::m_PopupWin);
+        b.Field("m_PopupLose", &PanelIngame::m_PopupLose);
+        b.Field("m_PopupRescue", &PanelIngame::m_PopupRescue);
+        b.Field("m_PopupLevel", &PanelIngame::m_PopupLevel);
+        b.Field("m_PopupRate", &PanelIngame::m_PopupRate);
+        b.Field("m_BlackPanelAnimator", &PanelIngame::m_BlackPanelAnimator);
+        b.Field("m_PanelTapToStart", &PanelIngame::m_PanelTapToStart);
+        b.Field("m_PanelTapToNext", &PanelIngame::m_PanelTapToNext);
+        b.Field("m_PanelLoadingAds", &PanelIngame::m_PanelLoadingAds);
+        b.Field("m_UILevel", &PanelIngame::m_UILevel);
+        b.Method("StartGame", &PanelIngame::StartGame);
+        b.Method("NextSituation", &PanelIngame::NextSituation);
+        b.Method("ShowPopupLevel", &PanelIngame::ShowPopupLevel);
+    }
+
+private:
+    void OnTurnOnLoading();
+    void OnTurnOffLoading();
+    // A forwarder for option `opt` that invokes `callback`.
+    zq::Callback OptionForwarder(int opt, zq::Callback callback);
+    void FlushOptionsShown();
+    void HandleKeys();
+
+    // The choice being shown, traced once complete.
+    struct ShownChoice {
+        bool pending = false;
+        int level = 0;
+        int situation = 0;
+        std::vector<std::string> sprites;
+    };
+    ShownChoice m_Shown;
+};
+
+}  // namespace game
