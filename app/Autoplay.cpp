@@ -135,6 +135,7 @@ void Autoplay::Frame() {
         else if (control == "TapToStart") m_Started = false;  // not there after all: look again
     }
     m_Device.frame();
+    ++m_Frames;
     m_Time += zq::ScriptPlayer::kFrame;
 }
 
@@ -146,6 +147,9 @@ bool Autoplay::Play(double deviceSeconds) {
             m_AllAsIntended = false;
         }
     }
+    const double gameTime = m_Trace.Events().empty() ? 0.0 : m_Trace.Events().back().value("t", 0.0);
+    std::fprintf(m_Out, "autoplay: frames %llu, device time %.1f s, game time %.1f s\n",
+                 static_cast<unsigned long long>(m_Frames), m_Time, gameTime);
     if (!m_Done) {
         std::fprintf(m_Out, "autoplay: stopped after %.0f s with level %d undecided\n", m_Time, m_Target);
         return false;

@@ -53,6 +53,7 @@ private:
     std::FILE* m_Out;
 
     double m_Time = 0;
+    uint64_t m_Frames = 0;
     size_t m_Seen = 0;
     std::vector<Planned> m_Plan;
     int m_Level = 0;          // the level now built

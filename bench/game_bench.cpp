@@ -1,0 +1,228 @@
+// The whole game: level builds, the frame step while the hero walks and while options wait (with
+// allocations per frame), the busiest situation of each level, and a whole autoplay run.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "app/Autoplay.h"
+#include "app/Options.h"
+#include "app/Session.h"
+#include "bench/AllocCounter.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/Template.h"
+#include "engine/storage/StoredSettings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int LastLevel() {
+    int n = 0;
+    while (n < 15 && fs::exists(fs::path(ZQ_ASSETS_DIR) / "Levels" / ("Level_" + std::to_string(n + 1) + ".json"))) ++n;
+    return n;
+}
+
+fs::path FreshDir(const std::string& name) {
+    fs::path d = fs::temp_directory_path() / ("zq-bench-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(d);
+    return d;
+}
+
+// A booted game on a fresh data dir, driven by device frames.
+struct Game {
+    explicit Game(int passed = -1) {
+        options.headless = true;
+        options.progress = passed;
+        zq::EngineConfig config;
+        config.assetsDir = ZQ_ASSETS_DIR;
+        config.dataDir = FreshDir("game");
+        engine = std::make_unique<zq::Engine>(config);
+        trace.Attach(engine->GetTrace());
+        if (passed > 0) engine->Settings().SetInt("key_level", passed);
+        session = std::make_unique<app::Session>(*engine, options);
+        ok = session->Boot();
+        device = session->MakeDevice();
+    }
+    ~Game() {
+        session.reset();
+        engine.reset();
+    }
+    // Runs frames until the trace shows `event` with `key` = `value` (or gives up).
+    bool Until(const std::string& event, const zq::Json& match, int maxFrames = 60 * 120) {
+        const size_t from = trace.Events().size();
+        for (int f = 0; f < maxFrames; ++f) {
+            device.frame();
+            for (size_t i = from; i < trace.Events().size(); ++i)
+                if (zq::TraceRecorder::Matches(trace.Events()[i], event, match)) return true;
+        }
+        return false;
+    }
+    void Tap(const std::string& control) {
+        if (auto r = device.findControl(control)) device.touch(r->Centre());
+    }
+
+    app::Options options;
+    zq::TraceRecorder trace;
+    std::unique_ptr<zq::Engine> engine;
+    std::unique_ptr<app::Session> session;
+    zq::ScriptPlayer::Device device;
+    bool ok = false;
+};
+
+void BM_LevelBuild(benchmark::State& state) {
+    const bool cached = state.range(1) != 0;
+    const std::string resource = "Levels/Level_" + std::to_string(state.range(0));
+    zq::EngineConfig config;
+    config.assetsDir = ZQ_ASSETS_DIR;
+    zq::Engine engine(config);
+    if (!engine.GetTemplates().Load(resource)) {
+        state.SkipWithError("level template missing");
+        return;
+    }
+    for (auto _ : state) {
+        if (!cached) engine.GetTemplates().ClearCache();
+        const auto& r = engine.GetTemplates().Load(resource);
+        zq::SceneObject* level = r.value->Copy({});
+        state.PauseTiming();
+        level->Destroy();
+        engine.Step(1.0f / 60.0f);
+        state.ResumeTiming();
+    }
+}
+
+void BM_FrameWhile(benchmark::State& state, bool walking) {
+    Game game;
+    if (!game.ok) {
+        state.SkipWithError("the game did not boot");
+        return;
+    }
+    game.Until("level.built", {});
+    game.device.frame();
+    game.Tap("TapToStart");
+    if (!game.Until(walking ? "walk" : "options.shown", walking ? zq::Json{{"op", "start"}} : zq::Json::object())) {
+        state.SkipWithError("the level did not get there");
+        return;
+    }
+    for (int i = 0; i < 10; ++i) game.device.frame();  // past the first frames of what begins
+    uint64_t frames = 0;
+    const uint64_t before = zqbench::Allocations();
+    for (auto _ : state) {
+        game.device.frame();
+        ++frames;
+    }
+    state.counters["allocs/frame"] = static_cast<double>(zqbench::Allocations() - before) / static_cast<double>(frames);
+}
+void BM_FrameWhileHeroWalks(benchmark::State& s) { BM_FrameWhile(s, true); }
+void BM_FrameWhileOptionsWait(benchmark::State& s) { BM_FrameWhile(s, false); }
+
+// Plays each level with the autoplay and reports the slowest situation's mean frame step.
+void BM_BusiestSituation(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    double worstMicros = 0;
+    std::string worst;
+    for (auto _ : state) {
+        Game game(level - 1);
+        std::map<int, std::pair<double, uint64_t>> perSituation;  // situation -> (seconds, frames)
+        int situation = 0;
+        size_t seen = 0;
+        auto device = game.device;
+        device.frame = [&] {
+            for (; seen < game.trace.Events().size(); ++seen) {
+                const auto& e = game.trace.Events()[seen];
+                if (e.value("event", "") == "options.shown") situation = e.value("situation", 0);
+            }
+            const auto t0 = std::chrono::steady_clock::now();
+            game.session->DeviceFrame(zq::ScriptPlayer::kFrame);
+            const auto t1 = std::chrono::steady_clock::now();
+            auto& slot = perSituation[situation];
+            slot.first += std::chrono::duration<double>(t1 - t0).count();
+            ++slot.second;
+        };
+        std::FILE* sink = std::fopen("/dev/null", "w");
+        app::Autoplay autoplay(app::Autoplay::Mode::Right, level, level, 1, device, game.trace, sink);
+        autoplay.Play(900);
+        std::fclose(sink);
+        for (auto& [sit, v] : perSituation) {
+            const double micros = v.second ? v.first / static_cast<double>(v.second) * 1e6 : 0;
+            if (sit > 0 && micros > worstMicros) {
+                worstMicros = micros;
+                worst = std::to_string(sit);
+            }
+        }
+    }
+    state.counters["busiest_situation"] = std::stod(worst.empty() ? "0" : worst);
+    state.counters["us/frame"] = worstMicros;
+}
+
+// The whole game from a fresh data dir through the zavo binary: wall time, frames, game time,
+// their ratio, and the run's peak memory.
+void BM_WholeGameAutoplay(benchmark::State& state) {
+    const int last = LastLevel();
+    if (last == 0) {
+        state.SkipWithError("no level yet");
+        return;
+    }
+    double wall = 0, gameSeconds = 0, frames = 0, peakKiB = 0;
+    for (auto _ : state) {
+        const fs::path dir = FreshDir("whole");
+        const std::string levels = "1-" + std::to_string(last);
+        const std::string out = (dir.string() + ".out");
+        const auto t0 = std::chrono::steady_clock::now();
+        pid_t pid = fork();
+        if (pid == 0) {
+            std::freopen(out.c_str(), "w", stdout);
+            execl(ZQ_ZAVO_BINARY, ZQ_ZAVO_BINARY, "--headless", "--autoplay", "right", "--levels", levels.c_str(),
+                  "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        struct rusage usage {};
+        wait4(pid, &status, 0, &usage);
+        wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        peakKiB = static_cast<double>(usage.ru_maxrss);
+        std::FILE* f = std::fopen(out.c_str(), "r");
+        char line[512];
+        while (f && std::fgets(line, sizeof line, f)) {
+            unsigned long long fr;
+            double device, gt;
+            if (std::sscanf(line, "autoplay: frames %llu, device time %lf s, game time %lf s", &fr, &device, &gt) == 3) {
+                frames = static_cast<double>(fr);
+                gameSeconds = gt;
+            }
+        }
+        if (f) std::fclose(f);
+        fs::remove(out);
+        fs::remove_all(dir);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the autoplay did not win every level");
+    }
+    state.counters["levels"] = last;
+    state.counters["wall_s"] = wall;
+    state.counters["frames"] = frames;
+    state.counters["game_s"] = gameSeconds;
+    state.counters["game/wall"] = wall > 0 ? gameSeconds / wall : 0;
+    state.counters["peak_MiB"] = peakKiB / 1024.0;
+}
+
+void LevelArgs(benchmark::internal::Benchmark* b) {
+    for (int n = 1; n <= std::max(LastLevel(), 1); ++n) b->Arg(n);
+}
+void LevelBuildArgs(benchmark::internal::Benchmark* b) {
+    for (int n = 1; n <= std::max(LastLevel(), 1); ++n) b->Args({n, 0})->Args({n, 1});
+}
+
+}  // namespace
+
+BENCHMARK(BM_LevelBuild)->Apply(LevelBuildArgs)->ArgNames({"level", "cached"})->Unit(benchmark::kMicrosecond);
+// A walk to the first situation lasts well over the 90 frames measured.
+BENCHMARK(BM_FrameWhileHeroWalks)->Unit(benchmark::kMicrosecond)->Iterations(90);
+BENCHMARK(BM_FrameWhileOptionsWait)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_BusiestSituation)->Apply(LevelArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeGameAutoplay)->Iterations(1)->Unit(benchmark::kMillisecond);
