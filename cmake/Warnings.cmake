@@ -1,4 +1,9 @@
 add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# GCC 12 reports impossible overlaps in inlined std::string concatenation at -O2 (its bug 105329);
+# the warning says nothing about our code there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-restrict)
+endif()
 if(ZQ_WERROR)
   add_compile_options(-Werror)
 endif()
