@@ -1,5 +1,8 @@
 #include "engine/log/Trace.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "engine/core/Engine.h"
 
 namespace zq {
@@ -30,8 +33,16 @@ bool TraceRecorder::Matches(const Json& e, std::string_view event, const Json& m
         auto f = e.find(k);
         if (f == e.end()) return false;
         if (*f == v) continue;
-        // Script values arrive as text: "2" matches 2, "true" matches true.
-        if (v.is_string() && !f->is_string() && f->dump() == v.get<std::string>()) continue;
+        // Script values arrive as text: "2" matches 2 and 2.0, "-3" matches -3.0, "true" matches true.
+        if (v.is_string() && !f->is_string()) {
+            const std::string& text = v.get_ref<const std::string&>();
+            if (f->dump() == text) continue;
+            if (f->is_number()) {
+                char* end = nullptr;
+                const double wanted = std::strtod(text.c_str(), &end);
+                if (end != text.c_str() && *end == '\0' && std::abs(f->get<double>() - wanted) < 1e-6) continue;
+            }
+        }
         return false;
     }
     return true;

@@ -52,13 +52,13 @@ ParsedScript ParseScript(const std::string& text) {
         } else if (verb == "wait") {
             if (w.size() != 2 || !ToDouble(w[1], l.seconds) || l.seconds < 0) { fail("wait takes a number of seconds"); return script; }
             l.kind = ScriptLine::Kind::Wait;
-        } else if (verb == "until") {
-            if (w.size() < 2) { fail("until takes an event name"); return script; }
-            l.kind = ScriptLine::Kind::Until;
+        } else if (verb == "until" || verb == "expect") {
+            if (w.size() < 2) { fail(verb + " takes an event name"); return script; }
+            l.kind = verb == "until" ? ScriptLine::Kind::Until : ScriptLine::Kind::Expect;
             l.name = w[1];
             l.seconds = 120;
             for (size_t i = 2; i < w.size(); ++i) {
-                if (w[i] == "within") {
+                if (w[i] == "within" && l.kind == ScriptLine::Kind::Until) {
                     if (i + 2 != w.size() || !ToDouble(w[i + 1], l.seconds) || l.seconds < 0) {
                         fail("within takes a number of seconds, last on the line");
                         return script;
@@ -105,8 +105,23 @@ int ScriptPlayer::Run(const ParsedScript& script, std::string& message) {
         message = script.error;
         return 2;
     }
+    size_t previousStart = m_Trace.Events().size();
     for (const auto& l : script.lines) {
         const size_t seen = m_Trace.Events().size();
+        if (l.kind == ScriptLine::Kind::Expect) {
+            const auto& events = m_Trace.Events();
+            bool found = false;
+            for (size_t i = previousStart; i < events.size() && !found; ++i)
+                found = TraceRecorder::Matches(events[i], l.name, l.match);
+            if (!found) {
+                std::string last;
+                for (size_t i = previousStart; i < events.size() && i < previousStart + 12; ++i) last += "\n  " + events[i].dump();
+                message = "line " + std::to_string(l.number) + ": not seen: " + l.text + "\nevents of the previous line:" + last;
+                return 3;
+            }
+            continue;  // the previous line's events stay in view for a further expect
+        }
+        previousStart = seen;
         switch (l.kind) {
             case ScriptLine::Kind::Tap: {
                 auto rect = m_Device.findControl ? m_Device.findControl(l.name) : std::nullopt;
@@ -137,6 +152,8 @@ int ScriptPlayer::Run(const ParsedScript& script, std::string& message) {
                 }
                 break;
             }
+            case ScriptLine::Kind::Expect:
+                break;  // handled above
             case ScriptLine::Kind::Until: {
                 const double deadline = m_DeviceTime + l.seconds;
                 size_t from = seen;

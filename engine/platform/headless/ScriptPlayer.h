@@ -5,6 +5,9 @@
 //   tap-at X Y                     tap a point, in the layout's reference pixels
 //   wait SECONDS                   let device time pass
 //   until EVENT [k=v …] [within S] run until the trace shows that event (default within 120 s)
+//   expect EVENT [k=v …]           the previous line, from its start, traced that event (no time
+//                                  passes): for what a tap set off in its own frame, or for the
+//                                  second of two events of one frame
 //   key NAME                       press a key for one frame
 //   service KEY VALUE              change a setting of the service stand-ins from now on
 //
@@ -22,7 +25,7 @@
 namespace zq {
 
 struct ScriptLine {
-    enum class Kind { Tap, TapAt, Wait, Until, Key, Service } kind = Kind::Wait;
+    enum class Kind { Tap, TapAt, Wait, Until, Expect, Key, Service } kind = Kind::Wait;
     int number = 0;
     std::string text;
     std::string name;   // control, event, key or service key
