@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <random>
@@ -91,6 +92,7 @@ private:
             const std::string name = e.value("name", "");
             const bool shown = e.value("shown", false);
             if (name == "level") m_LevelPopup = shown;
+            if (name == "rescue" && !shown) m_RescueOpen = false;
             if (!shown) return std::nullopt;
             if (name == "rescue" || name == "lose" || name == "win") m_OptionTapped = false;
             if (name == "rescue") {
@@ -104,8 +106,7 @@ private:
             const std::string format = e.value("format", ""), op = e.value("op", "");
             if (format == "interstitial") {
                 if (op == "show") m_InterstitialPending = true;
-                if (op == "closed" || op == "show_failed" || op == "opened") m_InterstitialPending = op == "opened";
-                if (op == "closed") m_InterstitialPending = false;
+                if (op == "closed" || op == "show_failed") m_InterstitialPending = false;
             } else if (format == "rewarded" && op == "rewarded" && m_RescueOpen) {
                 m_Paid = true;
             }
@@ -143,8 +144,14 @@ std::optional<std::string> PlaySession(const Options& o, const fs::path& dataDir
     config.dataDir = dataDir;
     config.version = ZQ_VERSION_STRING;
     zq::TraceRecorder trace;
+    std::ofstream traceFile;
     zq::Engine engine(config);
     trace.Attach(engine.GetTrace());
+    if (!o.trace.empty()) {
+        // Each session overwrites it: what is left is the trace of the last session played.
+        traceFile.open(o.trace, std::ios::trunc);
+        engine.GetTrace().AddSink([&](const zq::Json& e) { traceFile << e.dump() << '\n'; });
+    }
 
     // A new player when the last one finished the range.
     auto& settings = engine.Settings();

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/RewardAdsManager.h"
+#include "game/common/EventManager.h"
 #include "game/common/Yielders.h"
 #include "game/core/IngameManager.h"
 #include "game/services/AnalysticManager.h"
@@ -26,7 +27,7 @@ void PopupRescue::OnFrame() {
     if (m_IsRewarded || !(m_RescueTime > 0)) return;
     m_RescueTime -= kCountdownSpeed * zq::Time::FrameDuration();
     SetRescueTimeText(m_RescueTime);
-    if (m_RescueTime <= 0) OnNoThanks();
+    if (m_RescueTime <= 0) Decline();  // after this frame's next-frame actions already
 }
 
 void PopupRescue::SetRescueTimeText(float time) {
@@ -64,6 +65,13 @@ zq::Routine PopupRescue::coRescue() {
 
 void PopupRescue::OnNoThanks() {
     if (m_IsRewarded) return;
+    // A tap is read before the frame's next-frame actions, where the reward of a video that has
+    // just closed is waiting: the decline queues behind it, so a rescue paid for is never declined.
+    EventManager::AddEventNextFrame(zq::Callback::Member(this, &PopupRescue::Decline));
+}
+
+void PopupRescue::Decline() {
+    if (m_IsRewarded || !IsShown()) return;
     if (IngameManager* ingame = IngameManager::Instance()) ingame->Lose();
     Hide();
 }

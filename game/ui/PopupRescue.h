@@ -27,6 +27,7 @@ public:
 
     void OnRescue();
     void OnNoThanks();
+    void Decline();
     void OnWatchSuccess();
     zq::Routine coRescue();
     void SetRescueTimeText(float time);

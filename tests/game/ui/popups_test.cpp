@@ -185,6 +185,28 @@ TEST(RescuePopup, AWatchedVideoResetsTheSituationAndIsNeverLost) {
     }
 }
 
+// The video closes while the game is paused; its reward is handed over in the first game frame
+// after it, and a decline tapped in that very frame must not win the race.
+TEST(RescuePopup, ADeclineTappedAsTheVideoClosesCannotUndoItsReward) {
+    UiWorld w;
+    w.Boot();
+    OfferRescue(w);
+    const auto decline = w.engine->System<zq::UiSystem>().FindControl("RescueNoThanks");
+    ASSERT_TRUE(decline);
+    EXPECT_EQ(w.Tap("RescueWatch"), "RescueWatch");
+    // A finger on "No thanks" all through the video: its taps reach the game in the first frame
+    // after it, the frame whose next-frame actions hold the reward.
+    for (int f = 0; f < 60 * 60 && w.Count("ad", {{"format", "rewarded"}, {"op", "closed"}}) == 0; ++f) {
+        w.engine->GetInput().QueueTouch(decline->Centre());
+        w.DeviceFrame();
+    }
+    ASSERT_EQ(w.Count("ad", {{"format", "rewarded"}, {"op", "rewarded"}}), 1u);
+    EXPECT_GE(w.Count("click", {{"control", "RescueNoThanks"}}), 1u);
+    w.Run(10);
+    EXPECT_EQ(w.Count("popup", {{"name", "lose"}, {"shown", true}}), 0u);
+    EXPECT_GE(w.Count("options.shown", {{"situation", 2}}), 2u) << "the situation was not played again";
+}
+
 TEST(RescuePopup, TappingRescueDuringTheRewardedCooldownDoesNothing) {
     UiWorld w;
     w.Boot();
