@@ -94,8 +94,9 @@ void Autoplay::Handle(const zq::Json& e) {
             if (take) ++m_Rescues;
             Plan(take ? "RescueWatch" : "RescueNoThanks", kThink);
         } else if (name == "win") {
-            if (m_Level == m_Target) Decide(m_Mode == Mode::Wrong ? "won (not intended)" : "won");
-            if (m_Mode == Mode::Wrong && m_Level == m_Target) m_AllAsIntended = false;
+            // A wrong player who won by accident now knows the right answers, and plays the level
+            // again from the level selection to lose it at its first situation.
+            if (m_Level == m_Target && m_Mode != Mode::Wrong) Decide("won");
             if (!m_Done) Plan("WinNext", kThink * 2);
         } else if (name == "lose") {
             if (m_Mode == Mode::Wrong && m_Level == m_Target && m_Situation == 1) Decide("lost at situation 1");

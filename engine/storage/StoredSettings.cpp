@@ -46,9 +46,12 @@ bool StoredSettings::OpenFile(const std::filesystem::path& file, std::string& wh
         return false;
     }
     if (tables == 0 && appId == 0) {
-        const std::string init = "PRAGMA application_id=" + std::to_string(kApplicationId) +
+        // One transaction: a process killed while it makes the file leaves an empty database,
+        // never one that is marked as ours but has no table.
+        const std::string init = "BEGIN IMMEDIATE; PRAGMA application_id=" + std::to_string(kApplicationId) +
                                  "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
-                                 "; CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT);";
+                                 "; CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT);"
+                                 " COMMIT;";
         if (sqlite3_exec(m_Db, init.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
             why = sqlite3_errmsg(m_Db);
             return false;
@@ -56,6 +59,13 @@ bool StoredSettings::OpenFile(const std::filesystem::path& file, std::string& wh
     } else if (appId != kApplicationId) {
         why = "not a settings file of this game";
         return false;
+    } else if (tables == 0) {
+        // Ours but without its table: made by an older build whose creation was cut short.
+        if (sqlite3_exec(m_Db, "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT);",
+                         nullptr, nullptr, nullptr) != SQLITE_OK) {
+            why = sqlite3_errmsg(m_Db);
+            return false;
+        }
     }
     int check = 0;
     sqlite3_stmt* st = nullptr;

@@ -100,3 +100,20 @@ TEST(StoredSettings, AKilledWriterLeavesTheLastCommittedValue) {
         EXPECT_TRUE(stored == last || stored == last + 1) << "stored " << stored << " last reported " << last;
     }
 }
+
+TEST(StoredSettings, AFileMarkedAsOursWithoutItsTableIsHealedNotMovedAside) {
+    // What a store whose creation was cut short looked like before creation became one transaction.
+    zqtest::TempDir dir;
+    const auto file = dir.Path() / "settings.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "PRAGMA application_id=1515279188", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    StoredSettings s;
+    ASSERT_TRUE(s.Open(file));
+    EXPECT_TRUE(s.MovedAside().empty());
+    s.SetInt("key_level", 3);
+    StoredSettings again;
+    ASSERT_TRUE(again.Open(file));
+    EXPECT_EQ(again.GetInt("key_level", 0), 3);
+}
