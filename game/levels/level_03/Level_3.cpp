@@ -1,0 +1,67 @@
+#include "game/levels/level_03/Level_3.h"
+
+#include "engine/scene/SceneObject.h"
+#include "game/characters/Character.h"
+#include "game/common/Yielders.h"
+
+namespace game {
+
+ZQ_REGISTER_BEHAVIOUR(Level_3);
+
+void Level_3::InitGame() {
+    Level::InitGame();
+    StartRoutine(coWaitingInitGame());
+}
+
+zq::Routine Level_3::coWaitingInitGame() {
+    co_await Yielders::Get(0.1f);
+    m_MainCharacter->SetTriggerAnimator("Sleep");
+}
+
+// No walk to the first situation: the hero wakes where he lies and dials.
+void Level_3::StartGame() { StartRoutine(coWaitingStartGame()); }
+
+zq::Routine Level_3::coWaitingStartGame() {
+    m_MainCharacter->SetTriggerAnimator("Dial");
+    co_await Yielders::Get(2);
+    OpenSelectSituation();
+}
+
+void Level_3::MoveToNextSituation() {
+    TryShowInterstitial();
+    ExecuteMoveSituation();
+}
+
+void Level_3::ExecuteMoveSituation() {
+    switch (m_CurrentSitID) {
+        case 1:
+            GetCurrentSituation()->InitSituation();
+            StartRoutine(coWaitingStartSit2());
+            break;
+        case 2:
+            GetCurrentSituation()->InitSituation();
+            m_MainCharacter->SetTriggerAnimator("Sleep");
+            StartRoutine(coWaitingStartSit3());
+            break;
+        case 3:
+            Win();
+            break;
+        default:
+            break;
+    }
+}
+
+zq::Routine Level_3::coWaitingStartSit2() {
+    co_await Yielders::Get(1);
+    m_ClockObject->SetActive(true);
+    m_Clock->PlayClock();
+    co_await Yielders::Get(3);
+    OpenSelectSituation();
+}
+
+zq::Routine Level_3::coWaitingStartSit3() {
+    co_await Yielders::Get(4);
+    OpenSelectSituation();
+}
+
+}  // namespace game
