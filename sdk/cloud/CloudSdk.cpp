@@ -1,5 +1,7 @@
 #include "sdk/cloud/CloudSdk.h"
 
+#include "sdk/core/DataFile.h"
+
 #include <algorithm>
 #include <charconv>
 #include <fstream>
@@ -201,17 +203,14 @@ RemoteValue RemoteConfig::Value(std::string_view key) const {
 }
 
 void RemoteConfig::Load() {
-    const auto& dir = zq::Engine::Current().Config().dataDir;
-    if (dir.empty()) return;
-    m_File = dir / "remote_config.json";
-    std::ifstream in(m_File);
-    if (!in) return;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    Json j = Json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        zq::Log::Info("remote_config.json is unreadable; starting without applied values");
-        return;
+    m_File = DataFile("remote_config.json");
+    Json j;
+    switch (m_File.Load(j)) {
+        case DataFile::Read::Missing: return;
+        case DataFile::Read::Unreadable:
+            zq::Log::Info("remote_config.json is unreadable; starting without applied values");
+            return;
+        case DataFile::Read::Ok: break;
     }
     if (auto it = j.find("applied"); it != j.end() && it->is_object()) m_Applied = *it;
     if (auto it = j.find("throttledUntil"); it != j.end() && it->is_number_integer())
@@ -219,16 +218,7 @@ void RemoteConfig::Load() {
 }
 
 void RemoteConfig::Save() const {
-    if (m_File.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(m_File.parent_path(), ec);
-    const auto tmp = m_File.string() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << Json{{"applied", m_Applied}, {"throttledUntil", m_Info.throttledUntilMs}}.dump(2) << '\n';
-        if (!out) return;
-    }
-    std::filesystem::rename(tmp, m_File, ec);
+    m_File.Save(Json{{"applied", m_Applied}, {"throttledUntil", m_Info.throttledUntilMs}});
 }
 
 // ---- the SDK ----------------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 // The applied values and the end of a throttling window are kept in remote_config.json in the
 // data dir, so a later start sees what an earlier one applied.
 
+#include "sdk/core/DataFile.h"
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -119,7 +120,7 @@ private:
     Json m_Fetched = Json::object();
     Json m_Applied = Json::object();
     FetchInfo m_Info;
-    std::filesystem::path m_File;
+    DataFile m_File;
 };
 
 class CloudSdk : public zq::EngineSystem {

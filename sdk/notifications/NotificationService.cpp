@@ -1,5 +1,7 @@
 #include "sdk/notifications/NotificationService.h"
 
+#include "sdk/core/DataFile.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -145,17 +147,14 @@ void NotificationService::ShowDue() {
 }
 
 void NotificationService::Load() {
-    const auto& dir = zq::Engine::Current().Config().dataDir;
-    if (dir.empty()) return;
-    m_File = dir / "notifications.json";
-    std::ifstream in(m_File);
-    if (!in) return;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    Json j = Json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        zq::Log::Info("notifications.json is unreadable; the phone starts with no notifications");
-        return;
+    m_File = DataFile("notifications.json");
+    Json j;
+    switch (m_File.Load(j)) {
+        case DataFile::Read::Missing: return;
+        case DataFile::Read::Unreadable:
+            zq::Log::Info("notifications.json is unreadable; the phone starts with no notifications");
+            return;
+        case DataFile::Read::Ok: break;
     }
     try {
         for (auto& c : j.value("channels", Json::array())) m_Channels.push_back(ChannelFromJson(c));
@@ -169,19 +168,10 @@ void NotificationService::Load() {
 }
 
 void NotificationService::Save() const {
-    if (m_File.empty()) return;
     Json channels = Json::array(), pending = Json::array();
     for (auto& c : m_Channels) channels.push_back(ToJson(c));
     for (auto& s : m_Pending) pending.push_back(ToJson(s));
-    std::error_code ec;
-    std::filesystem::create_directories(m_File.parent_path(), ec);
-    const auto tmp = m_File.string() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << Json{{"nextId", m_NextId}, {"channels", channels}, {"pending", pending}}.dump(2) << '\n';
-        if (!out) return;
-    }
-    std::filesystem::rename(tmp, m_File, ec);
+    m_File.Save(Json{{"nextId", m_NextId}, {"channels", channels}, {"pending", pending}});
 }
 
 }  // namespace sdk

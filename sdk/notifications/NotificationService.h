@@ -9,6 +9,7 @@
 //   notifications.enabled      false: the user has turned notifications off; sends are refused (true)
 //   notifications.clock_start  the device calendar's start, ms since the Unix epoch (see DeviceClock)
 
+#include "sdk/core/DataFile.h"
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -83,7 +84,7 @@ private:
     std::vector<NotificationChannel> m_Channels;
     std::vector<ScheduledNotification> m_Pending;
     int m_NextId = 1;
-    std::filesystem::path m_File;
+    DataFile m_File;
 };
 
 }  // namespace sdk
