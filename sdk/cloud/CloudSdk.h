@@ -25,7 +25,6 @@
 // The applied values and the end of a throttling window are kept in remote_config.json in the
 // data dir, so a later start sees what an earlier one applied.
 
-#include "sdk/core/DataFile.h"
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -45,6 +44,7 @@
 #include "engine/core/Engine.h"
 #include "sdk/cloud/DeviceClock.h"
 #include "sdk/cloud/Task.h"
+#include "sdk/core/DataFile.h"
 
 namespace sdk {
 

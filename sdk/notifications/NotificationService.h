@@ -9,7 +9,6 @@
 //   notifications.enabled      false: the user has turned notifications off; sends are refused (true)
 //   notifications.clock_start  the device calendar's start, ms since the Unix epoch (see DeviceClock)
 
-#include "sdk/core/DataFile.h"
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,6 +18,7 @@
 
 #include "engine/core/Engine.h"
 #include "sdk/cloud/DeviceClock.h"
+#include "sdk/core/DataFile.h"
 
 namespace sdk {
 
