@@ -205,6 +205,9 @@ std::optional<std::string> PlaySession(const Options& o, const fs::path& dataDir
             failedFrame = engine.FrameCount();
             return v;
         }
+        // The last level of the range is won: this player has finished what there is to play
+        // (the next session starts a new one).
+        if (o.levelTo < 15 && settings.GetInt("key_level", 0) >= o.levelTo) break;
     }
     totals.gameSeconds += engine.GameTime();
     (void)session;
