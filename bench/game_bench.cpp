@@ -104,10 +104,18 @@ void BM_FrameWhile(benchmark::State& state, bool walking) {
         state.SkipWithError("the game did not boot");
         return;
     }
+    // Level 1, past everything that happens once after start-up (loading, the cloud fetch, the
+    // first advert loads): the walk measured is the one from the first situation to the second.
     game.Until("level.built", {});
     game.device.frame();
     game.Tap("TapToStart");
-    if (!game.Until(walking ? "walk" : "options.shown", walking ? zq::Json{{"op", "start"}} : zq::Json::object())) {
+    bool there = game.Until("options.shown", {{"situation", 1}});
+    if (walking && there) {
+        game.device.frame();
+        game.Tap("Option1");  // freeing the dog is right
+        there = game.Until("walk", {{"op", "start"}, {"object", "Zavo"}});
+    }
+    if (!there) {
         state.SkipWithError("the level did not get there");
         return;
     }
@@ -221,7 +229,7 @@ void LevelBuildArgs(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_LevelBuild)->Apply(LevelBuildArgs)->ArgNames({"level", "cached"})->Unit(benchmark::kMicrosecond);
-// A walk to the first situation lasts well over the 90 frames measured.
+// The walk between the first two situations lasts well over the 90 frames measured.
 BENCHMARK(BM_FrameWhileHeroWalks)->Unit(benchmark::kMicrosecond)->Iterations(90);
 BENCHMARK(BM_FrameWhileOptionsWait)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 BENCHMARK(BM_BusiestSituation)->Apply(LevelArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
