@@ -131,20 +131,24 @@ public:
         }
 
         // The advertised app: icon, name, rating and the call to action.
-        const float top = rewarded ? 1040 : 560;
+        const float top = rewarded ? 1040 : 620;
         c.RoundRect({140, top, 800, 700}, 48, kCream, kNavy, 8);
-        c.Gradient({400, top + 60, 280, 280}, {1.0f, 0.62f, 0.2f, 1}, {0.93f, 0.3f, 0.44f, 1});
-        c.RoundRect({400, top + 60, 280, 280}, 56, {0, 0, 0, 0}, kCream, 14);
-        c.Text("★", {400, top + 60, 280, 280}, 190, kWhite, Align::Center, true);
-        c.Text("STAR ORCHARD", {140, top + 360, 800, 90}, 68, kNavy);
-        c.Text("Grow, match and harvest. Free to play!", {180, top + 440, 720, 70}, 36, Alpha(kNavy, 0.75f));
-        c.Text("★★★★★  4.8", {140, top + 505, 800, 60}, 40, {0.85f, 0.6f, 0.0f, 1});
+        c.RoundRect({400, top + 50, 280, 280}, 64, {0.93f, 0.36f, 0.42f, 1});
+        c.Circle({540, top + 190}, 110, {1.0f, 0.62f, 0.24f, 1});
+        c.Text("★", {400, top + 50, 280, 280}, 190, kWhite, Align::Center, true);
+        c.Text("STAR ORCHARD", {140, top + 350, 800, 90}, 68, kNavy);
+        c.Text("Grow, match and harvest. Free to play!", {180, top + 430, 720, 60}, 36, Alpha(kNavy, 0.75f));
+        c.Text("★★★★★  4.8", {140, top + 490, 800, 56}, 40, {0.85f, 0.6f, 0.0f, 1});
         const float pulse = 1.0f + 0.04f * std::sin(ft * 5.0f);
-        const Rect button{540 - 230 * pulse, top + 580 - 48 * pulse, 460 * pulse, 96 * pulse};
+        const Rect button{540 - 230 * pulse, top + 612 - 48 * pulse, 460 * pulse, 96 * pulse};
         c.RoundRect(button, 48 * pulse, kMint, {0.1f, 0.56f, 0.39f, 1}, 6);
         c.Text("PLAY NOW", button, 48 * pulse, kWhite, Align::Center, true);
 
         // Bottom: how long this lasts.
+        const int secondsLeft = static_cast<int>(std::ceil(std::max(0.0, total - t)));
+        const std::string note = rewarded ? (m_Ended ? "Your rescue is ready" : "Watch to the end for your rescue")
+                                          : "The game goes on in " + std::to_string(secondsLeft) + " s";
+        c.Text(note, {90, 1740, 900, 60}, 36, Alpha(kWhite, 0.85f));
         const float shown = std::clamp(static_cast<float>(t / total), 0.0f, 1.0f);
         c.RoundRect({90, 1820, 900, 16}, 8, Alpha(kWhite, 0.25f));
         c.RoundRect({90, 1820, 900 * shown, 16}, 8, kYellow);
@@ -209,6 +213,17 @@ int RunWindow(const Options& o) {
         wc.vsync = false;
     }
     if (const char* sw = std::getenv("ZQ_SOFTWARE_RENDERER"); sw && *sw && *sw != '0') wc.software = true;
+    // "WxH" in window points, for trying other window shapes (the game is letterboxed into them).
+    if (const char* size = std::getenv("ZQ_WINDOW_SIZE"); size && *size) {
+        int w = 0, h = 0;
+        if (std::sscanf(size, "%dx%d", &w, &h) == 2 && w >= 90 && h >= 160 && w <= 8192 && h <= 8192) {
+            wc.width = w;
+            wc.height = h;
+        } else {
+            std::fprintf(stderr, "zavo: ZQ_WINDOW_SIZE takes WIDTHxHEIGHT, such as 540x960\n");
+            return 2;
+        }
+    }
     std::string error;
     // Opened before the engine and closed after it, so that nothing drawn outlives the renderer.
     std::unique_ptr<zq::SdlWindow> window = zq::SdlWindow::Open(wc, error);
@@ -222,17 +237,21 @@ int RunWindow(const Options& o) {
     config.dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
     config.version = ZQ_VERSION_STRING;
     config.platform = "desktop";
-    zq::Engine engine(config);
+    // What the trace feeds outlives the engine, which may still report while it shuts down.
     zq::TraceRecorder recorder;
-    recorder.Attach(engine.GetTrace());
-    if (traceFile) engine.GetTrace().AddSink([&](const zq::Json& e) { traceFile << e.dump() << '\n'; });
     AdvertCover advert;
+    zq::Engine engine(config);
+    recorder.Attach(engine.GetTrace());
+    // Each line is flushed, so that a run killed at any moment leaves a trace up to its last event.
+    if (traceFile) engine.GetTrace().AddSink([&](const zq::Json& e) { traceFile << e.dump() << std::endl; });
     engine.GetTrace().AddSink([&](const zq::Json& e) { advert.Observe(e); });
 
     engine.System<zq::RenderSystem>().SetDrawListWanted(true);
     engine.System<zq::AudioSystem>().SetBackend(std::make_unique<zq::SdlAudio>());
     if (!screenshot) zq::Application::SetUrlOpener([](const std::string& url) { zq::OpenUrlWithSystem(url); });
 
+    if (o.progress >= 0 && engine.Settings().GetInt("key_level", 0) < o.progress)
+        engine.Settings().SetInt("key_level", o.progress);
     if (!o.autoplay.empty()) {
         // As headless: later levels must be unlocked to be played; progress is only ever raised.
         auto& settings = engine.Settings();
@@ -297,10 +316,14 @@ int RunWindow(const Options& o) {
     }
 
     // The player's own game: fixed device frames of 1/60 s on the real clock, drawn when one ran.
+    // While an advert covers the game, what the player taps and types is the advert's: it is not
+    // kept for the game to find once the advert has gone.
     zq::FrameClock clock;
     double played = 0;
     const double limit = o.seconds.value_or(-1);
-    while (window->PumpEvents(engine.GetInput())) {
+    zq::Input covered;
+    while (window->PumpEvents(advert.Showing() ? covered : engine.GetInput())) {
+        covered.BeginFrame();  // and forgotten
         const int due = clock.FramesDue(zq::NowSeconds());
         for (int i = 0; i < due; ++i) {
             session.DeviceFrame(zq::FrameClock::kFrame);

@@ -12,6 +12,9 @@
 // real device; the window stays open afterwards for the player. The script's taps and keys are
 // pushed into SDL's event queue, so they reach the game the way a mouse click does. --trace
 // writes the trace as in headless mode.
+//
+// Environment: ZQ_WINDOW_SIZE=WxH sets the window's size (screenshots are 540x960 otherwise),
+// ZQ_SOFTWARE_RENDERER=1 keeps to SDL's software renderer.
 
 #include "app/Options.h"
 

@@ -1,0 +1,407 @@
+#include "engine/platform/sdl/Painter.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/log/Log.h"
+
+#ifndef ZQ_FONT_DIR
+#define ZQ_FONT_DIR "/usr/share/fonts/truetype/dejavu"
+#endif
+
+namespace zq::draw {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+// Cached text not drawn for this many frames is released.
+constexpr uint64_t kTextKeepFrames = 180;
+
+// Code points of UTF-8 text; malformed bytes read as U+FFFD.
+template <class F>
+void ForEachCodePoint(std::string_view s, F&& f) {
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        uint32_t cp = 0xfffd;
+        size_t n = 1;
+        if (c < 0x80) cp = c;
+        else if ((c >> 5) == 0x6 && i + 1 < s.size()) cp = ((c & 0x1fu) << 6) | (s[i + 1] & 0x3fu), n = 2;
+        else if ((c >> 4) == 0xe && i + 2 < s.size())
+            cp = ((c & 0x0fu) << 12) | ((s[i + 1] & 0x3fu) << 6) | (s[i + 2] & 0x3fu), n = 3;
+        else if ((c >> 3) == 0x1e && i + 3 < s.size())
+            cp = ((c & 0x07u) << 18) | ((s[i + 1] & 0x3fu) << 12) | ((s[i + 2] & 0x3fu) << 6) | (s[i + 3] & 0x3fu), n = 4;
+        f(cp);
+        i += n;
+    }
+}
+
+std::filesystem::path FontDir() {
+    if (const char* env = std::getenv("ZQ_FONT_DIR"); env && *env) return env;
+    return ZQ_FONT_DIR;
+}
+
+}  // namespace
+
+struct Painter::Impl {
+    Raster raster;
+    Stats stats, last;
+    uint64_t frame = 0;
+    bool ownsTtf = false;
+    bool hasBase = false;
+    Rect base;
+
+    // Faces: 0 bold, 1 regular. Fonts are opened per whole pixel size, on first use.
+    struct Face {
+        std::filesystem::path file;
+        bool missing = false;
+        std::map<int, TTF_Font*> sizes;
+    };
+    Face faces[2];
+    bool warned = false;
+
+    // A rendered line: its coverage, one byte a pixel.
+    struct Line {
+        std::vector<uint8_t> coverage;
+        int w = 0, h = 0;
+        uint64_t used = 0;
+    };
+    std::unordered_map<std::string, Line> lines;
+
+    struct Layout {
+        int size = 0;
+        int face = 0;
+        int lineSkip = 0;
+        std::vector<std::string> text;
+        std::vector<int> widths;
+        uint64_t used = 0;
+    };
+    std::unordered_map<std::string, Layout> layouts;
+
+    Points a, b, c, reversed;
+    std::vector<const Points*> rings;
+    std::vector<Points> oriented;
+    std::vector<Contour> scratch;  // lent to callers
+    std::vector<Contour> own;      // for the painter's own shapes
+    std::string key;
+
+    TTF_Font* Font(int face, int size) {
+        Face& f = faces[face];
+        if (f.missing) return nullptr;
+        size = std::clamp(size, 4, 400);
+        auto it = f.sizes.find(size);
+        if (it != f.sizes.end()) return it->second;
+        TTF_Font* font = TTF_OpenFont(f.file.string().c_str(), size);
+        if (!font) {
+            f.missing = true;
+            if (!warned) Log::Error("cannot open the font " + f.file.string() + ": " + TTF_GetError());
+            warned = true;
+            return nullptr;
+        }
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        f.sizes.emplace(size, font);
+        return font;
+    }
+
+    int Measure(TTF_Font* font, const std::string& s) {
+        int w = 0, h = 0;
+        if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+        return w;
+    }
+
+    bool Provides(TTF_Font* font, std::string_view text) {
+        bool all = true;
+        ForEachCodePoint(text, [&](uint32_t cp) {
+            if (cp > ' ' && !TTF_GlyphIsProvided32(font, cp)) all = false;
+        });
+        return all;
+    }
+
+    // Lays out `text` at `size` pixels in a box `width` wide.
+    void Wrap(TTF_Font* font, std::string_view text, float width, bool wrap, Layout& out) {
+        out.text.clear();
+        out.widths.clear();
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string_view::npos) end = text.size();
+            const std::string_view para = text.substr(start, end - start);
+            std::string line;
+            size_t i = 0;
+            while (i <= para.size()) {
+                size_t j = para.find(' ', i);
+                if (j == std::string_view::npos) j = para.size();
+                const std::string_view word = para.substr(i, j - i);
+                std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
+                if (!wrap || line.empty() || Measure(font, candidate) <= width) {
+                    line = std::move(candidate);
+                } else {
+                    out.widths.push_back(Measure(font, line));
+                    out.text.push_back(std::move(line));
+                    line = std::string(word);
+                }
+                i = j + 1;
+            }
+            out.widths.push_back(Measure(font, line));
+            out.text.push_back(std::move(line));
+            start = end + 1;
+        }
+    }
+
+    const Layout* Arrange(std::string_view text, const Rect& box, const TextStyle& style) {
+        key.clear();
+        key.append(std::to_string(static_cast<int>(style.size))).append("|");
+        key.append(std::to_string(static_cast<int>(box.w))).append("x").append(std::to_string(static_cast<int>(box.h)));
+        key.append(style.wrap ? "w" : "-").append(style.fit ? "f" : "-").append(style.bold ? "b|" : "r|");
+        key.append(text);
+        auto it = layouts.find(key);
+        if (it != layouts.end()) {
+            it->second.used = frame;
+            return &it->second;
+        }
+        Layout layout;
+        layout.face = style.bold ? 0 : 1;
+        TTF_Font* probe = Font(layout.face, 32);
+        if (probe && layout.face == 0 && !Provides(probe, text)) layout.face = 1;
+        float size = std::max(style.size, 4.0f);
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            layout.size = static_cast<int>(std::lround(size));
+            TTF_Font* font = Font(layout.face, layout.size);
+            if (!font) return nullptr;
+            layout.lineSkip = TTF_FontHeight(font);
+            Wrap(font, text, box.w, style.wrap, layout);
+            int widest = 0;
+            for (int w : layout.widths) widest = std::max(widest, w);
+            const float height = static_cast<float>(layout.lineSkip) * static_cast<float>(layout.text.size());
+            const bool fits = widest <= box.w * 1.02f + 1 && height <= box.h * 1.05f + 1;
+            if (!style.fit || fits || size <= style.size * 0.5f) break;
+            size *= 0.9f;
+        }
+        layout.used = frame;
+        return &layouts.emplace(key, std::move(layout)).first->second;
+    }
+
+    Line* Render(int face, int size, const std::string& text) {
+        key.clear();
+        key.append(face == 0 ? "b" : "r").append(std::to_string(size)).append("|").append(text);
+        auto it = lines.find(key);
+        if (it != lines.end()) {
+            it->second.used = frame;
+            return &it->second;
+        }
+        TTF_Font* font = Font(face, size);
+        if (!font || text.empty()) return nullptr;
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!rendered) return nullptr;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(rendered);
+        if (!argb) return nullptr;
+        Line line;
+        line.w = argb->w;
+        line.h = argb->h;
+        line.used = frame;
+        line.coverage.resize(static_cast<size_t>(line.w) * line.h);
+        SDL_LockSurface(argb);
+        for (int y = 0; y < line.h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch);
+            for (int x = 0; x < line.w; ++x) line.coverage[static_cast<size_t>(y) * line.w + x] = static_cast<uint8_t>(row[x] >> 24);
+        }
+        SDL_UnlockSurface(argb);
+        SDL_FreeSurface(argb);
+        stats.textRenders++;
+        return &lines.emplace(key, std::move(line)).first->second;
+    }
+
+    void Age() {
+        if (frame % 60 != 0) return;
+        std::erase_if(lines, [&](const auto& kv) { return frame - kv.second.used > kTextKeepFrames; });
+        std::erase_if(layouts, [&](const auto& kv) { return frame - kv.second.used > kTextKeepFrames; });
+        // Each size holds its own copy of the face; a window resized many times would gather
+        // dozens. Nothing keeps a font between frames, so they are simply opened again as needed.
+        for (Face& f : faces) {
+            if (f.sizes.size() <= 24) continue;
+            for (auto& [size, font] : f.sizes) TTF_CloseFont(font);
+            f.sizes.clear();
+        }
+    }
+};
+
+Painter::Painter() : m(std::make_unique<Impl>()) {
+    if (!TTF_WasInit()) {
+        if (TTF_Init() == 0) m->ownsTtf = true;
+        else Log::Error(std::string("cannot start the font library: ") + TTF_GetError());
+    }
+    const auto dir = FontDir();
+    m->faces[0].file = dir / "DejaVuSans-Bold.ttf";
+    m->faces[1].file = dir / "DejaVuSans.ttf";
+}
+
+Painter::~Painter() {
+    for (auto& face : m->faces)
+        for (auto& [size, font] : face.sizes) TTF_CloseFont(font);
+    if (m->ownsTtf) TTF_Quit();
+}
+
+const Raster& Painter::Target() const { return m->raster; }
+const Painter::Stats& Painter::FrameStats() const { return m->last; }
+std::vector<Contour>& Painter::ScratchShapes() { return m->scratch; }
+bool Painter::HasFonts() const { return !m->faces[0].missing || !m->faces[1].missing; }
+
+void Painter::BeginFrame(int width, int height) {
+    m->stats.pixels = m->raster.PixelsPainted();
+    m->stats.cells = m->raster.CellsMade();
+    m->last = m->stats;
+    m->stats = {};
+    m->raster.ResetCount();
+    m->raster.Resize(width, height);
+    m->hasBase = false;
+    m->frame++;
+    m->Age();
+}
+
+void Painter::FillRect(const Rect& px, Color color) { FillRectGradient(px, color, color); }
+
+void Painter::FillRectGradient(const Rect& px, Color top, Color bottom) {
+    if (px.w <= 0 || px.h <= 0 || (top.a <= 0 && bottom.a <= 0)) return;
+    m->raster.Rect(px.x, px.y, px.w, px.h, Rgba::From(top), Rgba::From(bottom));
+}
+
+void Painter::FillContour(const Contour& c, Color color) {
+    if (c.points.size() < 3 || color.a <= 0.002f) return;
+    m->raster.FillPolygon(c.points, Rgba::From(color));
+    m->stats.shapes++;
+}
+
+void Painter::FillContours(const std::vector<Contour>& parts, Color color) {
+    if (parts.empty() || color.a <= 0.002f) return;
+    // One path, so overlapping parts are painted once; all wound the same way, so none cuts
+    // a hole in another.
+    if (m->oriented.size() < parts.size()) m->oriented.resize(parts.size());
+    m->rings.clear();
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const Points& p = parts[i].points;
+        if (p.size() < 3) continue;
+        if (SignedArea(p) >= 0) {
+            m->rings.push_back(&p);
+        } else {
+            m->oriented[i].assign(p.rbegin(), p.rend());
+            m->rings.push_back(&m->oriented[i]);
+        }
+    }
+    m->raster.FillPath(m->rings, Rgba::From(color));
+    m->stats.shapes++;
+}
+
+void Painter::StrokeContour(const Contour& c, float width, Color color) {
+    if (c.points.size() < 3 || width <= 0 || color.a <= 0.002f) return;
+    // The band is the contour with its inset turned the other way: a ring with a hole.
+    Inset(c.points, width, m->b);
+    m->reversed.assign(m->b.rbegin(), m->b.rend());
+    m->rings = {&c.points, &m->reversed};
+    m->raster.FillPath(m->rings, Rgba::From(color));
+    m->stats.shapes++;
+}
+
+void Painter::FillConvex(const Points& p, Color color) {
+    if (p.size() < 3 || color.a <= 0.002f) return;
+    m->raster.FillPolygon(p, Rgba::From(color));
+    m->stats.shapes++;
+}
+
+void Painter::FillCircle(Vec2 centre, float radius, Color color) {
+    if (radius <= 0) return;
+    std::vector<Contour>& s = m->own;
+    s.resize(1);
+    const int n = std::clamp(static_cast<int>(radius * 2 * kPi / 3), 12, 96);
+    s[0].points.resize(n);
+    for (int i = 0; i < n; ++i) {
+        const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+        s[0].points[i] = {centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
+    }
+    s[0].centre = centre;
+    FillContour(s[0], color);
+}
+
+void Painter::FillRoundRect(const Rect& px, float radius, Color color) {
+    std::vector<Contour>& s = m->own;
+    BuildShape(SpriteShape::RoundRect, {px.w, px.h}, px.w > 0 && px.h > 0 ? radius / std::min(px.w, px.h) : 0, 1, s);
+    for (auto& p : s[0].points) p = {px.x + px.w * 0.5f + p.x, px.y + px.h * 0.5f - p.y};
+    s[0].centre = {px.x + px.w * 0.5f, px.y + px.h * 0.5f};
+    FillContour(s[0], color);
+}
+
+void Painter::StrokeRoundRect(const Rect& px, float radius, float width, Color color) {
+    std::vector<Contour>& s = m->own;
+    BuildShape(SpriteShape::RoundRect, {px.w, px.h}, px.w > 0 && px.h > 0 ? radius / std::min(px.w, px.h) : 0, 1, s);
+    for (auto& p : s[0].points) p = {px.x + px.w * 0.5f + p.x, px.y + px.h * 0.5f - p.y};
+    s[0].centre = {px.x + px.w * 0.5f, px.y + px.h * 0.5f};
+    StrokeContour(s[0], width, color);
+}
+
+void Painter::Line(Vec2 a, Vec2 b, float width, Color color) {
+    const Vec2 d = b - a;
+    const float len = d.Length();
+    if (len <= 0 || width <= 0) return;
+    const Vec2 n{-d.y / len * width * 0.5f, d.x / len * width * 0.5f};
+    m->a = {a + n, b + n, b - n, a - n};
+    FillConvex(m->a, color);
+}
+
+void Painter::SetBaseClip(const Rect* px) {
+    m->hasBase = px != nullptr;
+    if (px) m->base = *px;
+    SetClip(nullptr);
+}
+
+void Painter::SetClip(const Rect* px) {
+    Rect r{0, 0, static_cast<float>(m->raster.Width()), static_cast<float>(m->raster.Height())};
+    auto cut = [&](const Rect& q) {
+        const float x0 = std::max(r.x, q.x), y0 = std::max(r.y, q.y);
+        const float x1 = std::min(r.x + r.w, q.x + q.w), y1 = std::min(r.y + r.h, q.y + q.h);
+        r = {x0, y0, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
+    };
+    if (m->hasBase) cut(m->base);
+    if (px) cut(*px);
+    m->raster.SetClip(static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+                      static_cast<int>(std::ceil(r.x + r.w)), static_cast<int>(std::ceil(r.y + r.h)));
+}
+
+Rect Painter::Text(std::string_view text, const Rect& box, const TextStyle& style) {
+    if (text.empty() || style.color.a <= 0.002f || style.size < 1) return {box.x + box.w * 0.5f, box.y + box.h * 0.5f, 0, 0};
+    const Impl::Layout* layout = m->Arrange(text, box, style);
+    if (!layout) return {};
+    const float total = static_cast<float>(layout->lineSkip) * static_cast<float>(layout->text.size());
+    float y = box.y + (box.h - total) * 0.5f;
+    const Rgba col = Rgba::From(style.color);
+    Rect used{box.x + box.w, y, 0, total};
+    const Vec2 centre{box.x + box.w * 0.5f, box.y + box.h * 0.5f};
+    for (size_t i = 0; i < layout->text.size(); ++i, y += static_cast<float>(layout->lineSkip)) {
+        Impl::Line* line = m->Render(layout->face, layout->size, layout->text[i]);
+        if (!line) continue;
+        const float w = static_cast<float>(line->w);
+        float x = box.x + (box.w - w) * 0.5f;
+        if (style.align == Align::Left) x = box.x;
+        else if (style.align == Align::Right) x = box.x + box.w - w;
+        used.x = std::min(used.x, x);
+        used.w = std::max(used.w, x + w - used.x);
+        auto draw = [&](float dx, float dy, Rgba c) {
+            m->raster.Mask(line->coverage.data(), line->w, line->h, line->w, 1, 0, x + dx, y + dy, c, style.angle, centre);
+            m->stats.textDraws++;
+        };
+        if (style.shadow) {
+            const float off = std::max(1.0f, static_cast<float>(layout->size) * 0.06f);
+            draw(0, off, Rgba{10, 14, 40, static_cast<uint8_t>(col.a * 0.45f)});
+        }
+        draw(0, 0, col);
+    }
+    return used;
+}
+
+}  // namespace zq::draw

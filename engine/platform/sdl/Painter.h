@@ -1,0 +1,90 @@
+#pragma once
+// Drawing in frame pixels: filled and outlined polygons with smoothed edges, gradients and text,
+// painted into a Raster (see Raster.h for why the frame is painted in memory) in the order given.
+//
+// Text uses the DejaVu fonts (ZQ_FONT_DIR, or $ZQ_FONT_DIR): a bold face for the interface, the
+// regular one as the fallback for glyphs the bold face lacks. Lines are rendered once in white and
+// tinted when drawn, and kept while they are in use; layouts of wrapped text are kept likewise, so
+// a steady frame measures and renders nothing. Without fonts the text is skipped (logged once).
+//
+// This header stays free of SDL so that the game's window code can draw its own overlays.
+// Painting is for one thread: the main one.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+#include "engine/platform/sdl/Geometry.h"
+#include "engine/platform/sdl/Raster.h"
+
+namespace zq::draw {
+
+enum class Align : uint8_t { Left, Center, Right };
+
+struct TextStyle {
+    float size = 32;     // pixels of the em
+    Color color{0, 0, 0, 1};
+    Align align = Align::Center;
+    bool wrap = true;    // break lines at spaces to fit the box's width
+    bool fit = true;     // shrink (to half at most) until it fits the box
+    bool shadow = false; // a soft dark copy below, for light text on bright plates
+    bool bold = true;
+    float angle = 0;     // degrees clockwise, about the box's centre (single lines)
+};
+
+class Painter {
+public:
+    Painter();
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    // Starts a frame of `width` x `height` pixels: cached text not used for a while is let go.
+    void BeginFrame(int width, int height);
+    const Raster& Target() const;
+
+    void FillRect(const Rect& px, Color color);
+    void FillRectGradient(const Rect& px, Color top, Color bottom);
+    // A contour, filled, its edge smoothed.
+    void FillContour(const Contour& c, Color color);
+    // Several contours as one shape: their union, each pixel painted once.
+    void FillContours(const std::vector<Contour>& parts, Color color);
+    // A band of `width` pixels along the inside of the contour's edge.
+    void StrokeContour(const Contour& c, float width, Color color);
+    // Any simple polygon; named for the convex pieces of patterns it mostly fills.
+    void FillConvex(const Points& p, Color color);
+    void FillCircle(Vec2 centre, float radius, Color color);
+    void FillRoundRect(const Rect& px, float radius, Color color);
+    void StrokeRoundRect(const Rect& px, float radius, float width, Color color);
+    void Line(Vec2 a, Vec2 b, float width, Color color);
+
+    // Clips everything drawn after it to the rectangle (pixels) within the base clip; null leaves
+    // only the base clip, which itself is the whole target when null.
+    void SetClip(const Rect* px);
+    void SetBaseClip(const Rect* px);
+
+    // Draws `text` inside the box; returns the box the text took.
+    Rect Text(std::string_view text, const Rect& box, const TextStyle& style);
+    bool HasFonts() const;
+
+    // Counters for the last frame (benchmarks, tests).
+    struct Stats {
+        uint32_t shapes = 0;       // paths filled
+        uint64_t pixels = 0;       // pixels painted, overdraw included
+        uint64_t cells = 0;        // edge cells swept
+        uint32_t textDraws = 0;
+        uint32_t textRenders = 0;  // lines rendered by the font this frame (cache misses)
+    };
+    const Stats& FrameStats() const;
+
+    // Scratch contours for callers that build shapes each frame, reused to avoid allocation.
+    std::vector<Contour>& ScratchShapes();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
+
+}  // namespace zq::draw

@@ -1,0 +1,337 @@
+#include "engine/platform/sdl/Raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zq::draw {
+
+namespace {
+
+inline uint32_t Pack(int r, int g, int b) {
+    return 0xff000000u | (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
+}
+
+// Pixel rows and columns are taken by their centres: the first index whose centre is at or after v.
+inline int FirstCentre(float v, int lo, int hi) {
+    const float c = std::clamp(v, static_cast<float>(lo) - 1.0f, static_cast<float>(hi) + 1.0f);
+    return static_cast<int>(std::ceil(c - 0.5f));
+}
+
+}  // namespace
+
+Rgba Rgba::From(Color c) {
+    auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+void Raster::Resize(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (width != m_W || height != m_H) {
+        m_W = width;
+        m_H = height;
+        m_Pixels.assign(static_cast<size_t>(m_W) * m_H, 0xff000000u);
+    }
+    ResetClip();
+}
+
+void Raster::SetClip(int x0, int y0, int x1, int y1) {
+    m_X0 = std::clamp(x0, 0, m_W);
+    m_Y0 = std::clamp(y0, 0, m_H);
+    m_X1 = std::clamp(x1, m_X0, m_W);
+    m_Y1 = std::clamp(y1, m_Y0, m_H);
+}
+
+void Raster::Clear(Rgba c) { std::fill(m_Pixels.begin(), m_Pixels.end(), Pack(c.r, c.g, c.b)); }
+
+// Red and blue blend in one multiply, green in another; alpha is taken to 0..256 so that the
+// division is a shift (off by at most one step from exact).
+inline void Raster::Blend(uint32_t& dst, int r, int g, int b, int a) {
+    const uint32_t a256 = static_cast<uint32_t>(a) + (static_cast<uint32_t>(a) >> 7), ia = 256 - a256;
+    const uint32_t src = Pack(r, g, b);
+    const uint32_t rb = (((src & 0xff00ffu) * a256 + (dst & 0xff00ffu) * ia) >> 8) & 0xff00ffu;
+    const uint32_t gg = (((src & 0x00ff00u) * a256 + (dst & 0x00ff00u) * ia) >> 8) & 0x00ff00u;
+    dst = 0xff000000u | rb | gg;
+}
+
+void Raster::Span(int y, int x0, int x1, Rgba c) {
+    if (c.a == 0 || x0 >= x1) return;
+    uint32_t* row = m_Pixels.data() + static_cast<size_t>(y) * m_W;
+    m_Painted += static_cast<uint64_t>(x1 - x0);
+    if (c.a == 255) {
+        std::fill(row + x0, row + x1, Pack(c.r, c.g, c.b));
+        return;
+    }
+    const uint32_t a256 = static_cast<uint32_t>(c.a) + (static_cast<uint32_t>(c.a) >> 7), ia = 256 - a256;
+    const uint32_t src = Pack(c.r, c.g, c.b);
+    const uint32_t srb = (src & 0xff00ffu) * a256, sg = (src & 0x00ff00u) * a256;
+    for (int x = x0; x < x1; ++x) {
+        const uint32_t d = row[x];
+        row[x] = 0xff000000u | (((srb + (d & 0xff00ffu) * ia) >> 8) & 0xff00ffu) | (((sg + (d & 0x00ff00u) * ia) >> 8) & 0x00ff00u);
+    }
+}
+
+void Raster::Rect(float x, float y, float w, float h, Rgba top, Rgba bottom) {
+    if (!(w > 0) || !(h > 0)) return;
+    const int y0 = std::max(m_Y0, FirstCentre(y, m_Y0, m_Y1)), y1 = std::min(m_Y1, FirstCentre(y + h, m_Y0, m_Y1));
+    const int x0 = std::max(m_X0, FirstCentre(x, m_X0, m_X1)), x1 = std::min(m_X1, FirstCentre(x + w, m_X0, m_X1));
+    const bool flat = top == bottom;
+    for (int row = y0; row < y1; ++row) {
+        if (flat) {
+            Span(row, x0, x1, top);
+            continue;
+        }
+        const float t = std::clamp((static_cast<float>(row) + 0.5f - y) / h, 0.0f, 1.0f);
+        auto mix = [t](uint8_t p, uint8_t q) { return static_cast<uint8_t>(static_cast<float>(p) + (static_cast<float>(q) - p) * t + 0.5f); };
+        Span(row, x0, x1, {mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), mix(top.a, bottom.a)});
+    }
+}
+
+void Raster::FillBox(float x0, float y0, float x1, float y1, Rgba color) {
+    if (color.a == 0 || !(x1 > x0) || !(y1 > y0)) return;
+    x0 = std::max(x0, static_cast<float>(m_X0)), x1 = std::min(x1, static_cast<float>(m_X1));
+    y0 = std::max(y0, static_cast<float>(m_Y0)), y1 = std::min(y1, static_cast<float>(m_Y1));
+    if (!(x1 > x0) || !(y1 > y0)) return;
+    const int ix0 = static_cast<int>(std::floor(x0)), ix1 = static_cast<int>(std::ceil(x1)) - 1;  // first, last column
+    const int iy0 = static_cast<int>(std::floor(y0)), iy1 = static_cast<int>(std::ceil(y1)) - 1;
+    // Share of the first and last columns covered (the same column when the box is that narrow).
+    const float cl = ix0 == ix1 ? x1 - x0 : static_cast<float>(ix0 + 1) - x0;
+    const float cr = ix0 == ix1 ? 0 : x1 - static_cast<float>(ix1);
+    for (int y = iy0; y <= iy1; ++y) {
+        const float cy = std::min(y1, static_cast<float>(y + 1)) - std::max(y0, static_cast<float>(y));
+        if (cy <= 0) continue;
+        auto pixel = [&](int x, float cover) {
+            const int a = static_cast<int>(cover * cy * static_cast<float>(color.a) + 0.5f);
+            if (a <= 0) return;
+            uint32_t& d = m_Pixels[static_cast<size_t>(y) * m_W + x];
+            if (a >= 255) d = 0xff000000u | (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
+            else Blend(d, color.r, color.g, color.b, a);
+            m_Painted++;
+        };
+        pixel(ix0, cl);
+        if (ix1 > ix0 + 1) {
+            const int a = static_cast<int>(cy * static_cast<float>(color.a) + 0.5f);
+            if (a > 0) Span(y, ix0 + 1, ix1, {color.r, color.g, color.b, static_cast<uint8_t>(std::min(a, 255))});
+        }
+        if (ix1 > ix0) pixel(ix1, cr);
+    }
+}
+
+void Raster::FillPolygon(const std::vector<Vec2>& ring, Rgba color) {
+    // An axis-aligned rectangle, however its corners are listed, is a box.
+    if (ring.size() == 4) {
+        const Vec2 a = ring[0], b = ring[1], c = ring[2], d = ring[3];
+        const bool box = (a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y) || (a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x);
+        if (box) {
+            FillBox(std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y), color);
+            return;
+        }
+    }
+    const std::vector<const std::vector<Vec2>*> rings{&ring};
+    FillPath(rings, color);
+}
+
+void Raster::FillPath(const std::vector<const std::vector<Vec2>*>& rings, Rgba color) {
+    if (color.a == 0 || m_X0 >= m_X1 || m_Y0 >= m_Y1) return;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const auto* ring : rings)
+        for (Vec2 p : *ring) {
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+    if (x1 <= static_cast<float>(m_X0) || x0 >= static_cast<float>(m_X1) || y1 <= static_cast<float>(m_Y0) ||
+        y0 >= static_cast<float>(m_Y1))
+        return;
+    m_Cells.clear();
+    m_RowLo = std::max(m_Y0, static_cast<int>(std::floor(y0)));
+    m_RowHi = std::min(m_Y1, static_cast<int>(std::ceil(y1)) + 1);
+    for (const auto* ring : rings) {
+        const size_t n = ring->size();
+        if (n < 3) continue;
+        for (size_t i = 0; i < n; ++i) Segment((*ring)[i], (*ring)[(i + 1) % n]);
+    }
+    Sweep(color);
+}
+
+// One edge: cut to the clip's rows; where it lies right of the clip it changes nothing visible
+// (coverage runs left to right) and is dropped, where it lies left of it it is moved onto the
+// column just outside, which is all the visible pixels need to know of it.
+void Raster::Segment(Vec2 p, Vec2 q) {
+    if (p.y == q.y) return;
+    float dir = 1;
+    if (p.y > q.y) std::swap(p, q), dir = -1;
+    const float ya = std::max(p.y, static_cast<float>(m_Y0)), yb = std::min(q.y, static_cast<float>(m_Y1));
+    if (ya >= yb) return;
+    const float dxdy = (q.x - p.x) / (q.y - p.y);
+    const float left = static_cast<float>(m_X0) - 1, right = static_cast<float>(m_X1) + 1;
+    auto xAt = [&](float y) { return p.x + (y - p.y) * dxdy; };
+
+    // Break the edge where it crosses the two limits.
+    float cuts[4] = {ya, 0, 0, yb};
+    int n = 1;
+    if (dxdy != 0) {
+        for (float limit : {left, right}) {
+            const float y = p.y + (limit - p.x) / dxdy;
+            if (y > ya && y < yb) cuts[n++] = y;
+        }
+        if (n == 3 && cuts[1] > cuts[2]) std::swap(cuts[1], cuts[2]);
+    }
+    cuts[n] = yb;
+    for (int k = 0; k < n; ++k) {
+        const float sa = cuts[k], sb = cuts[k + 1];
+        if (sb <= sa) continue;
+        const float mid = xAt((sa + sb) * 0.5f);
+        if (mid > right) continue;
+        const bool outside = mid < left;
+        for (int row = static_cast<int>(std::floor(sa)); static_cast<float>(row) < sb; ++row) {
+            const float ra = std::max(sa, static_cast<float>(row)), rb = std::min(sb, static_cast<float>(row + 1));
+            if (rb <= ra) continue;
+            const float xa = outside ? left : std::clamp(xAt(ra), left, right);
+            const float xb = outside ? left : std::clamp(xAt(rb), left, right);
+            Deposit(row, xa, xb, (rb - ra) * dir);
+        }
+    }
+}
+
+// The signed area an edge piece within one row leaves in the cells it passes, such that the sum
+// of the cells up to a pixel is the share of that pixel the shape covers.
+void Raster::Deposit(int row, float xa, float xb, float d) {
+    const float lo = std::min(xa, xb), hi = std::max(xa, xb);
+    const float loFloor = std::floor(lo);
+    const int i0 = static_cast<int>(loFloor);
+    const int i1 = static_cast<int>(std::ceil(hi));
+    if (i1 <= i0 + 1) {
+        const float mid = 0.5f * (xa + xb) - loFloor;
+        Cover(row, i0, d - d * mid);
+        Cover(row, i0 + 1, d * mid);
+        return;
+    }
+    const float s = 1.0f / (hi - lo);
+    const float f0 = lo - loFloor;
+    const float a0 = 0.5f * s * (1 - f0) * (1 - f0);
+    const float f1 = hi - static_cast<float>(i1) + 1;
+    const float am = 0.5f * s * f1 * f1;
+    Cover(row, i0, d * a0);
+    if (i1 == i0 + 2) {
+        Cover(row, i0 + 1, d * (1 - a0 - am));
+    } else {
+        const float a1 = s * (1.5f - f0);
+        Cover(row, i0 + 1, d * (a1 - a0));
+        for (int i = i0 + 2; i < i1 - 1; ++i) Cover(row, i, d * s);
+        const float a2 = a1 + static_cast<float>(i1 - i0 - 3) * s;
+        Cover(row, i1 - 1, d * (1 - a2 - am));
+    }
+    Cover(row, i1, d * am);
+}
+
+void Raster::Sweep(Rgba color) {
+    if (m_Cells.empty()) return;
+    m_CellsMade += m_Cells.size();
+    // Cells by row (counting sort over the rows the path spans), then by column within a row.
+    const int top = m_RowLo, rows = m_RowHi - m_RowLo;
+    if (rows <= 0) {
+        m_Cells.clear();
+        return;
+    }
+    m_RowStart.assign(static_cast<size_t>(rows) + 1, 0);
+    for (const Cell& c : m_Cells) m_RowStart[static_cast<size_t>(c.y - top) + 1]++;
+    for (int r = 0; r < rows; ++r) m_RowStart[r + 1] += m_RowStart[r];
+    m_Sorted.resize(m_Cells.size());
+    {
+        std::vector<uint32_t>& next = m_RowStart;  // advanced while scattering, restored below
+        for (const Cell& c : m_Cells) m_Sorted[next[static_cast<size_t>(c.y - top)]++] = c;
+        for (int r = rows; r > 0; --r) next[r] = next[r - 1];
+        next[0] = 0;
+    }
+    const auto byX = [](const Cell& a, const Cell& b) { return a.x < b.x; };
+    for (int r = 0; r < rows; ++r) {
+        const uint32_t begin = m_RowStart[r], end = m_RowStart[r + 1];
+        if (begin == end) continue;
+        Cell* first = m_Sorted.data() + begin;
+        Cell* last = m_Sorted.data() + end;
+        if (end - begin > 24) {
+            std::sort(first, last, byX);
+        } else {
+            for (Cell* i = first + 1; i < last; ++i)
+                for (Cell* j = i; j > first && j[-1].x > j->x; --j) std::swap(j[-1], *j);
+        }
+        const int y = top + r;
+        uint32_t* row = m_Pixels.data() + static_cast<size_t>(y) * m_W;
+        auto alphaOf = [&](float acc) {
+            const float cover = std::min(1.0f, std::fabs(acc));
+            return static_cast<int>(cover * static_cast<float>(color.a) + 0.5f);
+        };
+        float acc = 0;
+        int nextX = m_X0;
+        for (Cell* c = first; c < last;) {
+            const int cx = c->x;
+            float sum = 0;
+            for (; c < last && c->x == cx; ++c) sum += c->delta;
+            if (cx > nextX) {
+                const int a = alphaOf(acc);
+                if (a > 0) Span(y, nextX, std::min(cx, m_X1), {color.r, color.g, color.b, static_cast<uint8_t>(a)});
+            }
+            acc += sum;
+            if (cx >= m_X0 && cx < m_X1 && cx >= nextX) {
+                const int a = alphaOf(acc);
+                if (a >= 255) row[cx] = 0xff000000u | (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
+                else if (a > 0) Blend(row[cx], color.r, color.g, color.b, a);
+                m_Painted++;
+            }
+            nextX = std::max(nextX, cx + 1);
+            if (nextX >= m_X1) break;
+        }
+        if (nextX < m_X1) {
+            const int a = alphaOf(acc);
+            if (a > 0) Span(y, nextX, m_X1, {color.r, color.g, color.b, static_cast<uint8_t>(a)});
+        }
+    }
+    m_Cells.clear();
+}
+
+void Raster::Mask(const uint8_t* pixels, int w, int h, int pitch, int stride, int alphaOffset, float x, float y, Rgba color,
+                  float degrees, Vec2 pivot) {
+    if (!pixels || w <= 0 || h <= 0 || color.a == 0) return;
+    auto coverage = [&](int sx, int sy) { return pixels[static_cast<size_t>(sy) * pitch + static_cast<size_t>(sx) * stride + alphaOffset]; };
+    if (degrees == 0) {
+        const int ox = static_cast<int>(std::lround(x)), oy = static_cast<int>(std::lround(y));
+        const int y0 = std::max(m_Y0, oy), y1 = std::min(m_Y1, oy + h);
+        const int x0 = std::max(m_X0, ox), x1 = std::min(m_X1, ox + w);
+        for (int py = y0; py < y1; ++py) {
+            uint32_t* row = m_Pixels.data() + static_cast<size_t>(py) * m_W;
+            for (int px = x0; px < x1; ++px) {
+                const int cov = coverage(px - ox, py - oy);
+                if (cov == 0) continue;
+                Blend(row[px], color.r, color.g, color.b, (cov * color.a + 127) / 255);
+            }
+            m_Painted += static_cast<uint64_t>(std::max(x1 - x0, 0));
+        }
+        return;
+    }
+    // Turned: every frame pixel in the turned box samples the picture at its nearest texel.
+    const float rad = degrees * 3.14159265358979f / 180.0f;
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    const Vec2 corners[4] = {{x, y}, {x + static_cast<float>(w), y}, {x, y + static_cast<float>(h)},
+                             {x + static_cast<float>(w), y + static_cast<float>(h)}};
+    float bx0 = 1e9f, by0 = 1e9f, bx1 = -1e9f, by1 = -1e9f;
+    for (Vec2 p : corners) {
+        const Vec2 d = p - pivot;
+        const Vec2 r{pivot.x + d.x * cs - d.y * sn, pivot.y + d.x * sn + d.y * cs};
+        bx0 = std::min(bx0, r.x), by0 = std::min(by0, r.y), bx1 = std::max(bx1, r.x), by1 = std::max(by1, r.y);
+    }
+    const int y0 = std::max(m_Y0, FirstCentre(by0, m_Y0, m_Y1)), y1 = std::min(m_Y1, FirstCentre(by1, m_Y0, m_Y1));
+    const int x0 = std::max(m_X0, FirstCentre(bx0, m_X0, m_X1)), x1 = std::min(m_X1, FirstCentre(bx1, m_X0, m_X1));
+    for (int py = y0; py < y1; ++py) {
+        uint32_t* row = m_Pixels.data() + static_cast<size_t>(py) * m_W;
+        for (int px = x0; px < x1; ++px) {
+            const Vec2 d{static_cast<float>(px) + 0.5f - pivot.x, static_cast<float>(py) + 0.5f - pivot.y};
+            const float sx = pivot.x + d.x * cs + d.y * sn - x, sy = pivot.y - d.x * sn + d.y * cs - y;
+            const int ix = static_cast<int>(std::floor(sx)), iy = static_cast<int>(std::floor(sy));
+            if (ix < 0 || iy < 0 || ix >= w || iy >= h) continue;
+            const int cov = coverage(ix, iy);
+            if (cov) Blend(row[px], color.r, color.g, color.b, (cov * color.a + 127) / 255);
+        }
+    }
+}
+
+}  // namespace zq::draw

@@ -1,0 +1,323 @@
+#include "engine/platform/sdl/SceneView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/Skeleton.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/sdl/SpritePainter.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
+
+namespace zq::draw {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// The frame's palette, shared with the interface art: night and navy for panels, cream for
+// writing on them.
+constexpr Color kNight{0.055f, 0.082f, 0.188f, 1};
+constexpr Color kNavy{0.114f, 0.169f, 0.325f, 1};
+constexpr Color kCream{1.0f, 0.953f, 0.863f, 1};
+
+bool Lit(const DrawItem& item) { return item.layer != SortingLayer::Ui(); }
+
+// The interface draws its own figures; the world leaves out anything laid out on the interface.
+bool OnInterface(const SceneObject* object) { return object && object->Get<UiRect>() != nullptr; }
+
+SpriteDesc AttachmentShape(const Attachment& a) {
+    SpriteDesc d;
+    if (a.shape == "circle") d.shape = SpriteShape::Ellipse;
+    else if (a.shape == "triangle") d.shape = SpriteShape::Triangle;
+    else if (a.shape == "capsule") d.shape = SpriteShape::RoundRect, d.corner = 0.5f;
+    else d.shape = SpriteShape::RoundRect, d.corner = 0.18f;
+    d.fill = a.color;
+    d.hasOutline = true;
+    d.outline = Shade(a.color, 0.62f);
+    d.outlineWidth = 0.045f;
+    return d;
+}
+
+Affine Shifted(const Affine& map, Vec2 local) { return {map(local), map.ax, map.ay}; }
+
+void Eyes(Painter& painter, const Affine& map, const Attachment& head, Color tint) {
+    static const SpriteDesc white = [] {
+        SpriteDesc d;
+        d.shape = SpriteShape::Ellipse;
+        d.fill = {1, 1, 1, 1};
+        d.hasOutline = true;
+        d.outline = {0.114f, 0.169f, 0.325f, 1};
+        d.outlineWidth = 0.02f;
+        return d;
+    }();
+    static const SpriteDesc pupil = [] {
+        SpriteDesc d;
+        d.shape = SpriteShape::Circle;
+        d.fill = {0.09f, 0.1f, 0.2f, 1};
+        return d;
+    }();
+    static const SpriteDesc mouth = [] {
+        SpriteDesc d;
+        d.shape = SpriteShape::Ellipse;
+        d.fill = {0.55f, 0.18f, 0.2f, 1};
+        return d;
+    }();
+    const float w = head.size.x, h = head.size.y;
+    const float look = w * 0.1f;  // both eyes turn towards +x, the way a figure of positive scale faces
+    for (float side : {-1.0f, 1.0f}) {
+        const Vec2 c{head.offset.x + look + side * w * 0.16f, head.offset.y + h * 0.06f};
+        DrawSprite(painter, {&white, {}, {w * 0.2f, h * 0.26f}, Shifted(map, c), tint, {}, 1, ImageFill::Horizontal, false});
+        DrawSprite(painter, {&pupil, {}, {w * 0.1f, w * 0.1f}, Shifted(map, {c.x + w * 0.035f, c.y - h * 0.01f}), tint, {}, 1,
+                             ImageFill::Horizontal, false});
+    }
+    DrawSprite(painter, {&mouth, {}, {w * 0.18f, h * 0.07f}, Shifted(map, {head.offset.x + look, head.offset.y - h * 0.22f}),
+                         tint, {}, 1, ImageFill::Horizontal, false});
+}
+
+void Tag(Painter& painter, std::string_view text, Vec2 centre, float size) {
+    const float w = (static_cast<float>(text.size()) * 0.6f + 1.4f) * size, h = size * 1.5f;
+    const Rect pill{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    painter.FillRoundRect(pill, h * 0.5f, WithAlpha(kNight, 0.72f));
+    TextStyle style;
+    style.size = size;
+    style.color = kCream;
+    style.wrap = false;
+    painter.Text(text, pill, style);
+}
+
+bool IsMoving(std::string_view state) {
+    auto has = [&](std::string_view w) { return state.find(w) != std::string_view::npos; };
+    return has("Walk") || has("Run") || has("walk") || has("run");
+}
+
+}  // namespace
+
+Viewport Viewport::Fit(int width, int height) {
+    Viewport v;
+    const float w = static_cast<float>(std::max(width, 1)), h = static_cast<float>(std::max(height, 1));
+    v.scale = std::min(w / UiLayout::kWidth, h / UiLayout::kHeight);
+    const float vw = UiLayout::kWidth * v.scale, vh = UiLayout::kHeight * v.scale;
+    v.px = {std::floor((w - vw) * 0.5f), std::floor((h - vh) * 0.5f), vw, vh};
+    return v;
+}
+
+std::optional<Vec2> Viewport::ToReference(Vec2 p) const {
+    if (scale <= 0) return std::nullopt;
+    const Vec2 r{(p.x - px.x) / scale, (p.y - px.y) / scale};
+    if (r.x < 0 || r.y < 0 || r.x >= UiLayout::kWidth || r.y >= UiLayout::kHeight) return std::nullopt;
+    return r;
+}
+
+void SceneView::Draw(Engine& engine, Painter& painter, const Viewport& vp, int width, int height, const Options& options) {
+    DrawBars(painter, vp, width, height);
+    painter.SetBaseClip(&vp.px);
+    DrawWorld(engine, painter, vp, options);
+    DrawInterface(engine, painter, vp, options);
+    painter.SetBaseClip(nullptr);
+}
+
+void SceneView::DrawBars(Painter& painter, const Viewport& vp, int width, int height) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    if (vp.px.x <= 0.5f && vp.px.y <= 0.5f && vp.px.w >= w - 1 && vp.px.h >= h - 1) return;
+    painter.FillRectGradient({0, 0, w, h}, kNavy, kNight);
+    // A soft rim around the phone screen.
+    const float rim = std::max(2.0f, vp.scale * 10);
+    painter.StrokeRoundRect({vp.px.x - rim, vp.px.y - rim, vp.px.w + 2 * rim, vp.px.h + 2 * rim}, rim * 1.5f, rim,
+                            WithAlpha(kCream, 0.12f));
+}
+
+void SceneView::DrawWorld(Engine& engine, Painter& painter, const Viewport& vp, const Options& options) {
+    RenderSystem& render = engine.System<RenderSystem>();
+    const DrawList& list = render.DrawList();
+    const DrawCamera& cam = list.CameraView();
+    const Color light = list.Light();
+
+    // The sky: the camera's colour, deeper overhead and paler towards the horizon, under the same
+    // light as the scene.
+    const Color sky = Multiply(cam.background, {light.r, light.g, light.b, 1});
+    painter.FillRectGradient(vp.px, Shade(sky, 0.86f), Shade(sky, 1.18f));
+
+    const float size = cam.size > 0.01f ? cam.size : 5;
+    const float ppu = vp.scale * UiLayout::kHeight / (2 * size);  // window pixels per world unit
+    auto toPixels = [&](Vec3 w) {
+        return Vec2{vp.px.x + vp.px.w * 0.5f + (w.x - cam.position.x) * ppu,
+                    vp.px.y + vp.px.h * 0.5f - (w.y - cam.position.y) * ppu};
+    };
+    const SpriteLibrary* sprites = list.Sprites();
+    const Rect cull = vp.px;
+
+    for (const DrawItem& item : list.Items()) {
+        if (OnInterface(item.object)) continue;
+        const Color tint = Lit(item) ? Multiply(item.color, light) : item.color;
+        const Vec2 centre = toPixels(item.position);
+        switch (item.kind) {
+            case DrawKind::Sprite: {
+                Affine map = Affine::Place(centre, {ppu * std::fabs(item.scale.x), ppu * std::fabs(item.scale.y)},
+                                           item.rotation, item.scale.x < 0);
+                if (item.scale.y < 0) map.ay = map.ay * -1.0f;
+                SpriteDraw sd;
+                sd.desc = item.sprite;
+                sd.name = item.spriteName;
+                sd.size = item.size;
+                sd.map = map;
+                sd.tint = tint;
+                sd.textureOffset = item.textureOffset;
+                sd.textAngle = -item.rotation;
+                sd.cull = &cull;
+                DrawSprite(painter, sd);
+                break;
+            }
+            case DrawKind::Skeleton: {
+                const auto* skeleton = static_cast<const Skeleton*>(item.source);
+                const Animator* animator = item.object ? item.object->Get<Animator>() : nullptr;
+                const std::string_view state = animator ? animator->CurrentStateName() : std::string_view{};
+                float bob = 0, swing = 0;
+                if (animator && IsMoving(state)) {
+                    const float phase = animator->CurrentStateTime() * 2 * kPi * 1.6f;
+                    bob = 0.09f * std::fabs(std::sin(phase));
+                    swing = 0.16f * std::sin(phase);
+                }
+                Affine map = Affine::Place(centre, {ppu * std::fabs(item.scale.x), ppu * std::fabs(item.scale.y)},
+                                           item.rotation, item.scale.x < 0);
+                if (item.scale.y < 0) map.ay = map.ay * -1.0f;
+                DrawFigure(painter, *skeleton, map, tint, sprites, bob, swing);
+                if (options.stateTags && !state.empty()) {
+                    const float tagSize = std::max(9.0f, 20 * vp.scale);
+                    Tag(painter, state, {centre.x, centre.y + tagSize * 1.4f}, tagSize);
+                }
+                break;
+            }
+            case DrawKind::Particles: {
+                const auto* effect = static_cast<const ParticleEffect*>(item.source);
+                effect->ForEachParticle([&](const Particle& p) {
+                    const Color c = Lit(item) ? Multiply(p.color, light) : p.color;
+                    painter.FillCircle(toPixels(p.position), std::max(p.size * 0.5f * ppu, 0.75f), c);
+                });
+                break;
+            }
+            case DrawKind::Custom: break;
+        }
+    }
+}
+
+void SceneView::DrawFigure(Painter& painter, const Skeleton& skeleton, const Affine& map, Color tint,
+                           const SpriteLibrary* sprites, float bob, float swing) {
+    const Attachment* head = skeleton.AttachmentOf("head");
+    for (const SlotAttachment& sa : skeleton.Attachments()) {
+        const Attachment& a = sa.attachment;
+        const Affine at = Shifted(map, {a.offset.x, a.offset.y + bob});
+        // Arms belong to the shirt or dress: in its colour, hands in the skin's, behind the
+        // body so that its outline covers the shoulders. They swing while the figure walks.
+        if ((sa.slot == "body" || (sa.slot == "dress" && !skeleton.AttachmentOf("body"))) && a.sprite.empty()) {
+            const bool dress = sa.slot == "dress";
+            const float armW = a.size.x * 0.2f, armL = a.size.y * (dress ? 0.6f : 0.78f);
+            const float shoulderX = dress ? a.size.x * 0.24f : a.size.x * 0.5f;
+            const float shoulderY = a.offset.y + a.size.y * (dress ? 0.42f : 0.38f) + bob;
+            Attachment arm;
+            arm.shape = "capsule";
+            arm.color = Shade(a.color, 0.88f);
+            arm.size = {armW, armL};
+            Attachment hand;
+            hand.shape = "circle";
+            hand.color = head ? head->color : Shade(a.color, 1.3f);
+            hand.size = {armW * 1.25f, armW * 1.25f};
+            for (float side : {-1.0f, 1.0f}) {
+                const float sway = side * swing;
+                const Vec2 c{a.offset.x + side * shoulderX + sway * 0.5f, shoulderY - armL * 0.5f};
+                const SpriteDesc armDesc = AttachmentShape(arm), handDesc = AttachmentShape(hand);
+                DrawSprite(painter, {&armDesc, {}, arm.size, Shifted(map, c), tint, {}, 1, ImageFill::Horizontal, false});
+                DrawSprite(painter, {&handDesc, {}, hand.size, Shifted(map, {c.x + sway * 0.5f, c.y - armL * 0.5f}), tint, {},
+                                     1, ImageFill::Horizontal, false});
+            }
+        }
+        if (!a.sprite.empty()) {
+            const SpriteDesc* desc = sprites ? sprites->Find(a.sprite.name) : nullptr;
+            DrawSprite(painter, {desc, a.sprite.name, a.size, at, Multiply(a.color, tint)});
+        } else {
+            const SpriteDesc desc = AttachmentShape(a);
+            DrawSprite(painter, {&desc, {}, a.size, at, tint, {}, 1, ImageFill::Horizontal, false});
+        }
+        if (sa.slot == "head") {
+            Attachment face = a;
+            face.offset.y += bob;
+            Eyes(painter, map, face, tint);
+        }
+    }
+}
+
+void SceneView::DrawInterface(Engine& engine, Painter& painter, const Viewport& vp, const Options& options) {
+    UiSystem* ui = engine.FindSystem<UiSystem>();
+    if (!ui) return;
+    const SpriteLibrary& sprites = engine.System<RenderSystem>().Sprites();
+    ui->ForEachVisible([&](const UiElement& el) {
+        const Rect px = vp.ToPixels(el.screen);
+        if (px.w <= 0 || px.h <= 0) return;
+        const bool hovered = options.hover && el.button && el.button->IsInteractable() && el.screen.Contains(*options.hover);
+        if (el.image) {
+            Color tint = el.image->GetColor();
+            if (hovered) tint = {tint.r * 1.12f, tint.g * 1.12f, tint.b * 1.12f, tint.a};
+            const SpriteName& name = el.image->Sprite();
+            if (name.empty()) {
+                Rect r = px;
+                const float fill = el.image->FillAmount();
+                if (el.image->FillMethod() == ImageFill::Vertical) r.y += r.h * (1 - fill), r.h *= fill;
+                else r.w *= fill;
+                painter.FillRect(r, tint);
+            } else {
+                const SpriteDesc* desc = sprites.Find(name.name);
+                const Vec2 size = desc ? desc->size : Vec2{el.screen.w / 100, el.screen.h / 100};
+                SpriteDraw sd;
+                sd.desc = desc;
+                sd.name = name.name;
+                sd.size = size;
+                sd.map = Affine::Fit(px, size);
+                sd.tint = tint;
+                sd.fill = el.image->FillAmount();
+                sd.fillMethod = el.image->FillMethod();
+                DrawSprite(painter, sd);
+            }
+        }
+        if (const Skeleton* figure = el.object->Get<Skeleton>(); figure && figure->IsActiveAndEnabled()) {
+            // Fitted into the rectangle, feet on its lower edge, whatever the figure's own size.
+            float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+            bool any = false;
+            for (const SlotAttachment& sa : figure->Attachments()) {
+                const Attachment& a = sa.attachment;
+                const float ax0 = a.offset.x - a.size.x * 0.5f, ax1 = a.offset.x + a.size.x * 0.5f;
+                const float ay0 = a.offset.y - a.size.y * 0.5f, ay1 = a.offset.y + a.size.y * 0.5f;
+                x0 = any ? std::min(x0, ax0) : ax0, x1 = any ? std::max(x1, ax1) : ax1;
+                y0 = any ? std::min(y0, ay0) : ay0, y1 = any ? std::max(y1, ay1) : ay1;
+                any = true;
+            }
+            if (any && x1 > x0 && y1 > y0) {
+                const float s = std::min(px.w * 0.8f / (x1 - x0), px.h * 0.82f / (y1 - y0));
+                const bool mirror = el.object->LocalScale().x < 0;
+                const Vec2 feet{px.x + px.w * 0.5f - (x0 + x1) * 0.5f * s * (mirror ? -1.0f : 1.0f),
+                                px.y + px.h * 0.91f + y0 * s};
+                DrawFigure(painter, *figure, Affine::Place(feet, {s, s}, 0, mirror), {1, 1, 1, 1}, &sprites, 0, 0);
+            }
+        }
+        if (el.text && !el.text->GetText().empty()) {
+            TextStyle style;
+            style.size = static_cast<float>(el.text->FontSize()) * el.scale.y * vp.scale;
+            style.color = el.text->GetColor();
+            const TextAlign a = el.text->Alignment();
+            style.align = a == TextAlign::Left ? Align::Left : a == TextAlign::Right ? Align::Right : Align::Center;
+            const Color c = style.color;
+            style.shadow = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b > 0.85f;
+            painter.Text(el.text->GetText(), px, style);
+        }
+    });
+}
+
+}  // namespace zq::draw

@@ -1,0 +1,212 @@
+#include "engine/platform/sdl/SdlAudio.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <future>
+#include <map>
+#include <vector>
+
+#include "engine/log/Log.h"
+#include "engine/platform/sdl/ClipSynth.h"
+
+namespace zq {
+
+namespace {
+
+// Headroom for several voices at once; the soft limiter takes care of the rest.
+constexpr float kMaster = 0.7f;
+
+}  // namespace
+
+struct SdlAudio::Impl {
+    SDL_AudioDeviceID device = 0;
+    bool startedAudio = false;
+    int rate = 44100;
+    int channels = 2;
+    std::string driver;
+
+    // A clip being made or made. Tunes are made on a worker thread: the source that asked for one
+    // starts as soon as it is ready (a fraction of a second) instead of the game stopping for it.
+    struct Slot {
+        std::atomic<bool> ready{false};
+        audio::SynthClip clip;
+        std::future<void> work;
+    };
+    std::map<std::string, std::shared_ptr<Slot>, std::less<>> clips;
+
+    struct Voice {
+        std::shared_ptr<Slot> clip;
+        SourceId id = 0;  // 0: a one-shot
+        double position = 0;
+        float volume = 1;
+        float gain = 0;  // follows volume smoothly, so changes and starts do not click
+        bool loop = false;
+        bool stopping = false;
+        bool wrapStart = false;  // the start position may lie beyond the clip's end: wrap it first
+    };
+    std::vector<Voice> voices;  // touched by the audio thread: lock the device around changes
+
+    std::shared_ptr<Slot> Clip(const std::string& name) {
+        auto it = clips.find(name);
+        if (it != clips.end()) return it->second;
+        auto slot = std::make_shared<Slot>();
+        if (audio::TakesLong(name)) {
+            // The task holds the slot by plain pointer: the slot waits for it when it goes (the
+            // future's destructor does), and a shared one would keep both alive for ever.
+            Slot* raw = slot.get();
+            raw->work = std::async(std::launch::async, [raw, name, r = rate] {
+                raw->clip = audio::Synthesize(name, r);
+                raw->ready.store(true, std::memory_order_release);
+            });
+        } else {
+            slot->clip = audio::Synthesize(name, rate);
+            slot->ready.store(true, std::memory_order_release);
+        }
+        clips.emplace(name, slot);
+        return slot;
+    }
+
+    void Mix(float* out, int frames) {
+        std::fill(out, out + static_cast<size_t>(frames) * channels, 0.0f);
+        const float step = 1.0f / (0.01f * static_cast<float>(rate));  // 10 ms ramps
+        for (Voice& v : voices) {
+            if (!v.clip->ready.load(std::memory_order_acquire)) {
+                if (v.stopping) v.gain = 0;  // stopped before it ever sounded
+                continue;
+            }
+            const std::vector<float>& s = v.clip->clip.samples;
+            if (s.empty()) {
+                v.stopping = true, v.gain = 0;
+                continue;
+            }
+            const double rateRatio = static_cast<double>(v.clip->clip.sampleRate) / static_cast<double>(rate);
+            if (v.wrapStart) {
+                v.position = std::fmod(v.position * rateRatio, static_cast<double>(s.size()));
+                v.wrapStart = false;
+            }
+            for (int f = 0; f < frames; ++f) {
+                const float target = v.stopping ? 0.0f : v.volume;
+                if (v.gain < target) v.gain = std::min(target, v.gain + step);
+                else if (v.gain > target) v.gain = std::max(target, v.gain - step);
+                if (v.stopping && v.gain <= 0) break;
+                size_t i = static_cast<size_t>(v.position);
+                if (i >= s.size()) {
+                    if (!v.loop) {
+                        v.stopping = true;
+                        v.gain = 0;
+                        break;
+                    }
+                    v.position = std::fmod(v.position, static_cast<double>(s.size()));
+                    i = static_cast<size_t>(v.position);
+                }
+                const float x = s[i] * v.gain * kMaster;
+                for (int c = 0; c < channels; ++c) out[static_cast<size_t>(f) * channels + c] += x;
+                v.position += rateRatio;
+            }
+        }
+        std::erase_if(voices, [](const Voice& v) { return v.stopping && v.gain <= 0; });
+        for (int i = 0; i < frames * channels; ++i) {
+            const float x = out[i];
+            out[i] = x / (1.0f + std::fabs(x) * 0.3f);  // soft limit, never hard clipping
+        }
+    }
+
+    static void Callback(void* self, Uint8* stream, int bytes) {
+        auto* impl = static_cast<Impl*>(self);
+        impl->Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)) / impl->channels);
+    }
+
+    struct Lock {
+        SDL_AudioDeviceID d;
+        explicit Lock(SDL_AudioDeviceID id) : d(id) { SDL_LockAudioDevice(d); }
+        ~Lock() { SDL_UnlockAudioDevice(d); }
+    };
+};
+
+SdlAudio::SdlAudio() : m(std::make_unique<Impl>()) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Info(std::string("No sound: ") + SDL_GetError());
+        return;
+    }
+    m->startedAudio = true;
+    if (const char* d = SDL_GetCurrentAudioDriver()) m->driver = d;
+    SDL_AudioSpec want{}, have{};
+    want.freq = 44100;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = &Impl::Callback;
+    want.userdata = m.get();
+    m->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (m->device == 0) {
+        Log::Info(std::string("No sound: ") + SDL_GetError());
+        return;
+    }
+    m->rate = have.freq > 0 ? have.freq : 44100;
+    m->channels = have.channels > 0 ? have.channels : 2;
+    SDL_PauseAudioDevice(m->device, 0);
+}
+
+SdlAudio::~SdlAudio() {
+    // The device first, so that the mixer is done with the clips; a tune still being made is
+    // waited for when its slot goes.
+    if (m->device) SDL_CloseAudioDevice(m->device);
+    m->voices.clear();
+    m->clips.clear();
+    if (m->startedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::HasDevice() const { return m->device != 0; }
+const std::string& SdlAudio::DriverName() const { return m->driver; }
+
+size_t SdlAudio::VoiceCount() const {
+    if (!m->device) return 0;
+    Impl::Lock lock(m->device);
+    return m->voices.size();
+}
+
+void SdlAudio::PlaySource(SourceId id, const std::string& clip, float volume, bool loop, float startAt) {
+    if (!m->device || clip.empty()) return;
+    auto samples = m->Clip(clip);  // made outside the lock: the music takes a moment the first time
+    Impl::Lock lock(m->device);
+    for (auto& v : m->voices)
+        if (v.id == id) v.stopping = true;
+    Impl::Voice v;
+    v.clip = std::move(samples);
+    v.id = id;
+    v.volume = std::clamp(volume, 0.0f, 1.0f);
+    v.loop = loop;
+    // Where to start is settled once the clip exists (its length is needed to wrap a loop).
+    v.position = std::max(0.0, static_cast<double>(startAt)) * m->rate;
+    v.wrapStart = loop;
+    m->voices.push_back(std::move(v));
+}
+
+void SdlAudio::StopSource(SourceId id) {
+    if (!m->device) return;
+    Impl::Lock lock(m->device);
+    for (auto& v : m->voices)
+        if (v.id == id) v.stopping = true;
+}
+
+void SdlAudio::SetVolume(SourceId id, float volume) {
+    if (!m->device) return;
+    Impl::Lock lock(m->device);
+    for (auto& v : m->voices)
+        if (v.id == id && !v.stopping) v.volume = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void SdlAudio::PlayOneShot(const std::string& clip, Vec3, float volume) {
+    if (!m->device || clip.empty()) return;
+    auto samples = m->Clip(clip);
+    Impl::Lock lock(m->device);
+    Impl::Voice v;
+    v.clip = std::move(samples);
+    v.volume = std::clamp(volume, 0.0f, 1.0f);
+    m->voices.push_back(std::move(v));
+}
+
+}  // namespace zq

@@ -1,0 +1,118 @@
+#pragma once
+// The desktop window: an SDL2 window and renderer showing the game's portrait screen, and the
+// player's mouse, fingers and keys turned into the engine's input.
+//
+// Input. A left click or a finger that touches down becomes one touch at that point of the layout's
+// reference screen (clicks and touches in the bars around it are dropped; the mouse events SDL
+// makes up from fingers are ignored, so a finger taps once). Keys become engine keys: keypad minus
+// and plus, C, Space, Return (and keypad Enter), Escape, 1, 2 and 3 (top row or keypad). The game
+// itself turns the player's keys into taps on the controls they stand for, exactly where a finger
+// would land, so keys and taps cannot disagree. F11 switches full screen.
+//
+// Synthetic input (PushClick, PushKey) goes into SDL's own event queue, so a scripted tap takes
+// the same path as a real click, window coordinates and all.
+//
+// The frame is painted in memory (Raster.h) and shown through a streaming texture, with an
+// accelerated renderer and vsync where there is one and SDL's software renderer otherwise (what
+// offscreen and Xvfb runs use); the picture is the same either way. Frame pacing without vsync is
+// the caller's (see FrameClock).
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+#include "engine/platform/sdl/Canvas.h"
+#include "engine/platform/sdl/Painter.h"
+#include "engine/platform/sdl/Png.h"
+#include "engine/platform/sdl/SceneView.h"
+
+namespace zq {
+
+class Engine;
+
+struct WindowConfig {
+    std::string title = "Zavo Quorvane";
+    int width = 0, height = 0;  // window points; 0: a 9:16 window filling most of the display's height
+    bool software = false;      // SDL's software renderer even when an accelerated one exists
+    bool vsync = true;
+    bool resizable = true;
+};
+
+class SdlWindow {
+public:
+    // Null, with the reason, when SDL cannot open a window here.
+    static std::unique_ptr<SdlWindow> Open(const WindowConfig& config, std::string& error);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Hands everything that happened since the last call to `input`; false once the player closed
+    // the window (or the system asked the app to quit).
+    bool PumpEvents(Input& input);
+    bool QuitRequested() const { return m_Quit; }
+
+    using Overlay = std::function<void(draw::Canvas&)>;
+    // Paints the engine's current frame, then `overlay` over it.
+    void Render(Engine& engine, const Overlay& overlay = {});
+    // Shows the frame last painted.
+    void Present();
+    // The frame last painted.
+    png::Picture ReadPixels() const;
+
+    void PushClick(Vec2 reference);
+    void PushKey(Key key);
+
+    bool HasVsync() const { return m_Vsync; }
+    bool IsSoftware() const { return m_Software; }
+    const std::string& RendererName() const { return m_RendererName; }
+    int PixelWidth() const;
+    int PixelHeight() const;
+    const draw::Viewport& View() const { return m_View; }
+    draw::Painter& GetPainter() { return *m_Painter; }
+    draw::SceneView::Options& ViewOptions() { return m_ViewOptions; }
+
+private:
+    SdlWindow() = default;
+    std::optional<Vec2> WindowToReference(float x, float y) const;
+    void UpdateView();
+
+    struct Handles;
+    std::unique_ptr<Handles> m_Sdl;
+    std::unique_ptr<draw::Painter> m_Painter;
+    draw::SceneView m_Scene;
+    draw::SceneView::Options m_ViewOptions;
+    draw::Viewport m_View;
+    bool m_Quit = false;
+    bool m_Vsync = false;
+    bool m_Software = false;
+    std::string m_RendererName;
+};
+
+// Fixed device frames of 1/60 s from a real clock: how many frames are due since the last call.
+// A stall (a dragged window, a debugger) costs at most `maxCatchUp` frames instead of a burst.
+class FrameClock {
+public:
+    static constexpr double kFrame = 1.0 / 60.0;
+    explicit FrameClock(int maxCatchUp = 4) : m_MaxCatchUp(maxCatchUp) {}
+    int FramesDue(double nowSeconds);
+    // Seconds until the next frame is due (0 when one is due now).
+    double UntilNext(double nowSeconds) const;
+
+private:
+    int m_MaxCatchUp;
+    bool m_Started = false;
+    double m_Next = 0;
+};
+
+// Opens a link with the desktop's browser; a store link ("market://details?id=...") opens the
+// store's web page instead, which a desktop can show. False when the system refused.
+bool OpenUrlWithSystem(const std::string& url);
+
+// Seconds since an arbitrary start, from SDL's high-resolution counter.
+double NowSeconds();
+void SleepSeconds(double seconds);
+
+}  // namespace zq

@@ -1,0 +1,260 @@
+#include "engine/platform/sdl/SpritePainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace zq::draw {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+// Beyond this many pattern pieces the spacing is widened: a pattern is texture, not content.
+constexpr float kMaxPatternPieces = 3000;
+
+struct Scratch {
+    std::vector<Contour> local, px, insetParts;
+    Points clip, inset, piece, clipped, tmp;
+    Contour one;
+};
+
+Scratch& Buffers() {
+    static Scratch s;
+    return s;
+}
+
+const SpriteDesc& Placeholder() {
+    static const SpriteDesc d = [] {
+        SpriteDesc p;
+        p.shape = SpriteShape::Rect;
+        p.fill = {1.0f, 0.36f, 0.75f, 1};
+        p.hasOutline = true;
+        p.outline = {0.48f, 0.12f, 0.36f, 1};
+        p.outlineWidth = 0.06f;
+        p.pattern = SpritePattern::Stripes;
+        p.patternColor = {1, 1, 1, 0.25f};
+        p.patternSpacing = 0.5f;
+        p.captionColor = {1, 1, 1, 1};
+        return p;
+    }();
+    return d;
+}
+
+float Luminance(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+float PositiveMod(float a, float m) {
+    const float r = std::fmod(a, m);
+    return r < 0 ? r + m : r;
+}
+
+// Fills the local quad [x0, x1] x [y0, y1], clipped to the picture.
+void Piece(Painter& painter, const Affine& map, float x0, float y0, float x1, float y1, Color color, const Rect* cull) {
+    Scratch& s = Buffers();
+    s.piece = {map({x0, y0}), map({x1, y0}), map({x1, y1}), map({x0, y1})};
+    if (cull) {
+        const Rect b = Bounds(s.piece);
+        if (b.x > cull->x + cull->w || b.y > cull->y + cull->h || b.x + b.w < cull->x || b.y + b.h < cull->y) return;
+    }
+    ClipConvex(s.piece, s.clip, s.clipped, s.tmp);
+    painter.FillConvex(s.clipped, color);
+}
+
+void Dot(Painter& painter, const Affine& map, Vec2 c, float r, Color color, const Rect* cull) {
+    Scratch& s = Buffers();
+    s.piece.clear();
+    for (int i = 0; i < 10; ++i) {
+        const float a = 2 * kPi * static_cast<float>(i) / 10.0f;
+        s.piece.push_back(map({c.x + r * std::cos(a), c.y + r * std::sin(a)}));
+    }
+    if (cull) {
+        const Rect b = Bounds(s.piece);
+        if (b.x > cull->x + cull->w || b.y > cull->y + cull->h || b.x + b.w < cull->x || b.y + b.h < cull->y) return;
+    }
+    ClipConvex(s.piece, s.clip, s.clipped, s.tmp);
+    painter.FillConvex(s.clipped, color);
+}
+
+void Pattern(Painter& painter, const SpriteDraw& sd, const SpriteDesc& d, Color color) {
+    const float w = sd.size.x, h = sd.size.y;
+    float sp = d.patternSpacing;
+    if (!(sp > 0) || w <= 0 || h <= 0) return;
+    while ((w / sp) * (h / sp) > kMaxPatternPieces) sp *= 2;
+    const float left = -w * 0.5f, bottom = -h * 0.5f;
+    // The content slides by the offset (in picture widths and heights); the outline stays put.
+    const float px = PositiveMod(sd.textureOffset.x * w, sp), py = PositiveMod(sd.textureOffset.y * h, sp);
+    const Affine& map = sd.map;
+    switch (d.pattern) {
+        case SpritePattern::None: break;
+        case SpritePattern::Stripes:
+            for (float x = left - px - sp; x < -left + sp; x += sp)
+                Piece(painter, map, x, bottom, x + sp * 0.5f, -bottom, color, sd.cull);
+            break;
+        case SpritePattern::Dots: {
+            int row = 0;
+            for (float y = bottom - py - sp * 0.5f; y < -bottom + sp; y += sp, ++row) {
+                const float shift = (row % 2) ? sp * 0.5f : 0;
+                for (float x = left - px - sp + shift; x < -left + sp; x += sp)
+                    Dot(painter, map, {x, y}, sp * 0.16f, color, sd.cull);
+            }
+            break;
+        }
+        case SpritePattern::Checks: {
+            const float c = sp * 0.5f;
+            int row = 0;
+            for (float y = bottom - py - sp; y < -bottom + sp; y += c, ++row) {
+                int col = 0;
+                for (float x = left - px - sp; x < -left + sp; x += c, ++col)
+                    if ((row + col) % 2 == 0) Piece(painter, map, x, y, x + c, y + c, color, sd.cull);
+            }
+            break;
+        }
+        case SpritePattern::Bricks: {
+            const float rowH = sp * 0.5f, t = sp * 0.06f;
+            int row = 0;
+            for (float y = bottom - PositiveMod(sd.textureOffset.y * h, rowH * 2) - rowH * 2; y < -bottom + rowH;
+                 y += rowH, ++row) {
+                Piece(painter, map, left, y - t * 0.5f, -left, y + t * 0.5f, color, sd.cull);
+                const float shift = (row % 2) ? sp * 0.5f : 0;
+                for (float x = left - px - sp + shift; x < -left + sp; x += sp)
+                    Piece(painter, map, x - t * 0.5f, y, x + t * 0.5f, y + rowH, color, sd.cull);
+            }
+            break;
+        }
+    }
+}
+
+// The part of the contour inside the pie swept clockwise from the top over `share` of a turn.
+void RadialFill(Painter& painter, const Contour& c, Vec2 centre, float radius, float share, Color color) {
+    Scratch& s = Buffers();
+    const float total = share * 2 * kPi;
+    const int n = std::max(2, static_cast<int>(total / (2 * kPi) * 64));
+    s.piece.assign(1, centre);
+    for (int i = 0; i <= n; ++i) {
+        const float a = total * static_cast<float>(i) / static_cast<float>(n);
+        s.piece.push_back({centre.x + radius * std::sin(a), centre.y - radius * std::cos(a)});
+    }
+    ClipConvex(s.piece, c.points, s.clipped, s.tmp);
+    painter.FillConvex(s.clipped, color);
+}
+
+}  // namespace
+
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+Color Shade(Color c, float f) {
+    if (f <= 1) return {c.r * f, c.g * f, c.b * f, c.a};
+    const float t = f - 1;
+    return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
+}
+
+void DrawSprite(Painter& painter, const SpriteDraw& given) {
+    if (given.fill <= 0 || given.tint.a <= 0.002f || given.size.x <= 0 || given.size.y <= 0) return;
+    // A picture stretched unevenly (an interface image in a rectangle of another shape, a squashed
+    // actor) keeps round corners, dots and outlines round: it is built wider or taller instead,
+    // at the same pixels per unit both ways.
+    SpriteDraw sd = given;
+    {
+        const float sx = given.map.ScaleX(), sy = given.map.ScaleY(), m = std::min(sx, sy);
+        if (m > 0 && std::fabs(sx - sy) > 1e-3f * m) {
+            const float kx = sx / m, ky = sy / m;
+            sd.size = {given.size.x * kx, given.size.y * ky};
+            sd.map.ax = given.map.ax * (1 / kx);
+            sd.map.ay = given.map.ay * (1 / ky);
+        }
+    }
+    const SpriteDesc& d = sd.desc ? *sd.desc : Placeholder();
+    Scratch& s = Buffers();
+    const float ppu = sd.map.MinScale();
+    if (ppu * std::max(sd.size.x, sd.size.y) < 0.5f) return;
+
+    BuildShape(d.shape, sd.size, d.corner, std::max(sd.map.ScaleX(), sd.map.ScaleY()), s.local);
+    s.px.resize(s.local.size());
+    for (size_t i = 0; i < s.local.size(); ++i) Transform(sd.map, s.local[i], s.px[i]);
+
+    Rect bounds = Bounds(s.px[0].points);
+    for (const Contour& c : s.px) {
+        const Rect b = Bounds(c.points);
+        const float x1 = std::max(bounds.x + bounds.w, b.x + b.w), y1 = std::max(bounds.y + bounds.h, b.y + b.h);
+        bounds.x = std::min(bounds.x, b.x);
+        bounds.y = std::min(bounds.y, b.y);
+        bounds.w = x1 - bounds.x;
+        bounds.h = y1 - bounds.y;
+    }
+    if (sd.cull && (bounds.x > sd.cull->x + sd.cull->w || bounds.y > sd.cull->y + sd.cull->h ||
+                    bounds.x + bounds.w < sd.cull->x || bounds.y + bounds.h < sd.cull->y))
+        return;
+
+    const bool partial = sd.fill < 0.999f;
+    const bool radial = partial && sd.fillMethod == ImageFill::Radial;
+    if (partial && !radial) {
+        Rect clip = bounds;
+        if (sd.fillMethod == ImageFill::Horizontal) clip.w *= sd.fill;
+        else clip.y += clip.h * (1 - sd.fill), clip.h *= sd.fill;
+        painter.SetClip(&clip);
+    }
+
+    const Color fill = Multiply(d.fill, sd.tint);
+    const float outline = d.hasOutline ? std::max(d.outlineWidth * ppu, 1.0f) : 0;
+    const Color outlineColor = Multiply(d.outline, sd.tint);
+    if (radial) {
+        const Vec2 centre{bounds.x + bounds.w * 0.5f, bounds.y + bounds.h * 0.5f};
+        const float radius = std::sqrt(bounds.w * bounds.w + bounds.h * bounds.h);
+        for (const Contour& c : s.px) RadialFill(painter, c, centre, radius, sd.fill, fill);
+    } else if (s.px.size() == 1) {
+        // The fill under the whole shape and the outline over its edge: the outline's inner edge
+        // then blends into the fill, and no background shows through between them.
+        painter.FillContour(s.px[0], fill);
+        if (outline > 0) painter.StrokeContour(s.px[0], outline, outlineColor);
+    } else {
+        // A union of parts: the outline colour under all of it, the fill over it, shrunk.
+        if (outline > 0) {
+            painter.FillContours(s.px, outlineColor);
+            s.insetParts.resize(s.px.size());
+            for (size_t i = 0; i < s.px.size(); ++i) {
+                Inset(s.px[i].points, outline, s.insetParts[i].points);
+                s.insetParts[i].centre = s.px[i].centre;
+            }
+            painter.FillContours(s.insetParts, fill);
+        } else {
+            painter.FillContours(s.px, fill);
+        }
+    }
+
+    if (d.pattern != SpritePattern::None && !radial) {
+        if (IsConvex(d.shape)) Inset(s.px[0].points, outline, s.clip);
+        else s.clip = {sd.map({-sd.size.x / 2, -sd.size.y / 2}), sd.map({sd.size.x / 2, -sd.size.y / 2}),
+                       sd.map({sd.size.x / 2, sd.size.y / 2}), sd.map({-sd.size.x / 2, sd.size.y / 2})};
+        Pattern(painter, sd, d, Multiply(d.patternColor, sd.tint));
+    }
+
+    if (sd.text) {
+        const std::string& caption = sd.desc ? d.caption : std::string(sd.name);
+        const float wpx = sd.size.x * sd.map.ScaleX(), hpx = sd.size.y * sd.map.ScaleY();
+        const Vec2 mid = sd.map({0, 0});
+        const Rect box{mid.x - wpx * 0.5f, mid.y - hpx * 0.5f, wpx, hpx};
+        const Color textColor = Multiply(d.captionColor, sd.tint);
+        if (std::min(wpx, hpx) >= 8 && textColor.a > 0.01f) {
+            TextStyle style;
+            style.color = textColor;
+            style.angle = sd.textAngle;
+            style.shadow = Luminance(d.captionColor) > 0.7f;
+            const bool both = !d.icon.empty() && !caption.empty();
+            if (!d.icon.empty()) {
+                const Rect iconBox = both ? Rect{box.x, box.y + box.h * 0.06f, box.w, box.h * 0.58f} : box;
+                style.size = std::min(iconBox.h, iconBox.w) * (both ? 0.78f : 0.62f);
+                style.wrap = false;
+                painter.Text(d.icon, iconBox, style);
+            }
+            if (!caption.empty()) {
+                const Rect capBox = both ? Rect{box.x + box.w * 0.07f, box.y + box.h * 0.62f, box.w * 0.86f, box.h * 0.32f}
+                                         : Rect{box.x + box.w * 0.08f, box.y + box.h * 0.1f, box.w * 0.84f, box.h * 0.8f};
+                style.size = std::min(both ? capBox.h * 0.5f : hpx * 0.24f, wpx * 0.15f);
+                style.wrap = true;
+                painter.Text(caption, capBox, style);
+            }
+        }
+    }
+    if (partial && !radial) painter.SetClip(nullptr);
+}
+
+}  // namespace zq::draw

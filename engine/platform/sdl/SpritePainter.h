@@ -1,0 +1,38 @@
+#pragma once
+// Draws a sprite description: its shape filled and outlined, its pattern (moved by the texture
+// offset), a partial fill for bars and dials, and its icon and caption, so that an option card
+// reads as what it offers. A name without a description is drawn as an unmistakable placeholder
+// that names it, so missing data shows on screen instead of leaving a hole.
+
+#include <string_view>
+
+#include "engine/core/Math.h"
+#include "engine/platform/sdl/Geometry.h"
+#include "engine/platform/sdl/Painter.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/ui/Image.h"
+
+namespace zq::draw {
+
+struct SpriteDraw {
+    const SpriteDesc* desc = nullptr;  // null: the placeholder
+    std::string_view name;             // shown by the placeholder
+    Vec2 size{1, 1};                   // picture units (world units) the shape is built at
+    Affine map;                        // picture units to window pixels
+    Color tint{1, 1, 1, 1};            // multiplies every colour of the picture
+    Vec2 textureOffset{};              // in picture widths and heights
+    float fill = 1;                    // share shown, 0..1
+    ImageFill fillMethod = ImageFill::Horizontal;
+    bool text = true;                  // draw icon and caption
+    float textAngle = 0;               // degrees clockwise on the screen
+    const Rect* cull = nullptr;        // pixels: pattern pieces outside are skipped
+};
+
+void DrawSprite(Painter& painter, const SpriteDraw& sprite);
+
+// Colour helpers shared by the scene painter.
+Color Multiply(Color a, Color b);
+Color WithAlpha(Color c, float alpha);
+Color Shade(Color c, float factor);  // < 1 darker, > 1 lighter, alpha kept
+
+}  // namespace zq::draw
