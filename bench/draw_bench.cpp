@@ -15,17 +15,13 @@
 #include <memory>
 #include <string>
 
+#include "app/Options.h"
+#include "app/Session.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Trace.h"
 #include "engine/platform/headless/ScriptPlayer.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/UiSystem.h"
-#include "game/core/IngameManager.h"
-#include "sdk/ads/AdsSdk.h"
-#include "sdk/cloud/CloudSdk.h"
-#include "sdk/core/ServiceConfig.h"
-#include "sdk/notifications/NotificationService.h"
 
 namespace {
 
@@ -51,51 +47,38 @@ struct Windows {
     }
 };
 
-// The game played up to its first choice.
+// The game played up to its first choice, by the same session the window runs.
 struct Game {
     fs::path data = fs::temp_directory_path() / "zq-draw-bench";
+    app::Options options;
     std::unique_ptr<zq::Engine> engine;
+    std::unique_ptr<app::Session> session;
     zq::TraceRecorder trace;
     bool ready = false;
 
-    void Frame() {
-        sdk::AdsSdk::Get().TickDevice(zq::ScriptPlayer::kFrame);
-        sdk::CloudSdk::Get().TickDevice(zq::ScriptPlayer::kFrame);
-        sdk::NotificationService::Get().TickDevice(zq::ScriptPlayer::kFrame);
-        if (!sdk::AdsSdk::Get().IsShowingFullScreen()) engine->Step(static_cast<float>(zq::ScriptPlayer::kFrame));
-    }
+    void Frame() { session->DeviceFrame(zq::ScriptPlayer::kFrame); }
 
     Game() {
         fs::remove_all(data);
+        if (!fs::exists(fs::path(ZQ_ASSETS_DIR) / "Levels" / "Level_1.json")) options.level = "Levels/Level_Template";
         zq::EngineConfig ec;
         ec.assetsDir = ZQ_ASSETS_DIR;
         ec.dataDir = data;
         ec.platform = "desktop";
         engine = std::make_unique<zq::Engine>(ec);
         trace.Attach(engine->GetTrace());
-        std::string why;
-        sdk::ServiceConfig::Get().LoadFile(fs::path(ZQ_ASSETS_DIR) / "Config" / "services.json", why);
-        sdk::ServiceConfig::Get().Seed(1);
-        sdk::AdsSdk::Get().Reset();
-        const bool level1 = fs::exists(fs::path(ZQ_ASSETS_DIR) / "Levels" / "Level_1.json");
-        game::IngameManager::OverrideLevelTemplate(std::string(level1 ? "" : "Levels/Level_Template"));
         engine->System<zq::RenderSystem>().SetDrawListWanted(true);
-        if (!engine->LoadScene("StartScene")) return;
-
-        zq::ScriptPlayer::Device d;
-        d.frame = [this] { Frame(); };
-        d.findControl = [this](const std::string& n) { return engine->System<zq::UiSystem>().FindControl(n); };
-        d.touch = [this](zq::Vec2 p) { engine->GetInput().QueueTouch(p); };
-        d.key = [](const std::string&) {};
-        zq::ScriptPlayer player(d, trace);
+        session = std::make_unique<app::Session>(*engine, options);
+        if (!session->Boot()) return;
+        zq::ScriptPlayer player(session->MakeDevice(), trace);
         std::string message;
         ready = player.Run(zq::ParseScript("until level.built within 10\nwait 0.5\ntap TapToStart\n"
                                            "until options.shown within 10\nwait 0.6\n"),
                            message) == 0;
     }
     ~Game() {
+        session.reset();
         engine.reset();
-        game::IngameManager::OverrideLevelTemplate(std::string());
         std::error_code ec;
         fs::remove_all(data, ec);
     }
