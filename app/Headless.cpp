@@ -65,16 +65,6 @@ int RunHeadless(const Options& o) {
     // Each line is flushed, so that a run killed at any moment leaves a trace up to its last event.
     if (traceFile) engine.GetTrace().AddSink([&](const zq::Json& e) { traceFile << e.dump() << std::endl; });
 
-    if (o.progress >= 0 && engine.Settings().GetInt("key_level", 0) < o.progress)
-        engine.Settings().SetInt("key_level", o.progress);
-    if (!o.autoplay.empty()) {
-        // Levels after the first must be unlocked to be played at all: a replaying player has
-        // passed the ones before. Stored progress is only ever raised here, never lowered.
-        auto& settings = engine.Settings();
-        const int needed = o.autoplay == "wrong" ? o.levelTo - 1 : o.levelFrom - 1;
-        if (settings.GetInt("key_level", 0) < needed) settings.SetInt("key_level", needed);
-    }
-
     Session session(engine, o);
     if (!session.Boot()) return 1;
 

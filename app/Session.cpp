@@ -1,11 +1,13 @@
 #include "app/Session.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/Headless.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Template.h"
+#include "engine/storage/StoredSettings.h"
 #include "engine/ui/UiSystem.h"
 #include "game/core/IngameManager.h"
 #include "sdk/ads/AdsSdk.h"
@@ -36,7 +38,19 @@ bool LoadServices(const Options& o, std::string& error) {
 
 }  // namespace
 
+void Session::RaiseProgress() {
+    const Options& o = m_Options;
+    zq::StoredSettings& settings = m_Engine.Settings();
+    int needed = o.progress;
+    // Levels after the first must be unlocked to be autoplayed at all: a replaying player has
+    // passed the ones before (a wrong player picks each level in the level selection).
+    if (!o.autoplay.empty()) needed = std::max(needed, o.autoplay == "wrong" ? o.levelTo - 1 : o.levelFrom - 1);
+    // Stored progress is only ever raised here, never lowered.
+    if (needed > settings.GetInt("key_level", 0)) settings.SetInt("key_level", needed);
+}
+
 bool Session::Boot() {
+    RaiseProgress();
     std::string error;
     if (!LoadServices(m_Options, error)) {
         std::fprintf(stderr, "zavo: %s\n", error.c_str());

@@ -14,12 +14,16 @@ public:
     // The session's end is the end of what it records: the engine's teardown afterwards (music
     // stopping and the like) reaches no trace sink, some of which may already be gone by then.
     ~Session() { m_Engine.GetTrace().ClearSinks(); }
+    // Raises the stored progress where the options ask for it, loads the services, opens the start scene.
     bool Boot();
     // One device frame: the outside world moves on, the game steps unless it is paused.
     void DeviceFrame(double dt);
     zq::ScriptPlayer::Device MakeDevice();
 
 private:
+    // --progress N, and what an autoplayer needs unlocked, before the game reads its progress.
+    void RaiseProgress();
+
     zq::Engine& m_Engine;
     const Options& m_Options;
 };

@@ -250,15 +250,6 @@ int RunWindow(const Options& o) {
     engine.System<zq::AudioSystem>().SetBackend(std::make_unique<zq::SdlAudio>());
     if (!screenshot) zq::Application::SetUrlOpener([](const std::string& url) { zq::OpenUrlWithSystem(url); });
 
-    if (o.progress >= 0 && engine.Settings().GetInt("key_level", 0) < o.progress)
-        engine.Settings().SetInt("key_level", o.progress);
-    if (!o.autoplay.empty()) {
-        // As headless: later levels must be unlocked to be played; progress is only ever raised.
-        auto& settings = engine.Settings();
-        const int needed = o.autoplay == "wrong" ? o.levelTo - 1 : o.levelFrom - 1;
-        if (settings.GetInt("key_level", 0) < needed) settings.SetInt("key_level", needed);
-    }
-
     Session session(engine, o);
     if (!session.Boot()) return 1;
 

@@ -46,7 +46,6 @@ struct Game {
         config.dataDir = FreshDir("game");
         engine = std::make_unique<zq::Engine>(config);
         trace.Attach(engine->GetTrace());
-        if (passed > 0) engine->Settings().SetInt("key_level", passed);
         session = std::make_unique<app::Session>(*engine, options);
         ok = session->Boot();
         device = session->MakeDevice();
