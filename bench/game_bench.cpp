@@ -18,7 +18,6 @@
 #include "bench/AllocCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Template.h"
-#include "engine/storage/StoredSettings.h"
 
 namespace {
 

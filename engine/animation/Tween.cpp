@@ -127,8 +127,8 @@ void TweenRunner::Read(const SceneObject& o, TweenProperty property, const Behav
     out[0] = v.x, out[1] = v.y, out[2] = v.z, out[3] = 0;
 }
 
-TweenId TweenRunner::Start(SceneObject& object, const Spec& spec, Behaviour* colourTarget, ColourAccess access) {
-    if (!object.IsAlive() || (spec.property == TweenProperty::Colour && (!colourTarget || !colourTarget->IsAlive() || !access.set)))
+TweenId TweenRunner::Start(SceneObject& object, const Plan& plan, Behaviour* colourTarget, ColourAccess access) {
+    if (!object.IsAlive() || (plan.property == TweenProperty::Colour && (!colourTarget || !colourTarget->IsAlive() || !access.set)))
         return {};
     uint32_t index = m_FreeHead;
     if (index) {
@@ -144,16 +144,16 @@ TweenId TweenRunner::Start(SceneObject& object, const Spec& spec, Behaviour* col
     s.object = &object;
     s.colour = colourTarget;
     s.access = access;
-    s.property = spec.property;
-    s.mask = spec.mask;
-    s.ease = spec.ease;
-    s.duration = std::max(spec.seconds, 0.f);
-    s.loopsLeft = spec.loops == 0 ? 1 : spec.loops;
-    s.yoyo = spec.yoyo;
+    s.property = plan.property;
+    s.mask = plan.mask;
+    s.ease = plan.ease;
+    s.duration = std::max(plan.seconds, 0.f);
+    s.loopsLeft = plan.loops == 0 ? 1 : plan.loops;
+    s.yoyo = plan.yoyo;
     s.live = true;
-    if (spec.from) std::copy(spec.from, spec.from + 4, s.from);
-    else Read(object, spec.property, colourTarget, access, s.from);
-    std::copy(spec.to, spec.to + 4, s.to);
+    if (plan.from) std::copy(plan.from, plan.from + 4, s.from);
+    else Read(object, plan.property, colourTarget, access, s.from);
+    std::copy(plan.to, plan.to + 4, s.to);
     ++m_Active;
     m_Order.push_back({index, generation});
     return {index, generation};
@@ -276,13 +276,13 @@ void TweenRunner::Advance(float dt) {
 
 namespace {
 TweenId StartOn(SceneObject& o, TweenProperty property, uint8_t mask, Vec3 to, float seconds, Ease ease) {
-    TweenRunner::Spec spec;
-    spec.property = property;
-    spec.mask = mask;
-    spec.to[0] = to.x, spec.to[1] = to.y, spec.to[2] = to.z;
-    spec.seconds = seconds;
-    spec.ease = ease;
-    return AnimationSystem::Get().Tweens().Start(o, spec);
+    TweenRunner::Plan plan;
+    plan.property = property;
+    plan.mask = mask;
+    plan.to[0] = to.x, plan.to[1] = to.y, plan.to[2] = to.z;
+    plan.seconds = seconds;
+    plan.ease = ease;
+    return AnimationSystem::Get().Tweens().Start(o, plan);
 }
 }  // namespace
 
@@ -304,13 +304,13 @@ TweenId Tween::ScaleX(SceneObject& o, float x, float seconds, Ease ease) {
 
 TweenId Tween::StartColour(Behaviour& renderer, Color to, float seconds, Ease ease, ColourAccess access) {
     if (!renderer.IsAlive()) return {};
-    TweenRunner::Spec spec;
-    spec.property = TweenProperty::Colour;
-    spec.mask = 0b1111;
-    spec.to[0] = to.r, spec.to[1] = to.g, spec.to[2] = to.b, spec.to[3] = to.a;
-    spec.seconds = seconds;
-    spec.ease = ease;
-    return AnimationSystem::Get().Tweens().Start(renderer.Object(), spec, &renderer, access);
+    TweenRunner::Plan plan;
+    plan.property = TweenProperty::Colour;
+    plan.mask = 0b1111;
+    plan.to[0] = to.r, plan.to[1] = to.g, plan.to[2] = to.b, plan.to[3] = to.a;
+    plan.seconds = seconds;
+    plan.ease = ease;
+    return AnimationSystem::Get().Tweens().Start(renderer.Object(), plan, &renderer, access);
 }
 
 void Tween::Kill(SceneObject& object) { AnimationSystem::Get().Tweens().Kill(object); }
@@ -356,17 +356,17 @@ void TweenAnimation::OnDestroy() {
         if (auto* sys = e->FindSystem<AnimationSystem>()) sys->Tweens().Kill(m_Tween);
 }
 
-bool TweenAnimation::Prepare(TweenRunner::Spec& spec, SceneObject*& target, Behaviour*& colour, ColourAccess& access) {
+bool TweenAnimation::Prepare(TweenRunner::Plan& plan, SceneObject*& target, Behaviour*& colour, ColourAccess& access) {
     // A target named in the template and destroyed since is not the object itself.
     target = m_Target.Id() ? m_Target.Get() : &Object();
     if (!target) return false;
     const uint8_t n = m_To.count;
     switch (m_Kind) {
-        case TweenKind::Move: spec.property = TweenProperty::Position, spec.mask = n == 3 ? 0b111 : 0b011; break;
-        case TweenKind::MoveLocalY: spec.property = TweenProperty::LocalPosition, spec.mask = 0b010; break;
-        case TweenKind::Rotate: spec.property = TweenProperty::Rotation, spec.mask = n == 3 ? 0b111 : 0b011; break;
-        case TweenKind::Scale: spec.property = TweenProperty::Scale, spec.mask = n == 3 ? 0b111 : 0b011; break;
-        case TweenKind::Colour: spec.property = TweenProperty::Colour, spec.mask = n == 4 ? 0b1111 : 0b0111; break;
+        case TweenKind::Move: plan.property = TweenProperty::Position, plan.mask = n == 3 ? 0b111 : 0b011; break;
+        case TweenKind::MoveLocalY: plan.property = TweenProperty::LocalPosition, plan.mask = 0b010; break;
+        case TweenKind::Rotate: plan.property = TweenProperty::Rotation, plan.mask = n == 3 ? 0b111 : 0b011; break;
+        case TweenKind::Scale: plan.property = TweenProperty::Scale, plan.mask = n == 3 ? 0b111 : 0b011; break;
+        case TweenKind::Colour: plan.property = TweenProperty::Colour, plan.mask = n == 4 ? 0b1111 : 0b0111; break;
     }
     if (m_Kind == TweenKind::Colour && !FindColourTarget(*target, colour, access)) {
         Log::Error("the tween animation on " + Object().Path() + " has no sprite renderer to colour on " + target->Path());
@@ -375,19 +375,19 @@ bool TweenAnimation::Prepare(TweenRunner::Spec& spec, SceneObject*& target, Beha
     if (!m_HasFrom) {
         // The first play fixes the start and the target, so a replay after the end repeats it
         // exactly, relative or not.
-        TweenRunner::Read(*target, spec.property, colour, access, m_From);
+        TweenRunner::Read(*target, plan.property, colour, access, m_From);
         float to[4];
         std::copy(m_To.v, m_To.v + 4, to);
         if (m_Kind == TweenKind::MoveLocalY) to[0] = 0, to[1] = m_To.v[0];  // the height is local y
         for (int i = 0; i < 4; ++i) m_ToResolved[i] = (m_Relative ? m_From[i] : 0) + to[i];
         m_HasFrom = true;
     }
-    std::copy(m_ToResolved, m_ToResolved + 4, spec.to);
-    spec.from = m_From;
-    spec.seconds = m_Duration;
-    spec.ease = m_Ease;
-    spec.loops = m_Loops;
-    spec.yoyo = m_Yoyo;
+    std::copy(m_ToResolved, m_ToResolved + 4, plan.to);
+    plan.from = m_From;
+    plan.seconds = m_Duration;
+    plan.ease = m_Ease;
+    plan.loops = m_Loops;
+    plan.yoyo = m_Yoyo;
     return true;
 }
 
@@ -398,12 +398,12 @@ void TweenAnimation::Play() {
         runner.SetPaused(m_Tween, false);
         return;
     }
-    TweenRunner::Spec spec;
+    TweenRunner::Plan plan;
     SceneObject* target = nullptr;
     Behaviour* colour = nullptr;
     ColourAccess access;
-    if (!Prepare(spec, target, colour, access)) return;
-    m_Tween = runner.Start(*target, spec, colour, access);
+    if (!Prepare(plan, target, colour, access)) return;
+    m_Tween = runner.Start(*target, plan, colour, access);
 }
 
 void TweenAnimation::Pause() {

@@ -68,7 +68,7 @@ class TweenRunner {
 public:
     TweenRunner();
 
-    struct Spec {
+    struct Plan {
         TweenProperty property = TweenProperty::Position;
         uint8_t mask = 0b111;  // components written: x y z (w for colour alpha)
         float to[4]{};
@@ -78,7 +78,7 @@ public:
         bool yoyo = false;
         const float* from = nullptr;  // default: the current value
     };
-    TweenId Start(SceneObject& object, const Spec& spec, Behaviour* colourTarget = nullptr, ColourAccess access = {});
+    TweenId Start(SceneObject& object, const Plan& plan, Behaviour* colourTarget = nullptr, ColourAccess access = {});
     void Advance(float dt);
 
     bool Kill(TweenId id);
@@ -204,7 +204,7 @@ public:
     bool m_AutoPlay = false;
 
 private:
-    bool Prepare(TweenRunner::Spec& spec, SceneObject*& target, Behaviour*& colour, ColourAccess& access);
+    bool Prepare(TweenRunner::Plan& plan, SceneObject*& target, Behaviour*& colour, ColourAccess& access);
 
     TweenId m_Tween;
     bool m_Valid = true;
