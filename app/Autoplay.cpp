@@ -44,9 +44,9 @@ int Autoplay::ChooseOption(int situation, int count) {
         case Mode::Wrong: {
             auto good = m_Good.find(key);
             choice = 0;
-            for (int o = count; o >= 1 && !choice; --o)
+            for (int o = 1; o <= count && !choice; ++o)
                 if (!tried.count(o) && (good == m_Good.end() || good->second != o)) choice = o;
-            if (!choice) choice = good != m_Good.end() && good->second == count ? 1 : count;
+            if (!choice) choice = good != m_Good.end() && good->second == 1 ? 2 : 1;
             break;
         }
         case Mode::Random:
