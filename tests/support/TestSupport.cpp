@@ -1,5 +1,7 @@
 #include "tests/support/TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -32,6 +34,15 @@ void EngineFixture::Run(double seconds, float dt) {
 
 void EngineFixture::Frames(int n, float dt) {
     for (int i = 0; i < n; ++i) engine->Step(dt);
+}
+
+double EngineFixture::Until(const std::string& event, const zq::Json& match, size_t count, double within) {
+    if (count == 0) count = trace.Count(event, match) + 1;
+    constexpr float kFrame = 1.0f / 60.0f;
+    for (int frames = 0; trace.Count(event, match) < count && frames < within / kFrame; ++frames) engine->Step(kFrame);
+    auto found = trace.Find(event, match);
+    EXPECT_GE(found.size(), count) << "no " << event << " " << match.dump() << " within " << within << " s";
+    return found.size() >= count ? found[count - 1]["t"].get<double>() : -1;
 }
 
 std::string ReadFile(const std::filesystem::path& p) {

@@ -27,6 +27,11 @@ struct EngineFixture {
     // Steps whole frames of 1/60 s until `seconds` of device time have passed.
     void Run(double seconds, float dt = 1.0f / 60.0f);
     void Frames(int n, float dt = 1.0f / 60.0f);
+    // Steps frames of 1/60 s until `event` (with `match`) has been traced `count` times in all (the
+    // next one when 0), for at most `within` seconds of frames; its game time, or -1 after a test
+    // failure naming what did not come.
+    double Until(const std::string& event, const zq::Json& match = zq::Json::object(), size_t count = 0,
+                 double within = 40);
 
     TempDir data;
     zq::TraceRecorder trace;  // outlives the engine

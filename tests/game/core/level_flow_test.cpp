@@ -105,12 +105,7 @@ struct FlowTest : ::testing::Test {
     // Steps until `event` (with `match`) has been traced `count` times in all; its game time.
     double Until(const std::string& event, const zq::Json& match = zq::Json::object(), size_t count = 0,
                  double within = 30) {
-        if (count == 0) count = fx.trace.Count(event, match) + 1;
-        const double end = zq::Time::GameTime() + within;
-        while (fx.trace.Count(event, match) < count && zq::Time::GameTime() < end) fx.E().Step(1.0f / 60.0f);
-        auto found = fx.trace.Find(event, match);
-        EXPECT_GE(found.size(), count) << "no " << event << " " << match.dump() << " within " << within << " s";
-        return found.size() >= count ? found[count - 1]["t"].get<double>() : -1;
+        return fx.Until(event, match, count, within);
     }
     void Choose(int option) {
         game::UIPanelSelect* select = panel->m_UIPanelSelect.Get();

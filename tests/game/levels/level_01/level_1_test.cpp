@@ -80,12 +80,7 @@ struct Level1 : ::testing::Test {
     // 0); its game time. Bounded in frames, since an advert may hold game time still.
     double Until(const std::string& event, const zq::Json& match = zq::Json::object(), size_t count = 0,
                  double within = 40) {
-        if (count == 0) count = fx.trace.Count(event, match) + 1;
-        for (int frames = 0; fx.trace.Count(event, match) < count && frames < within / kFrame; ++frames)
-            fx.E().Step(kFrame);
-        auto found = fx.trace.Find(event, match);
-        EXPECT_GE(found.size(), count) << "no " << event << " " << match.dump() << " within " << within << " s";
-        return found.size() >= count ? found[count - 1]["t"].get<double>() : -1;
+        return fx.Until(event, match, count, within);
     }
     void Choose(int option) {
         game::UIPanelSelect* select = panel->m_UIPanelSelect.Get();

@@ -55,12 +55,7 @@ struct Level2Test : ::testing::Test {
 
     // Steps until `event` (with `match`) is traced once more; its game time.
     double Until(const std::string& event, const zq::Json& match = zq::Json::object(), double within = 40) {
-        const size_t count = fx.trace.Count(event, match) + 1;
-        const double end = zq::Time::GameTime() + within;
-        while (fx.trace.Count(event, match) < count && zq::Time::GameTime() < end) fx.E().Step(1.0f / 60.0f);
-        auto found = fx.trace.Find(event, match);
-        EXPECT_GE(found.size(), count) << "no " << event << " " << match.dump() << " within " << within << " s";
-        return found.size() >= count ? found[count - 1]["t"].get<double>() : -1;
+        return fx.Until(event, match, 0, within);
     }
     void Choose(int option) {
         if (option == 1) panel->m_UIPanelSelect->OnSelectOpt1();

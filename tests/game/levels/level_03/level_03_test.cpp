@@ -138,12 +138,7 @@ struct Level3Test : ::testing::Test {
 
     // Steps until `event` (with `match`) has been traced once more; its game time.
     double Until(const std::string& event, const zq::Json& match = zq::Json::object(), double within = 30) {
-        const size_t count = fx.trace.Count(event, match) + 1;
-        const double end = zq::Time::GameTime() + within;
-        while (fx.trace.Count(event, match) < count && zq::Time::GameTime() < end) fx.E().Step(kFrame);
-        auto found = fx.trace.Find(event, match);
-        EXPECT_GE(found.size(), count) << "no " << event << " " << match.dump() << " within " << within << " s";
-        return found.size() >= count ? found[count - 1]["t"].get<double>() : -1;
+        return fx.Until(event, match, 0, within);
     }
     void Choose(int option) {
         game::UIPanelSelect* select = panel->m_UIPanelSelect.Get();
