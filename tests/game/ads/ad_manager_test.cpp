@@ -4,7 +4,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "game/common/EventManager.h"
-#include "tests/game/ads/AdsWorld.h"
+#include "tests/support/AdsWorld.h"
 
 using adstest::AdsWorld;
 using game::AdsManager;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/SceneObject.h"
-#include "tests/game/ads/AdsWorld.h"
+#include "tests/support/AdsWorld.h"
 
 using adstest::AdsWorld;
 using game::WatchVideoRewardType;

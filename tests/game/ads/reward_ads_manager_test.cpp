@@ -4,7 +4,7 @@
 #include "game/common/EventManager.h"
 #include "game/core/IngameManager.h"
 #include "game/core/Level.h"
-#include "tests/game/ads/AdsWorld.h"
+#include "tests/support/AdsWorld.h"
 
 using adstest::AdsWorld;
 using game::RewardAdsManager;

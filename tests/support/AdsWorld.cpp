@@ -1,4 +1,4 @@
-#include "tests/game/ads/AdsWorld.h"
+#include "tests/support/AdsWorld.h"
 
 #include "engine/scene/SceneObject.h"
 #include "game/common/EventManager.h"
