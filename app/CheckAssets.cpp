@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "app/Headless.h"
 #include "engine/animation/Animator.h"
@@ -48,15 +49,22 @@ int CheckAssets(const Options& options) {
     size_t files = 0;
 
     zq::SpriteLibrary sprites;
-    Append(problems, sprites.LoadDirectory(assets / "Sprites"));
+    const auto spriteProblems = sprites.LoadDirectory(assets / "Sprites");
+    Append(problems, spriteProblems);
     files += Resources(assets, "Sprites").size();
 
+    // Animators and skins are checked file by file here; a template that names one of these files
+    // only adds to that when the file is not there at all, so a bad file is reported once, in its
+    // own name.
+    std::set<std::string> checked;
     for (const auto& r : Resources(assets, "Animators")) {
         ++files;
+        checked.insert(r);
         Append(problems, zq::ValidateController(r));
     }
     for (const auto& r : Resources(assets, "Skins")) {
         ++files;
+        checked.insert(r);
         Append(problems, zq::ValidateSkinData(r));
     }
 
@@ -71,7 +79,9 @@ int CheckAssets(const Options& options) {
             }
             std::vector<std::pair<std::string, std::string>> seen;
             auto roots = result.value->Build(nullptr, &seen);
-            Append(problems, sprites.Validate(seen, result.value->File()));
+            // Names are only looked up in a library that was read whole: with a sprite file refused,
+            // its names would all read as unknown.
+            if (spriteProblems.empty()) Append(problems, sprites.Validate(seen, result.value->File()));
             std::vector<zq::SceneObject*> stack;
             for (auto& root : roots) stack.push_back(root.get());
             while (!stack.empty()) {
@@ -79,12 +89,14 @@ int CheckAssets(const Options& options) {
                 stack.pop_back();
                 for (size_t i = 0; i < o->BehaviourCount(); ++i) {
                     zq::Behaviour* b = o->BehaviourAt(i);
-                    if (auto* a = dynamic_cast<zq::Animator*>(b); a && !a->ControllerPath().empty()) {
+                    if (auto* a = dynamic_cast<zq::Animator*>(b); a && !a->ControllerPath().empty() &&
+                                                                  !checked.count(a->ControllerPath())) {
                         for (auto& e : zq::ValidateController(a->ControllerPath()))
                             problems.push_back({result.value->File(), o->Path(),
                                                 "animator \"" + a->ControllerPath() + "\": " + e.ToString()});
                     }
-                    if (auto* s = dynamic_cast<zq::Skeleton*>(b); s && !s->SkinDataPath().empty()) {
+                    if (auto* s = dynamic_cast<zq::Skeleton*>(b); s && !s->SkinDataPath().empty() &&
+                                                                  !checked.count(s->SkinDataPath())) {
                         for (auto& e : zq::ValidateSkinData(s->SkinDataPath()))
                             problems.push_back({result.value->File(), o->Path(),
                                                 "skin data \"" + s->SkinDataPath() + "\": " + e.ToString()});
@@ -102,7 +114,7 @@ int CheckAssets(const Options& options) {
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
     for (auto& l : lines) std::printf("%s\n", l.c_str());
     std::printf("check-assets: %zu files, %zu problem%s\n", files, lines.size(), lines.size() == 1 ? "" : "s");
-    return lines.empty() ? 0 : 1;
+    return lines.empty() ? 0 : 2;  // bad input, as a bad script or command line is
 }
 
 }  // namespace app

@@ -32,7 +32,7 @@ common options:
   --verbose              echo log lines to standard error
   --help                 this text
 
-exit status: 0 done, 1 failure, 2 bad script or command line, 3 an `until` ran out of time
+exit status: 0 done, 1 failure, 2 bad script, command line or asset files, 3 an `until` ran out of time
 )";
 }
 

@@ -1,23 +1,9 @@
 #include "engine/animation/DataCache.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace zq {
 
 std::string AssetFileName(std::string_view resourcePath) {
     return "assets/" + std::string(resourcePath) + ".json";
-}
-
-std::string PointerToken(std::string_view key) {
-    std::string out;
-    out.reserve(key.size());
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
 }
 
 bool ReadAssetJson(const std::filesystem::path& assetsDir, std::string_view resourcePath, Json& out,
@@ -31,25 +17,7 @@ bool ReadAssetJson(const std::filesystem::path& assetsDir, std::string_view reso
         errors.push_back({fileName, "", "resource paths may not leave the assets folder"});
         return false;
     }
-    std::ifstream in(assetsDir / (std::string(resourcePath) + ".json"), std::ios::binary);
-    if (!in) {
-        errors.push_back({fileName, "", "missing file"});
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
-    out = Json::parse(text, nullptr, false, true);
-    if (!out.is_discarded()) return true;
-    // Parse again with exceptions only to learn where it broke.
-    std::string where = "malformed JSON";
-    try {
-        [[maybe_unused]] Json again = Json::parse(text, nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        where = std::string("malformed JSON: ") + e.what();
-    }
-    errors.push_back({fileName, "", where});
-    return false;
+    return ReadJsonFile(assetsDir / (std::string(resourcePath) + ".json"), fileName, out, errors);
 }
 
 std::string ErrorText(const std::vector<AssetError>& errors) {

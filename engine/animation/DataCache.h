@@ -10,14 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/Registry.h"
+#include "engine/scene/AssetFile.h"
 
 namespace zq {
 
 // "Animators/Zavo" -> "assets/Animators/Zavo.json", the name errors use.
 std::string AssetFileName(std::string_view resourcePath);
-// Escapes a key for a JSON pointer ("body/basic" -> "body~1basic").
-std::string PointerToken(std::string_view key);
 // Reads assets/<resourcePath>.json (comments allowed). On failure adds an error naming the file
 // (and, for malformed JSON, the place it broke) and returns false.
 bool ReadAssetJson(const std::filesystem::path& assetsDir, std::string_view resourcePath, Json& out,

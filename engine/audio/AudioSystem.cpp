@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/scene/AssetFile.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
 
@@ -34,12 +35,8 @@ std::optional<float> AudioSystem::ClipLength(std::string_view clip) const {
 
 std::vector<AssetError> AudioSystem::LoadClips(const std::filesystem::path& file, const std::string& fileName) {
     std::vector<AssetError> errors;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {{fileName, "", "missing file"}};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const Json json = Json::parse(ss.str(), nullptr, false, true);
-    if (json.is_discarded()) return {{fileName, "", "malformed JSON"}};
+    Json json;
+    if (!ReadJsonFile(file, fileName, json, errors)) return errors;
     if (!json.is_object() || !json.contains("clips") || !json["clips"].is_object())
         return {{fileName, "/clips", "expected an object of clips by name"}};
     std::map<std::string, float, std::less<>> found;

@@ -1,4 +1,5 @@
 #include "engine/render/SpriteLibrary.h"
+#include "engine/scene/AssetFile.h"
 
 #include <algorithm>
 #include <array>
@@ -137,20 +138,9 @@ std::vector<AssetError> SpriteLibrary::LoadDirectory(const std::filesystem::path
 }
 
 std::vector<AssetError> SpriteLibrary::LoadFile(const std::filesystem::path& path, const std::string& fileName) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {{fileName, "", "missing file"}};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    Json json = Json::parse(ss.str(), nullptr, false, true);
-    if (json.is_discarded()) {
-        std::string why = "malformed JSON";
-        try {
-            [[maybe_unused]] Json again = Json::parse(ss.str(), nullptr, true, true);
-        } catch (const Json::parse_error& e) {
-            why = std::string("malformed JSON: ") + e.what();
-        }
-        return {{fileName, "", why}};
-    }
+    Json json;
+    std::vector<AssetError> errors;
+    if (!ReadJsonFile(path, fileName, json, errors)) return errors;
     return LoadJson(json, fileName);
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
+#include "engine/scene/AssetFile.h"
 
 namespace zq {
 
@@ -268,25 +269,8 @@ const Templates::Result& Templates::Load(const std::string& resourcePath) {
         result.errors.push_back({fileName, "", "resource paths may not leave the assets folder"});
         return result;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        result.errors.push_back({fileName, "", "missing file"});
-        return result;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    Json json = Json::parse(ss.str(), nullptr, false, true);
-    if (json.is_discarded()) {
-        // Parse again with exceptions only to learn where it broke.
-        std::string where = "malformed JSON";
-        try {
-            [[maybe_unused]] Json again = Json::parse(ss.str(), nullptr, true, true);
-        } catch (const Json::parse_error& e) {
-            where = std::string("malformed JSON: ") + e.what();
-        }
-        result.errors.push_back({fileName, "", where});
-        return result;
-    }
+    Json json;
+    if (!ReadJsonFile(file, fileName, json, result.errors)) return result;
     std::map<std::string, Json> included;
     auto previousReader = g_IncludeReader;
     g_IncludeReader = [&](const std::string& path, std::string& why) -> const Json* {
@@ -301,9 +285,10 @@ const Templates::Result& Templates::Load(const std::string& resourcePath) {
         }
         std::stringstream text;
         text << f.rdbuf();
-        Json parsed = Json::parse(text.str(), nullptr, false, true);
-        if (parsed.is_discarded()) {
-            why = "malformed JSON in assets/" + path + ".json";
+        Json parsed;
+        std::vector<AssetError> unreadable;
+        if (!ParseJsonText(text.str(), "assets/" + path + ".json", parsed, unreadable)) {
+            why = unreadable.front().ToString();
             return nullptr;
         }
         return &(included[path] = std::move(parsed));

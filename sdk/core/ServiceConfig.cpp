@@ -1,7 +1,6 @@
 #include "sdk/core/ServiceConfig.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/scene/AssetFile.h"
 
 namespace sdk {
 
@@ -11,15 +10,17 @@ ServiceConfig& ServiceConfig::Get() {
 }
 
 bool ServiceConfig::LoadFile(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
+    if (!std::filesystem::exists(file)) {
         error = "cannot read " + file.string();
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    Json j = Json::parse(ss.str(), nullptr, false, true);
-    if (j.is_discarded() || !j.is_object()) {
+    Json j;
+    std::vector<zq::AssetError> errors;
+    if (!zq::ReadJsonFile(file, file.string(), j, errors)) {
+        error = errors.front().ToString();
+        return false;
+    }
+    if (!j.is_object()) {
         error = file.string() + ": not a JSON object";
         return false;
     }

@@ -1,0 +1,82 @@
+// Bad data met by the `zavo` binary itself: every asset file that cannot be read is reported with
+// its file and JSON path, and the program ends with a status, never an abort.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;  // exit status; 128 + signal when killed by one
+    std::string output;
+};
+
+Outcome Zavo(const std::string& args) {
+    Outcome r;
+    const std::string command = std::string(ZQ_ZAVO_BINARY) + " " + args + " 2>&1";
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return r;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, p)) r.output.append(buffer, n);
+    const int w = pclose(p);
+    r.status = WIFEXITED(w) ? WEXITSTATUS(w) : WIFSIGNALED(w) ? 128 + WTERMSIG(w) : -1;
+    return r;
+}
+
+// A copy of the game's assets to spoil.
+struct AssetsCopy {
+    AssetsCopy() { fs::copy(ZQ_ASSETS_DIR, dir.Path() / "assets", fs::copy_options::recursive); }
+    fs::path File(const std::string& resource) const { return dir.Path() / "assets" / (resource + ".json"); }
+    std::string Args() const { return "--assets " + (dir.Path() / "assets").string(); }
+    zqtest::TempDir dir;
+};
+
+TEST(BadData, ANumberTooLargeForADoubleInAnyAssetIsReportedWithFileAndPath) {
+    AssetsCopy assets;
+    const char* spoilt[] = {"Levels/Level_1", "Scenes/MainScene", "UI/PopupWin", "Sprites/Common",
+                            "Animators/Zavo", "Skins/Zavo"};
+    // The first number of each file becomes 1e999.
+    const std::regex firstNumber(R"(([:\[,]\s*)-?[0-9]+(\.[0-9]+)?)");
+    for (const char* r : spoilt) {
+        const std::string text = zqtest::ReadFile(assets.File(r));
+        const std::string bad = std::regex_replace(text, firstNumber, "$011e999", std::regex_constants::format_first_only);
+        ASSERT_NE(bad, text) << r;
+        zqtest::WriteFile(assets.File(r), bad);
+    }
+    const Outcome run = Zavo("--check-assets " + assets.Args());
+    EXPECT_EQ(run.status, 2) << run.output;
+    for (const char* r : spoilt) {
+        const std::regex line("assets/" + std::string(r) + R"(\.json: /[^ ]+: malformed JSON: number overflow parsing '1e999')");
+        EXPECT_TRUE(std::regex_search(run.output, line)) << r << " not reported in:\n" << run.output;
+    }
+}
+
+TEST(BadData, ABadAnimatorIsReportedOnceAndAMissingOneWhereItIsNamed) {
+    AssetsCopy assets;
+    zqtest::WriteFile(assets.File("Animators/Level_1/Dog"), "{\"states\": [");
+    std::string level = zqtest::ReadFile(assets.File("Levels/Level_1"));
+    const std::string think = "\"Animators/ThinkBubble\"";
+    level.replace(level.find(think), think.size(), "\"Animators/Nowhere\"");
+    zqtest::WriteFile(assets.File("Levels/Level_1"), level);
+
+    const Outcome run = Zavo("--check-assets " + assets.Args());
+    EXPECT_EQ(run.status, 2) << run.output;
+    size_t dog = 0;
+    for (size_t at = 0; (at = run.output.find("Animators/Level_1/Dog", at)) != std::string::npos; ++at) ++dog;
+    EXPECT_EQ(dog, 1u) << run.output;
+    EXPECT_NE(run.output.find("assets/Levels/Level_1.json: Level_1/Zavo/Thinking: animator \"Animators/Nowhere\": "
+                              "assets/Animators/Nowhere.json: /: missing file"),
+              std::string::npos)
+        << run.output;
+}
+
+}  // namespace
