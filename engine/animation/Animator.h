@@ -41,6 +41,14 @@
 // would fire every frame); one with a trigger does, and restarts that state. For the same reason
 // a file may not lead a state to itself on booleans alone.
 //
+// Extending a shared set-up: a file that starts with "base": "Animators/Zavo" holds only what
+// differs from that file (which may itself extend another). Parameters merge by name (the later
+// file's kind and starting value hold); a state with the name of a base state replaces it whole,
+// where it stood, with its behaviours and events; new states follow the base's. Transitions are the
+// base's, in order, then the file's; one with the same "from" (as a set of states, or "*"),
+// "trigger" and "when" as a base transition takes that transition's place (its "to" may differ).
+// Errors name the file and JSON path where the faulty part is written, base or extension.
+//
 // Running, in the animate phase of every frame (game time; at time scale 0 nothing happens):
 //   1. the first transition out of the current state whose condition holds is taken (one a frame);
 //   2. the state's time advances by frame time × speed; events whose time has come are delivered;

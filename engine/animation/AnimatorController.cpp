@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/animation/DataCache.h"
 
 namespace zq {
 
@@ -29,7 +28,7 @@ int AnimatorController::FindState(std::string_view name) const {
 bool BindStateBehaviour(StateBehaviour& b, const StateBehaviourDesc& desc, const std::string& file,
                         std::vector<AssetError>* errors) {
     BindContext ctx;
-    ctx.file = file;
+    ctx.file = desc.file.empty() ? file : desc.file;
     ctx.errors = errors;
     ctx.resolve = [](std::string_view, std::string& error) -> SceneObject* {
         error = "a state behaviour cannot refer to scene objects: it belongs to the animator file, not to a scene";
@@ -49,9 +48,13 @@ bool IsComment(const std::string& key) { return key.rfind("//", 0) == 0; }
 
 class Parser {
 public:
-    Parser(const std::string& file, std::vector<AssetError>& errors) : m_File(file), m_Errors(errors) {}
+    Parser(const std::string& file, std::vector<AssetError>& errors) : m_File(&file), m_Errors(errors) {}
 
-    void Fail(const std::string& path, std::string message) { m_Errors.push_back({m_File, path, std::move(message)}); }
+    // Errors name this file from now on (the layer of an extended set-up being read).
+    void SetFile(const std::string& file) { m_File = &file; }
+    const std::string& File() const { return *m_File; }
+
+    void Fail(const std::string& path, std::string message) { m_Errors.push_back({*m_File, path, std::move(message)}); }
 
     bool Number(const Json& j, const std::string& p, float& out) {
         if (!j.is_number()) return Fail(p, "expected a number, got " + JsonKind(j)), false;
@@ -96,103 +99,211 @@ public:
     }
 
 private:
-    const std::string& m_File;
+    const std::string* m_File;
     std::vector<AssetError>& m_Errors;
 };
 
 }  // namespace
 
+namespace {
+
+// One file of an extended set-up. Layers are read base first, the file that was asked for last.
+struct Layer {
+    const Json* json = nullptr;
+    Json owned;  // a base read from disk
+    std::string file;
+};
+
+// A state or transition of the merged set-up and where it was written.
+struct Piece {
+    const Json* json = nullptr;
+    const std::string* file = nullptr;
+    std::string path;
+    size_t layer = 0;
+};
+
+// What makes two transitions the same one, for an extension replacing a base's: the states it
+// leaves (in any order), its trigger and its boolean condition. Its destination is not part of it.
+Json TransitionKey(const Json& t) {
+    Json from = t.contains("from") ? t["from"] : Json();
+    if (from.is_string() && from.get_ref<const std::string&>() != "*") from = Json::array({from});
+    if (from.is_array()) {
+        std::vector<std::string> names;
+        for (auto& f : from)
+            if (f.is_string()) names.push_back(f.get<std::string>());
+        if (names.size() == from.size()) {
+            std::sort(names.begin(), names.end());
+            names.erase(std::unique(names.begin(), names.end()), names.end());
+            from = names;
+        }
+    }
+    return Json::array({from, t.contains("trigger") ? t["trigger"] : Json(), t.contains("when") ? t["when"] : Json()});
+}
+
+constexpr int kMaxBaseDepth = 8;
+
+}  // namespace
+
 std::unique_ptr<AnimatorController> AnimatorController::Parse(const Json& json, const std::string& file,
-                                                              std::vector<AssetError>& errors) {
+                                                              std::vector<AssetError>& errors, const AssetReader* reader) {
     auto c = std::make_unique<AnimatorController>();
     c->m_File = file;
     Parser ps(file, errors);
     const size_t errorsBefore = errors.size();
 
-    if (!json.is_object()) {
-        ps.Fail("", "an animator file is an object with \"parameters\", \"states\" and \"transitions\", got " + JsonKind(json));
-        return nullptr;
+    // The chain of bases, read first: the file asked for extends its base, which may extend another.
+    std::vector<std::unique_ptr<Layer>> layers;
+    layers.push_back(std::make_unique<Layer>());
+    layers.back()->json = &json;
+    layers.back()->file = file;
+    while (true) {
+        Layer& top = *layers.back();
+        ps.SetFile(top.file);
+        if (!top.json->is_object()) {
+            ps.Fail("", "an animator file is an object with \"parameters\", \"states\" and \"transitions\", got " + JsonKind(*top.json));
+            return nullptr;
+        }
+        for (auto& [key, value] : top.json->items())
+            if (key != "base" && key != "parameters" && key != "states" && key != "transitions" && !IsComment(key))
+                ps.Fail("/" + PointerToken(key), "unknown key \"" + key + "\"");
+        auto base = top.json->find("base");
+        if (base == top.json->end()) break;
+        std::string basePath;
+        if (!ps.String(*base, "/base", basePath)) return nullptr;
+        const std::string baseFile = AssetFileName(basePath);
+        for (auto& l : layers)
+            if (l->file == baseFile) return ps.Fail("/base", "the base \"" + basePath + "\" leads back to " + l->file), nullptr;
+        if (layers.size() > kMaxBaseDepth) return ps.Fail("/base", "bases nested more than " + std::to_string(kMaxBaseDepth) + " deep"), nullptr;
+        if (!reader) return ps.Fail("/base", "a base set-up cannot be read here"), nullptr;
+        auto next = std::make_unique<Layer>();
+        std::vector<AssetError> why;
+        if (!(*reader)(basePath, next->owned, why)) {
+            for (auto& e : why) ps.Fail("/base", "cannot use the base \"" + basePath + "\": " + e.ToString());
+            if (why.empty()) ps.Fail("/base", "cannot use the base \"" + basePath + "\"");
+            return nullptr;
+        }
+        next->json = &next->owned;
+        next->file = baseFile;
+        layers.push_back(std::move(next));
     }
-    for (auto& [key, value] : json.items())
-        if (key != "parameters" && key != "states" && key != "transitions" && !IsComment(key))
-            ps.Fail("/" + PointerToken(key), "unknown key \"" + key + "\"");
+    std::reverse(layers.begin(), layers.end());
 
-    // Parameters first: states and transitions name them.
+    // Parameters first: states and transitions name them. A later layer's parameter replaces an
+    // earlier one of the same name; within one file a name is declared once.
+    std::map<std::string, size_t, std::less<>> declaredIn;  // name -> layer
+    size_t layerIndex = 0;
     auto declare = [&](const std::string& name, AnimatorParameterKind kind, float value, const std::string& p) {
         if (name.empty()) return ps.Fail(p, "a parameter needs a name");
-        if (c->m_ParameterIndex.count(name)) return ps.Fail(p, "parameter \"" + name + "\" is declared twice");
+        auto seen = declaredIn.find(name);
+        if (seen != declaredIn.end() && seen->second == layerIndex)
+            return ps.Fail(p, "parameter \"" + name + "\" is declared twice");
+        declaredIn[name] = layerIndex;
+        if (auto it = c->m_ParameterIndex.find(name); it != c->m_ParameterIndex.end()) {
+            c->m_Parameters[it->second] = {name, kind, value};
+            return;
+        }
         c->m_ParameterIndex.emplace(name, static_cast<int>(c->m_Parameters.size()));
         c->m_Parameters.push_back({name, kind, value});
     };
-    if (auto it = json.find("parameters"); it != json.end()) {
+    for (layerIndex = 0; layerIndex < layers.size(); ++layerIndex) {
+        const Json& layerJson = *layers[layerIndex]->json;
+        ps.SetFile(layers[layerIndex]->file);
+        auto it = layerJson.find("parameters");
+        if (it == layerJson.end()) continue;
         const Json& params = *it;
         if (!params.is_object()) {
             ps.Fail("/parameters", "expected an object with \"triggers\", \"booleans\" and \"floats\", got " + JsonKind(params));
-        } else {
-            for (auto& [key, value] : params.items()) {
-                const std::string p = "/parameters/" + PointerToken(key);
-                if (key == "triggers") {
-                    if (!value.is_array()) {
-                        ps.Fail(p, "expected a list of trigger names, got " + JsonKind(value));
-                        continue;
-                    }
-                    for (size_t i = 0; i < value.size(); ++i) {
-                        std::string name;
-                        const std::string ip = p + "/" + std::to_string(i);
-                        if (ps.String(value[i], ip, name)) declare(name, AnimatorParameterKind::Trigger, 0, ip);
-                    }
-                } else if (key == "booleans" || key == "floats") {
-                    if (!value.is_object()) {
-                        ps.Fail(p, "expected an object of names and their starting values, got " + JsonKind(value));
-                        continue;
-                    }
-                    for (auto& [name, v] : value.items()) {
-                        const std::string ip = p + "/" + PointerToken(name);
-                        if (key == "booleans") {
-                            bool b = false;
-                            if (ps.Bool(v, ip, b)) declare(name, AnimatorParameterKind::Bool, b ? 1.f : 0.f, ip);
-                        } else {
-                            float f = 0;
-                            if (ps.Number(v, ip, f)) declare(name, AnimatorParameterKind::Float, f, ip);
-                        }
-                    }
-                } else if (!IsComment(key)) {
-                    ps.Fail(p, "unknown key \"" + key + "\"");
+            continue;
+        }
+        for (auto& [key, value] : params.items()) {
+            const std::string p = "/parameters/" + PointerToken(key);
+            if (key == "triggers") {
+                if (!value.is_array()) {
+                    ps.Fail(p, "expected a list of trigger names, got " + JsonKind(value));
+                    continue;
                 }
+                for (size_t i = 0; i < value.size(); ++i) {
+                    std::string name;
+                    const std::string ip = p + "/" + std::to_string(i);
+                    if (ps.String(value[i], ip, name)) declare(name, AnimatorParameterKind::Trigger, 0, ip);
+                }
+            } else if (key == "booleans" || key == "floats") {
+                if (!value.is_object()) {
+                    ps.Fail(p, "expected an object of names and their starting values, got " + JsonKind(value));
+                    continue;
+                }
+                for (auto& [name, v] : value.items()) {
+                    const std::string ip = p + "/" + PointerToken(name);
+                    if (key == "booleans") {
+                        bool b = false;
+                        if (ps.Bool(v, ip, b)) declare(name, AnimatorParameterKind::Bool, b ? 1.f : 0.f, ip);
+                    } else {
+                        float f = 0;
+                        if (ps.Number(v, ip, f)) declare(name, AnimatorParameterKind::Float, f, ip);
+                    }
+                }
+            } else if (!IsComment(key)) {
+                ps.Fail(p, "unknown key \"" + key + "\"");
             }
         }
     }
 
-    // States: names first, so that "next" may name a later state.
-    auto statesIt = json.find("states");
-    if (statesIt == json.end() || !statesIt->is_array() || statesIt->empty()) {
-        ps.Fail("/states", statesIt == json.end() ? "an animator needs a list of \"states\""
-                                                  : "expected a non-empty list of states, got " + JsonKind(*statesIt));
+    // States: names first, so that "next" may name a later state. A later layer's state replaces
+    // the earlier one of its name where it stood (the first state stays the entry state); new
+    // states follow.
+    std::vector<Piece> statePieces;
+    bool anyStates = false;
+    for (size_t l = 0; l < layers.size(); ++l) {
+        const Json& layerJson = *layers[l]->json;
+        ps.SetFile(layers[l]->file);
+        auto statesIt = layerJson.find("states");
+        if (statesIt == layerJson.end()) continue;
+        if (!statesIt->is_array() || statesIt->empty()) {
+            ps.Fail("/states", "expected a non-empty list of states, got " + JsonKind(*statesIt));
+            return nullptr;
+        }
+        anyStates = true;
+        std::map<std::string, bool, std::less<>> here;
+        for (size_t i = 0; i < statesIt->size(); ++i) {
+            const std::string p = "/states/" + std::to_string(i);
+            const Json& s = (*statesIt)[i];
+            if (!s.is_object()) {
+                ps.Fail(p, "expected a state object, got " + JsonKind(s));
+                continue;
+            }
+            auto name = s.find("name");
+            if (name == s.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
+                ps.Fail(p + "/name", "a state needs a \"name\"");
+                continue;
+            }
+            const std::string& n = name->get_ref<const std::string&>();
+            if (!here.emplace(n, true).second) {
+                ps.Fail(p + "/name", "state \"" + n + "\" is declared twice");
+                continue;
+            }
+            Piece piece{&s, &layers[l]->file, p, l};
+            if (auto it = c->m_StateIndex.find(n); it != c->m_StateIndex.end()) {
+                statePieces[it->second] = piece;
+            } else {
+                c->m_StateIndex.emplace(n, static_cast<int>(statePieces.size()));
+                statePieces.push_back(piece);
+            }
+        }
+    }
+    if (!anyStates) {
+        ps.SetFile(file);
+        ps.Fail("/states", "an animator needs a list of \"states\"");
         return nullptr;
     }
-    const Json& states = *statesIt;
-    c->m_States.resize(states.size());
-    for (size_t i = 0; i < states.size(); ++i) {
-        const std::string p = "/states/" + std::to_string(i);
-        const Json& s = states[i];
-        if (!s.is_object()) {
-            ps.Fail(p, "expected a state object, got " + JsonKind(s));
-            continue;
-        }
-        auto name = s.find("name");
-        if (name == s.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
-            ps.Fail(p + "/name", "a state needs a \"name\"");
-            continue;
-        }
-        c->m_States[i].name = name->get<std::string>();
-        if (!c->m_StateIndex.emplace(c->m_States[i].name, static_cast<int>(i)).second)
-            ps.Fail(p + "/name", "state \"" + c->m_States[i].name + "\" is declared twice");
-    }
-    for (size_t i = 0; i < states.size(); ++i) {
-        const Json& s = states[i];
-        if (!s.is_object()) continue;
+    if (statePieces.empty()) return nullptr;  // every state was refused above
+    c->m_States.resize(statePieces.size());
+    for (auto& [name, index] : c->m_StateIndex) c->m_States[index].name = name;
+    for (size_t i = 0; i < statePieces.size(); ++i) {
+        const Json& s = *statePieces[i].json;
+        ps.SetFile(*statePieces[i].file);
+        const std::string& stateFile = *statePieces[i].file;
         AnimatorStateDesc& st = c->m_States[i];
-        const std::string p = "/states/" + std::to_string(i);
+        const std::string& p = statePieces[i].path;
         bool hasLength = false;
         for (auto& [key, value] : s.items()) {
             const std::string kp = p + "/" + PointerToken(key);
@@ -222,6 +333,7 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(const Json& json, 
                     }
                     StateBehaviourDesc d;
                     d.path = bp;
+                    d.file = stateFile;
                     const std::string typeName = bj["type"].get<std::string>();
                     d.type = StateBehaviourRegistry::Get().Find(typeName);
                     if (!d.type) {
@@ -241,7 +353,7 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(const Json& json, 
                     // Bind once on a throw-away instance: ill-typed values show now, not per actor.
                     if (fieldsOk) {
                         auto probe = d.type->create();
-                        BindStateBehaviour(*probe, d, file, &errors);
+                        BindStateBehaviour(*probe, d, stateFile, &errors);
                     }
                     st.behaviours.push_back(std::move(d));
                 }
@@ -285,89 +397,115 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(const Json& json, 
                          [](const AnimatorEventDesc& a, const AnimatorEventDesc& b) { return a.time < b.time; });
     }
 
-    // Transitions.
-    if (auto it = json.find("transitions"); it != json.end()) {
-        const Json& trs = *it;
-        if (!trs.is_array()) {
-            ps.Fail("/transitions", "expected a list of transitions, got " + JsonKind(trs));
-        } else {
-            for (size_t i = 0; i < trs.size(); ++i) {
-                const Json& tj = trs[i];
-                const std::string p = "/transitions/" + std::to_string(i);
-                if (!tj.is_object()) {
-                    ps.Fail(p, "expected a transition object, got " + JsonKind(tj));
-                    continue;
-                }
-                AnimatorTransitionDesc t;
-                t.path = p;
-                std::vector<int> from;
-                bool ok = true;
-                for (auto& [key, value] : tj.items()) {
-                    const std::string kp = p + "/" + PointerToken(key);
-                    if (key == "from") {
-                        if (value.is_string() && value.get_ref<const std::string&>() == "*") {
-                            t.fromAny = true;
-                        } else if (value.is_string()) {
-                            const int s = ps.State(*c, value, kp);
-                            ok = s >= 0 && ok;
-                            from.push_back(s);
-                        } else if (value.is_array() && !value.empty()) {
-                            for (size_t k = 0; k < value.size(); ++k) {
-                                const int s = ps.State(*c, value[k], kp + "/" + std::to_string(k));
-                                ok = s >= 0 && ok;
-                                from.push_back(s);
-                            }
-                        } else {
-                            ps.Fail(kp, "expected \"*\", a state name or a list of state names, got " + JsonKind(value));
-                            ok = false;
-                        }
-                    } else if (key == "to") {
-                        t.to = ps.State(*c, value, kp);
-                        ok = t.to >= 0 && ok;
-                    } else if (key == "trigger") {
-                        t.trigger = ps.Parameter(*c, value, kp, AnimatorParameterKind::Trigger);
-                        ok = t.trigger >= 0 && ok;
-                    } else if (key == "when") {
-                        if (!value.is_object() || value.empty()) {
-                            ps.Fail(kp, "expected an object of boolean names and the values they must have, got " + JsonKind(value));
-                            ok = false;
-                            continue;
-                        }
-                        for (auto& [name, v] : value.items()) {
-                            const std::string np = kp + "/" + PointerToken(name);
-                            const int index = ps.Parameter(*c, name, np, AnimatorParameterKind::Bool);
-                            bool want = false;
-                            if (!ps.Bool(v, np, want) || index < 0) {
-                                ok = false;
-                                continue;
-                            }
-                            t.when.emplace_back(index, want);
-                        }
-                    } else if (!IsComment(key)) {
-                        ps.Fail(kp, "unknown key \"" + key + "\"");
-                        ok = false;
-                    }
-                }
-                if (!tj.contains("from")) ps.Fail(p, "a transition needs a \"from\" (a state name, a list, or \"*\")"), ok = false;
-                if (!tj.contains("to")) ps.Fail(p, "a transition needs a \"to\" state"), ok = false;
-                if (!tj.contains("trigger") && !tj.contains("when"))
-                    ps.Fail(p, "a transition needs a \"trigger\" or a \"when\" condition; a one-shot state's end is its \"next\""), ok = false;
-                if (ok && !t.fromAny && t.trigger < 0 && std::find(from.begin(), from.end(), t.to) != from.end()) {
-                    ps.Fail(p + "/to", "a transition on booleans alone from a state to itself would restart it every frame; give it a trigger");
-                    ok = false;
-                }
-                if (!ok) continue;
-                const uint32_t index = static_cast<uint32_t>(c->m_Transitions.size());
-                if (t.fromAny) {
-                    for (auto& st : c->m_States) st.transitions.push_back(index);
+    // Transitions, checked in file order: the bases' first, then the extension's. An extension's
+    // transition with the same "from", "trigger" and "when" as an earlier one takes its place.
+    std::vector<Piece> transitionPieces;
+    std::vector<Json> transitionKeys;
+    for (size_t l = 0; l < layers.size(); ++l) {
+        const Json& layerJson = *layers[l]->json;
+        ps.SetFile(layers[l]->file);
+        auto it = layerJson.find("transitions");
+        if (it == layerJson.end()) continue;
+        if (!it->is_array()) {
+            ps.Fail("/transitions", "expected a list of transitions, got " + JsonKind(*it));
+            continue;
+        }
+        for (size_t i = 0; i < it->size(); ++i) {
+            Piece piece{&(*it)[i], &layers[l]->file, "/transitions/" + std::to_string(i), l};
+            Json key = piece.json->is_object() ? TransitionKey(*piece.json) : Json();
+            size_t replaced = transitionPieces.size();
+            for (size_t k = 0; k < transitionPieces.size(); ++k) {
+                if (transitionPieces[k].layer == l || key.is_null() || transitionKeys[k] != key) continue;
+                if (replaced == transitionPieces.size()) {
+                    replaced = k;
+                    transitionPieces[k] = piece;
                 } else {
-                    std::sort(from.begin(), from.end());
-                    from.erase(std::unique(from.begin(), from.end()), from.end());
-                    for (int s : from) c->m_States[s].transitions.push_back(index);
+                    transitionPieces[k].json = nullptr;  // a second copy of the replaced one: never reachable
                 }
-                c->m_Transitions.push_back(std::move(t));
+            }
+            if (replaced == transitionPieces.size()) {
+                transitionPieces.push_back(piece);
+                transitionKeys.push_back(std::move(key));
             }
         }
+    }
+    for (const Piece& piece : transitionPieces) {
+        if (!piece.json) continue;
+        ps.SetFile(*piece.file);
+        const std::string& p = piece.path;
+        const Json& tj = *piece.json;
+        if (!tj.is_object()) {
+            ps.Fail(p, "expected a transition object, got " + JsonKind(tj));
+            continue;
+        }
+        AnimatorTransitionDesc t;
+        t.path = p;
+        std::vector<int> from;
+        bool ok = true;
+        for (auto& [key, value] : tj.items()) {
+            const std::string kp = p + "/" + PointerToken(key);
+            if (key == "from") {
+                if (value.is_string() && value.get_ref<const std::string&>() == "*") {
+                    t.fromAny = true;
+                } else if (value.is_string()) {
+                    const int s = ps.State(*c, value, kp);
+                    ok = s >= 0 && ok;
+                    from.push_back(s);
+                } else if (value.is_array() && !value.empty()) {
+                    for (size_t k = 0; k < value.size(); ++k) {
+                        const int s = ps.State(*c, value[k], kp + "/" + std::to_string(k));
+                        ok = s >= 0 && ok;
+                        from.push_back(s);
+                    }
+                } else {
+                    ps.Fail(kp, "expected \"*\", a state name or a list of state names, got " + JsonKind(value));
+                    ok = false;
+                }
+            } else if (key == "to") {
+                t.to = ps.State(*c, value, kp);
+                ok = t.to >= 0 && ok;
+            } else if (key == "trigger") {
+                t.trigger = ps.Parameter(*c, value, kp, AnimatorParameterKind::Trigger);
+                ok = t.trigger >= 0 && ok;
+            } else if (key == "when") {
+                if (!value.is_object() || value.empty()) {
+                    ps.Fail(kp, "expected an object of boolean names and the values they must have, got " + JsonKind(value));
+                    ok = false;
+                    continue;
+                }
+                for (auto& [name, v] : value.items()) {
+                    const std::string np = kp + "/" + PointerToken(name);
+                    const int index = ps.Parameter(*c, name, np, AnimatorParameterKind::Bool);
+                    bool want = false;
+                    if (!ps.Bool(v, np, want) || index < 0) {
+                        ok = false;
+                        continue;
+                    }
+                    t.when.emplace_back(index, want);
+                }
+            } else if (!IsComment(key)) {
+                ps.Fail(kp, "unknown key \"" + key + "\"");
+                ok = false;
+            }
+        }
+        if (!tj.contains("from")) ps.Fail(p, "a transition needs a \"from\" (a state name, a list, or \"*\")"), ok = false;
+        if (!tj.contains("to")) ps.Fail(p, "a transition needs a \"to\" state"), ok = false;
+        if (!tj.contains("trigger") && !tj.contains("when"))
+            ps.Fail(p, "a transition needs a \"trigger\" or a \"when\" condition; a one-shot state's end is its \"next\""), ok = false;
+        if (ok && !t.fromAny && t.trigger < 0 && std::find(from.begin(), from.end(), t.to) != from.end()) {
+            ps.Fail(p + "/to", "a transition on booleans alone from a state to itself would restart it every frame; give it a trigger");
+            ok = false;
+        }
+        if (!ok) continue;
+        const uint32_t index = static_cast<uint32_t>(c->m_Transitions.size());
+        if (t.fromAny) {
+            for (auto& st : c->m_States) st.transitions.push_back(index);
+        } else {
+            std::sort(from.begin(), from.end());
+            from.erase(std::unique(from.begin(), from.end()), from.end());
+            for (int s : from) c->m_States[s].transitions.push_back(index);
+        }
+        c->m_Transitions.push_back(std::move(t));
     }
 
     if (errors.size() != errorsBefore) return nullptr;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/animation/DataCache.h"
 #include "engine/animation/StateBehaviour.h"
 #include "engine/scene/Registry.h"
 
@@ -34,6 +35,7 @@ struct StateBehaviourDesc {
     const StateBehaviourType* type = nullptr;
     Json fields = Json::object();
     std::string path;  // JSON pointer, for messages
+    std::string file;  // the file it was written in (an extended set-up's base, or the file itself)
 };
 
 struct AnimatorStateDesc {
@@ -65,8 +67,11 @@ public:
     int FindParameter(std::string_view name) const;
     int FindState(std::string_view name) const;
 
+    // `reader` reads the bases of an extended set-up ("base": "Animators/Zavo"); without one a
+    // file that names a base is refused.
     static std::unique_ptr<AnimatorController> Parse(const Json& json, const std::string& file,
-                                                     std::vector<AssetError>& errors);
+                                                     std::vector<AssetError>& errors,
+                                                     const AssetReader* reader = nullptr);
 
 private:
     std::string m_File;

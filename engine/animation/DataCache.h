@@ -4,6 +4,7 @@
 // read once, reported by everyone who asks, and never half-used.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,7 +23,11 @@ bool ReadAssetJson(const std::filesystem::path& assetsDir, std::string_view reso
                    std::vector<AssetError>& errors);
 std::string ErrorText(const std::vector<AssetError>& errors);
 
-// T provides: static std::unique_ptr<T> Parse(const Json&, const std::string& file, std::vector<AssetError>&).
+// Reads another asset a file refers to (a base it extends) by resource path, as ReadAssetJson.
+using AssetReader = std::function<bool(std::string_view resourcePath, Json& out, std::vector<AssetError>& errors)>;
+
+// T provides: static std::unique_ptr<T> Parse(const Json&, const std::string& file, std::vector<AssetError>&),
+// optionally with a fourth parameter, const AssetReader*, to read the files a file refers to.
 template <class T>
 class DataCache {
 public:
@@ -40,7 +45,15 @@ public:
         Result& r = m_Cache[std::string(resourcePath)];
         Json json;
         if (ReadAssetJson(m_Dir, resourcePath, json, r.errors)) {
-            r.value = T::Parse(json, AssetFileName(resourcePath), r.errors);
+            const std::string file = AssetFileName(resourcePath);
+            if constexpr (requires(const AssetReader* reader) { T::Parse(json, file, r.errors, reader); }) {
+                const AssetReader reader = [this](std::string_view path, Json& out, std::vector<AssetError>& errors) {
+                    return ReadAssetJson(m_Dir, path, out, errors);
+                };
+                r.value = T::Parse(json, file, r.errors, &reader);
+            } else {
+                r.value = T::Parse(json, file, r.errors);
+            }
             if (!r.errors.empty()) r.value.reset();  // refused whole
         }
         return r;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
@@ -457,4 +458,132 @@ TEST_F(BadControllerTest, AnEventNobodyReceivesIsReportedWhenTheAnimatorStarts) 
     auto logs = fx->trace.Find("log", {{"level", "error"}});
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_NE(logs[0]["text"].get<std::string>().find("no behaviour on the object receives the event \"creak\""), std::string::npos);
+}
+
+// ---- extended set-ups ----------------------------------------------------------------------------
+
+namespace {
+
+// The shared set-up of an actor kind, and a level's extension of it.
+const char* kBase = R"({
+  "parameters": { "triggers": ["Rescue", "Wave"], "booleans": { "Walk": false, "Sad": false } },
+  "states": [
+    { "name": "Idle", "length": 1, "loop": true },
+    { "name": "Walk", "length": 0.5, "loop": true },
+    { "name": "Rescue", "length": 1, "next": "Idle", "events": [ { "time": 0.5, "call": "catch" } ] },
+    { "name": "Wave", "length": 0.5, "next": "Idle" }
+  ],
+  "transitions": [
+    { "from": "*", "to": "Rescue", "trigger": "Rescue" },
+    { "from": ["Walk", "Idle"], "to": "Wave", "trigger": "Wave" },
+    { "from": "Idle", "to": "Walk", "when": { "Walk": true } },
+    { "from": "Walk", "to": "Idle", "when": { "Walk": false } }
+  ]
+})";
+
+const char* kExtension = R"({
+  "base": "Animators/Hero",
+  "parameters": { "triggers": ["Lasso"], "booleans": { "Sad": true } },
+  "states": [
+    { "name": "Rescue", "length": 2, "next": "Walk" },
+    { "name": "Lasso", "length": 0.5, "next": "Idle" }
+  ],
+  "transitions": [
+    { "from": ["Idle", "Walk"], "to": "Lasso", "trigger": "Wave" },
+    { "from": "Idle", "to": "Lasso", "trigger": "Lasso" }
+  ]
+})";
+
+std::vector<std::string> StateNames(const AnimatorController& c) {
+    std::vector<std::string> out;
+    for (auto& s : c.States()) out.push_back(s.name);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(BadControllerTest, AnExtensionReplacesAndAddsByNameOverItsBase) {
+    zqtest::WriteFile(assets.Path() / "Animators/Hero.json", kBase);
+    zqtest::WriteFile(assets.Path() / "Animators/Level_2/Hero.json", kExtension);
+    const auto& r = AnimationSystem::Get().Controllers().Load("Animators/Level_2/Hero");
+    ASSERT_TRUE(r) << r.ErrorText();
+    const AnimatorController& c = *r.value;
+    EXPECT_EQ(c.File(), "assets/Animators/Level_2/Hero.json");
+    // A replaced state keeps its place (the first state is still where the animator starts); its
+    // events went with the base's state.
+    EXPECT_EQ(StateNames(c), (std::vector<std::string>{"Idle", "Walk", "Rescue", "Wave", "Lasso"}));
+    const auto& rescue = c.States()[c.FindState("Rescue")];
+    EXPECT_FLOAT_EQ(rescue.length, 2);
+    EXPECT_EQ(rescue.next, c.FindState("Walk"));
+    EXPECT_TRUE(rescue.events.empty());
+    // Parameters merge by name: the extension's starting value holds.
+    EXPECT_EQ(c.Parameters().size(), 5u);
+    EXPECT_FLOAT_EQ(c.Parameters()[c.FindParameter("Sad")].defaultValue, 1);
+    // The wave leaving Idle or Walk (in whatever order written) now throws the lasso, in the
+    // base's place in the order; the new transition comes after the base's.
+    ASSERT_EQ(c.Transitions().size(), 5u);
+    EXPECT_EQ(c.Transitions()[1].to, c.FindState("Lasso"));
+    EXPECT_EQ(c.Transitions()[4].trigger, c.FindParameter("Lasso"));
+
+    SceneObject* obj = SceneObject::Create("Hero");
+    Animator* a = obj->Add<Animator>();
+    a->SetController("Animators/Level_2/Hero");
+    fx->Frames(1);
+    a->SetTrigger("Wave");
+    fx->Frames(1);
+    EXPECT_EQ(a->CurrentStateName(), "Lasso");
+    a->SetTrigger("Rescue");
+    fx->trace.Clear();
+    fx->Run(2.1);  // the longer rescue ends in a walk, which the base's transition ends at once
+    std::vector<std::string> visits;
+    for (auto& e : fx->trace.Find("state", {{"object", "Hero"}})) visits.push_back(e["name"].get<std::string>());
+    EXPECT_EQ(visits, (std::vector<std::string>{"Rescue", "Walk", "Idle"}));
+    // The base itself is untouched by what extends it.
+    const auto& base = AnimationSystem::Get().Controllers().Load("Animators/Hero");
+    ASSERT_TRUE(base);
+    EXPECT_EQ(base.value->States().size(), 4u);
+    EXPECT_FLOAT_EQ(base.value->States()[2].length, 1);
+}
+
+TEST_F(BadControllerTest, AnExtensionsErrorsNameTheFileTheyAreIn) {
+    zqtest::WriteFile(assets.Path() / "Animators/Hero.json", kBase);
+    zqtest::WriteFile(assets.Path() / "Animators/Broken.json", R"({"states": [ {"name": "Idle"} ]})");
+    zqtest::WriteFile(assets.Path() / "Animators/LoopA.json", R"({"base": "Animators/LoopB", "states": [ {"name": "A", "length": 1} ]})");
+    zqtest::WriteFile(assets.Path() / "Animators/LoopB.json", R"({"base": "Animators/LoopA"})");
+    struct Case {
+        const char* json;
+        const char* file;  // where the error is reported
+        const char* path;
+        const char* message;
+    };
+    const Case cases[] = {
+        // A state the extension names that neither it nor the base defines.
+        {R"({"base": "Animators/Hero", "transitions": [ {"from": "Idle", "to": "Jump", "trigger": "Wave"} ]})",
+         "Ext", "/transitions/0/to", "unknown state \"Jump\""},
+        {R"({"base": "Animators/Hero", "states": [ {"name": "Swim", "length": 1, "next": "Dive"} ]})",
+         "Ext", "/states/0/next", "unknown state \"Dive\""},
+        {R"({"base": "Animators/Hero", "transitions": [ {"from": "*", "to": "Idle", "trigger": "Jump"} ]})",
+         "Ext", "/transitions/0/trigger", "unknown trigger \"Jump\""},
+        {R"({"base": "Animators/Hero", "states": [ {"name": "Wave", "length": 1}, {"name": "Wave", "length": 2} ]})",
+         "Ext", "/states/1/name", "declared twice"},
+        {R"({"base": "Animators/Nowhere"})", "Ext", "/base", "cannot use the base \"Animators/Nowhere\": assets/Animators/Nowhere.json: /: missing file"},
+        {R"({"base": 7})", "Ext", "/base", "expected a string"},
+        {R"({"base": "Animators/Ext"})", "Ext", "/base", "leads back to assets/Animators/Ext.json"},
+        {R"({"base": "Animators/LoopA"})", "LoopB", "/base", "leads back to assets/Animators/LoopA.json"},
+        // A fault of the base shows where it is written.
+        {R"({"base": "Animators/Broken", "states": [ {"name": "Run", "length": 1} ]})", "Broken", "/states/0", "needs a \"length\""},
+        // A replaced state is judged as the extension wrote it.
+        {R"({"base": "Animators/Hero", "states": [ {"name": "Wave", "length": -1} ]})", "Ext", "/states/0/length", "cannot be negative"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        zqtest::WriteFile(assets.Path() / "Animators/Ext.json", c.json);
+        AnimationSystem::Get().Controllers().Clear();
+        const auto errors = ValidateController("Animators/Ext");
+        bool found = false;
+        for (auto& e : errors)
+            found = found || (e.file == std::string("assets/Animators/") + c.file + ".json" && e.path == c.path &&
+                              e.message.find(c.message) != std::string::npos);
+        EXPECT_TRUE(found) << (errors.empty() ? std::string("no error") : ErrorText(errors));
+    }
 }
