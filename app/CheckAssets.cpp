@@ -69,7 +69,7 @@ int CheckAssets(const Options& options) {
     }
 
     // Templates: every object tree; then what they name (pictures, animators, skins) must exist.
-    for (const char* folder : {"Scenes", "Levels", "UI"}) {
+    for (const char* folder : {"Actors", "Scenes", "Levels", "UI"}) {
         for (const auto& r : Resources(assets, folder)) {
             ++files;
             const auto& result = engine.GetTemplates().Load(r);

@@ -1,5 +1,6 @@
 #include "engine/scene/Template.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -22,13 +23,47 @@ bool ReadVec3(const Json& j, Vec3& out, const std::string& file, const std::stri
     return FieldCodec<Vec3>::Read(j, out, c, path);
 }
 
+// Reads `j` into `node`. With `over` set, `node` already holds an object that `j` is laid over:
+// behaviours merge by type and children by name (see "extends" in Template.h).
 void ParseNode(const Json& j, const std::string& file, const std::string& path, TemplateNode& node,
-               std::vector<AssetError>& errors) {
-    node.path = path;
+               std::vector<AssetError>& errors, bool over = false);
+
+// Makes `node` a copy of the actor template `value` names, for "extends".
+bool ParseExtends(const Json& value, const std::string& file, const std::string& path, TemplateNode& node,
+                  std::vector<AssetError>& errors) {
+    if (!value.is_string()) {
+        errors.push_back({file, path, "expected a resource path, got " + JsonKind(value)});
+        return false;
+    }
+    const std::string resource = value.get<std::string>();
+    std::string why;
+    const Json* actor = g_IncludeReader && g_IncludeDepth < 8 ? g_IncludeReader(resource, why) : nullptr;
+    if (!actor) {
+        errors.push_back({file, path, "cannot extend \"" + resource + "\": " + (why.empty() ? "too deeply nested" : why)});
+        return false;
+    }
+    if (!actor->is_object() || actor->contains("objects")) {
+        errors.push_back({file, path, "cannot extend \"" + resource + "\": an actor template is one object"});
+        return false;
+    }
+    ++g_IncludeDepth;
+    node = TemplateNode{};
+    ParseNode(*actor, "assets/" + resource + ".json", "", node, errors);
+    --g_IncludeDepth;
+    return true;
+}
+
+void ParseNode(const Json& j, const std::string& file, const std::string& path, TemplateNode& node,
+               std::vector<AssetError>& errors, bool over) {
     if (!j.is_object()) {
+        node.path = path;
         errors.push_back({file, path, "expected an object, got " + JsonKind(j)});
         return;
     }
+    if (auto ext = j.find("extends"); ext != j.end()) over = ParseExtends(*ext, file, path + "/extends", node, errors) || over;
+    node.path = path;
+    const size_t ownBehaviours = over ? node.behaviours.size() : 0;  // those an overlay merges into
+    const size_t ownChildren = over ? node.children.size() : 0;
     for (auto& [key, value] : j.items()) {
         const std::string p = path + "/" + key;
         if (key == "name") {
@@ -60,6 +95,7 @@ void ParseNode(const Json& j, const std::string& file, const std::string& path, 
                 }
                 TemplateNode::BehaviourDesc d;
                 d.path = bp;
+                d.file = file;
                 d.type = TypeRegistry::Get().Find(b["type"].get<std::string>());
                 if (!d.type) {
                     errors.push_back({file, bp + "/type", "unknown behaviour type \"" + b["type"].get<std::string>() + "\""});
@@ -79,16 +115,37 @@ void ParseNode(const Json& j, const std::string& file, const std::string& path, 
                     }
                     d.fields[fk] = fv;
                 }
-                node.behaviours.push_back(std::move(d));
+                auto same = std::find_if(node.behaviours.begin(), node.behaviours.begin() + ownBehaviours,
+                                         [&](const TemplateNode::BehaviourDesc& o) { return o.type == d.type; });
+                if (same == node.behaviours.begin() + ownBehaviours) {
+                    node.behaviours.push_back(std::move(d));
+                    continue;
+                }
+                if (b.contains("enabled")) same->enabled = d.enabled;
+                for (auto& [fk, fv] : d.fields.items()) {
+                    same->fields[fk] = fv;
+                    same->overridden[fk] = {file, bp + "/" + fk};
+                }
             }
         } else if (key == "children") {
             if (!value.is_array()) {
                 errors.push_back({file, p, "expected a list, got " + JsonKind(value)});
                 continue;
             }
-            node.children.resize(value.size());
-            for (size_t i = 0; i < value.size(); ++i)
-                ParseNode(value[i], file, p + "/" + std::to_string(i), node.children[i], errors);
+            for (size_t i = 0; i < value.size(); ++i) {
+                const std::string cp = p + "/" + std::to_string(i);
+                const Json& cj = value[i];
+                auto same = node.children.end();
+                if (cj.is_object() && cj.contains("name") && cj["name"].is_string())
+                    same = std::find_if(node.children.begin(), node.children.begin() + ownChildren,
+                                        [&](const TemplateNode& c) { return c.name == cj["name"].get_ref<const std::string&>(); });
+                if (same != node.children.end() && same != node.children.begin() + ownChildren) {
+                    ParseNode(cj, file, cp, *same, errors, true);
+                } else {
+                    node.children.emplace_back();
+                    ParseNode(cj, file, cp, node.children.back(), errors);
+                }
+            }
         } else if (key == "include") {
             // Another template's objects become children of this one, and its references
             // resolve across the whole file, as if they had been written here.
@@ -115,8 +172,8 @@ void ParseNode(const Json& j, const std::string& file, const std::string& path, 
                 ParseNode(*other, otherFile, "", node.children.back(), errors);
             }
             --g_IncludeDepth;
-        } else if (key.rfind("//", 0) == 0) {
-            // comment key
+        } else if (key == "extends" || key.rfind("//", 0) == 0) {
+            // read first, above; or a comment
         } else {
             errors.push_back({file, p, "unknown key \"" + key + "\""});
         }
@@ -231,7 +288,15 @@ std::vector<std::unique_ptr<SceneObject>> Template::Build(std::vector<AssetError
         ctx.self = &b->Object();
         for (auto& [key, value] : desc->fields.items()) {
             const FieldInfo* f = desc->type->FindField(key);
-            if (f) f->bind(*b, value, ctx, desc->path + "/" + key);
+            if (!f) continue;
+            auto given = desc->overridden.find(key);
+            if (given != desc->overridden.end()) {
+                ctx.file = given->second.file;
+                f->bind(*b, value, ctx, given->second.path);
+            } else {
+                ctx.file = desc->file.empty() ? m_File : desc->file;
+                f->bind(*b, value, ctx, desc->path + "/" + key);
+            }
         }
     }
     return roots;

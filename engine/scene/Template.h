@@ -6,7 +6,20 @@
 //   { "name": "Dog", "tag": "Animal", "active": true, "position": [x, y, z], "rotation": [x, y, z],
 //     "scale": [x, y, z], "behaviours": [ { "type": "Dog", "enabled": true, "m_Force": 300, ... } ],
 //     "include": "UI/PanelIngame",   (another file's objects become children here)
+//     "extends": "Actors/Zavo",      (this object is that file's object, with changes)
 //     "children": [ ... ] }
+//
+// An object that "extends" an actor template (one object in assets/Actors/) is a copy of it with
+// what the object itself says laid over: a name, tag, active, position, rotation or scale given
+// replaces the actor's; a behaviour of a type the actor already has changes only the fields (and
+// "enabled") given; a behaviour of a new type is added; a child with the name of an actor's child
+// is laid over that child in the same way (recursively); other children are added.
+//
+// References (object fields): "." is the object the behaviour is on, "./A/B" a path below it; a
+// path "A/B" starts at a root of the file or at an object below a root; a bare name is the one
+// object in the whole tree with that name. An actor template refers to its own parts only with
+// "." and "./...", since a level names the actor as it likes (two actors of one kind, "Mafia1" and
+// "Mafia2"); the level's own fields may use any form.
 //
 // Validation builds a detached copy (no lifecycle call, never in play) and throws it away, so a
 // bad file is refused whole, with every problem named by file and JSON pointer, and a template
@@ -31,6 +44,12 @@ struct TemplateNode {
         Json fields;
         std::string path;
         bool enabled = true;
+        std::string file;  // the file it was written in (an included or extended file), for messages
+        // Fields an extending object gave, with the file and JSON pointer they were written at.
+        struct FieldSource {
+            std::string file, path;
+        };
+        std::map<std::string, FieldSource, std::less<>> overridden;
     };
     std::vector<BehaviourDesc> behaviours;
     std::vector<TemplateNode> children;

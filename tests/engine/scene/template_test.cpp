@@ -43,6 +43,15 @@ struct Prop : Behaviour {
 };
 ZQ_REGISTER_BEHAVIOUR(Prop);
 
+struct Leash : Behaviour {
+    float m_Length = 0;
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("m_Length", &Leash::m_Length);
+    }
+};
+ZQ_REGISTER_BEHAVIOUR(Leash);
+
 struct TemplateTest : ::testing::Test {
     zqtest::TempDir assets;
     std::unique_ptr<zqtest::EngineFixture> fx;
@@ -147,4 +156,111 @@ TEST_F(TemplateTest, BackgroundLoadsHoldActivationBack) {
     EXPECT_TRUE(load->IsDone());
     EXPECT_NE(fx->E().Find("Thing"), nullptr);
     EXPECT_EQ(loaded, 1);
+}
+
+// ---- actor templates ----------------------------------------------------------------------------
+
+namespace {
+
+// An actor kind: its parts referred to relative to itself.
+const char* kDogActor = R"({
+  "name": "Dog", "tag": "Animal", "position": [0, -3, 0],
+  "behaviours": [ { "type": "Prop", "m_Count": 1, "m_Speed": 2, "m_Label": "woof", "m_Marker": "./Collar/Tag" } ],
+  "children": [
+    { "name": "Collar", "position": [0, 1, 0], "behaviours": [ { "type": "Prop", "m_Count": 5 } ],
+      "children": [ { "name": "Tag", "position": [0, -0.2, 0] } ] },
+    { "name": "Tail", "position": [-1, 0, 0], "behaviours": [ { "type": "Prop", "m_Label": "wag" } ] } ]
+})";
+
+}  // namespace
+
+TEST_F(TemplateTest, AnActorTemplateIsCopiedWithTheChangesLaidOver) {
+    Write("Actors/Dog", kDogActor);
+    Write("Levels/Park", R"({"name": "Park", "children": [
+      { "name": "Rex", "extends": "Actors/Dog", "position": [4, 0, 0],
+        "behaviours": [ { "type": "Prop", "m_Count": 3, "m_Partner": "Bello" },
+                        { "type": "Leash", "m_Length": 2.5 } ],
+        "children": [ { "name": "Collar", "position": [0, 1.5, 0] },
+                      { "name": "Tail", "active": false, "behaviours": [ { "type": "Prop", "enabled": false } ] },
+                      { "name": "Bone", "position": [1, 0, 0] } ] },
+      { "name": "Bello", "extends": "Actors/Dog", "tag": "Pet",
+        "behaviours": [ { "type": "Prop", "m_Partner": "Rex/Collar" } ] } ]})");
+    const auto& r = fx->E().GetTemplates().Load("Levels/Park");
+    ASSERT_TRUE(r) << r.ErrorText();
+    SceneObject* park = r.value->Copy({});
+    SceneObject* rex = park->FindChild("Rex");
+    SceneObject* bello = park->FindChild("Bello");
+    ASSERT_TRUE(rex && bello);
+
+    // Its own name, position and tag replace the actor's; what it does not give stays the actor's.
+    EXPECT_EQ(rex->LocalPosition(), (Vec3{4, 0, 0}));
+    EXPECT_EQ(rex->Tag(), "Animal");
+    EXPECT_EQ(bello->Tag(), "Pet");
+    EXPECT_EQ(bello->LocalPosition(), (Vec3{0, -3, 0}));
+    // A behaviour the actor has: only the fields given change. A new one is added.
+    ASSERT_EQ(rex->BehaviourCount(), 2u);
+    Prop* p = rex->Get<Prop>();
+    EXPECT_EQ(p->m_Count, 3);
+    EXPECT_FLOAT_EQ(p->m_Speed, 2);
+    EXPECT_EQ(p->m_Label, "woof");
+    EXPECT_EQ(p->m_Partner->Object().Name(), "Bello");
+    EXPECT_FLOAT_EQ(rex->Get<Leash>()->m_Length, 2.5f);
+    EXPECT_EQ(bello->Get<Leash>(), nullptr);
+    EXPECT_EQ(bello->Get<Prop>()->m_Count, 1);
+    // Each copy's relative references are its own parts.
+    EXPECT_EQ(p->m_Marker->Path(), "Park/Rex/Collar/Tag");
+    EXPECT_EQ(bello->Get<Prop>()->m_Marker->Path(), "Park/Bello/Collar/Tag");
+    EXPECT_EQ(bello->Get<Prop>()->m_Partner->Object().Path(), "Park/Rex/Collar");
+    // Children with an actor child's name are laid over it, keeping what is not given; others are added.
+    SceneObject* collar = rex->FindChild("Collar");
+    EXPECT_EQ(collar->LocalPosition(), (Vec3{0, 1.5f, 0}));
+    EXPECT_EQ(collar->Get<Prop>()->m_Count, 5);
+    EXPECT_NE(collar->FindChild("Tag"), nullptr);
+    SceneObject* tail = rex->FindChild("Tail");
+    EXPECT_FALSE(tail->ActiveSelf());
+    EXPECT_FALSE(tail->Get<Prop>()->Enabled());
+    EXPECT_EQ(tail->Get<Prop>()->m_Label, "wag");
+    EXPECT_NE(rex->FindChild("Bone"), nullptr);
+    EXPECT_EQ(rex->ChildCount(), 3u);
+    EXPECT_TRUE(bello->FindChild("Tail")->ActiveSelf());
+}
+
+TEST_F(TemplateTest, ActorTemplateErrorsNameTheFileTheyAreWrittenIn) {
+    Write("Actors/Dog", kDogActor);
+    Write("Actors/Lost", R"({"name": "Lost", "behaviours": [ { "type": "Prop", "m_Marker": "./Nowhere" } ]})");
+    Write("Actors/Pack", R"({"objects": [ {"name": "A"}, {"name": "B"} ]})");
+    Write("Actors/Ouroboros", R"({"name": "O", "extends": "Actors/Ouroboros"})");
+    struct Case {
+        const char* json;
+        const char* file;
+        const char* path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"name": "L", "children": [ {"name": "D", "extends": "Actors/Cat"} ]})", "Levels/Bad", "/children/0/extends",
+         "cannot extend \"Actors/Cat\": missing file assets/Actors/Cat.json"},
+        {R"({"name": "L", "children": [ {"name": "D", "extends": "Actors/Dog", "behaviours": [ {"type": "Prop", "m_Count": "many"} ]} ]})",
+         "Levels/Bad", "/children/0/behaviours/0/m_Count", "expected an integer"},
+        {R"({"name": "L", "children": [ {"name": "D", "extends": "Actors/Dog", "children": [ {"name": "Collar", "behaviours": [ {"type": "Prop", "m_Partner": "Nobody"} ]} ]} ]})",
+         "Levels/Bad", "/children/0/children/0/behaviours/0/m_Partner", "dangling reference \"Nobody\""},
+        {R"({"name": "L", "children": [ {"name": "D", "extends": "Actors/Lost"} ]})", "Actors/Lost", "/behaviours/0/m_Marker",
+         "dangling reference \"./Nowhere\""},
+        {R"({"name": "L", "children": [ {"name": "D", "extends": "Actors/Pack"} ]})", "Levels/Bad", "/children/0/extends",
+         "an actor template is one object"},
+        {R"({"name": "L", "children": [ {"name": "D", "extends": "Actors/Ouroboros"} ]})", "Actors/Ouroboros", "/extends",
+         "too deeply nested"},
+        {R"({"name": "L", "children": [ {"name": "D", "extends": 3} ]})", "Levels/Bad", "/children/0/extends", "expected a resource path"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        fx->E().GetTemplates().ClearCache();
+        Write("Levels/Bad", c.json);
+        const auto& r = fx->E().GetTemplates().Load("Levels/Bad");
+        EXPECT_FALSE(r);
+        bool found = false;
+        for (auto& e : r.errors)
+            found = found || (e.file == std::string("assets/") + c.file + ".json" && e.path == c.path &&
+                              e.message.find(c.message) != std::string::npos);
+        EXPECT_TRUE(found) << (r.errors.empty() ? std::string("no error") : r.ErrorText());
+    }
 }
