@@ -63,7 +63,8 @@ int RunHeadless(const Options& o) {
     zq::Engine engine(config);
     recorder.Attach(engine.GetTrace());
     // Each line is flushed, so that a run killed at any moment leaves a trace up to its last event.
-    if (traceFile) engine.GetTrace().AddSink([&](const zq::Json& e) { traceFile << e.dump() << std::endl; });
+    if (traceFile.is_open())
+        engine.GetTrace().AddSink([&](const zq::Json& e) { traceFile << zq::TraceLine(e) << std::endl; });
 
     Session session(engine, o);
     if (!session.Boot()) return 1;

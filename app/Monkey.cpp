@@ -150,7 +150,7 @@ std::optional<std::string> PlaySession(const Options& o, const fs::path& dataDir
     if (!o.trace.empty()) {
         // Each session overwrites it: what is left is the trace of the last session played.
         traceFile.open(o.trace, std::ios::trunc);
-        engine.GetTrace().AddSink([&](const zq::Json& e) { traceFile << e.dump() << '\n'; });
+        engine.GetTrace().AddSink([&](const zq::Json& e) { traceFile << zq::TraceLine(e) << '\n'; });
     }
 
     // A new player when the last one finished the range.

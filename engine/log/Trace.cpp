@@ -4,8 +4,34 @@
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Utf8.h"
 
 namespace zq {
+
+namespace {
+
+// Replaces malformed UTF-8 in every string and key of `j`.
+void MendText(Json& j) {
+    if (j.is_string()) {
+        auto& s = j.get_ref<std::string&>();
+        if (!IsValidUtf8(s)) s = ToValidUtf8(s);
+    } else if (j.is_array()) {
+        for (auto& v : j) MendText(v);
+    } else if (j.is_object()) {
+        bool keysValid = true;
+        for (auto& [k, v] : j.items()) {
+            keysValid = keysValid && IsValidUtf8(k);
+            MendText(v);
+        }
+        if (!keysValid) {
+            Json mended = Json::object();
+            for (auto& [k, v] : j.items()) mended[ToValidUtf8(k)] = std::move(v);
+            j = std::move(mended);
+        }
+    }
+}
+
+}  // namespace
 
 void Trace::Emit(std::string_view event, Json fields) {
     if (Engine* e = Engine::CurrentOrNull()) e->GetTrace().Write(event, std::move(fields));
@@ -19,8 +45,11 @@ void Trace::Write(std::string_view event, Json fields) {
     line["event"] = event;
     if (fields.is_object())
         for (auto& [k, v] : fields.items()) line[k] = std::move(v);
+    MendText(line);
     for (auto& sink : m_Sinks) sink(line);
 }
+
+std::string TraceLine(const Json& event) { return event.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 void TraceRecorder::Attach(Trace& trace) {
     trace.AddSink([this](const Json& e) { m_Events.push_back(e); });

@@ -1,7 +1,9 @@
 #pragma once
 // The trace: every observable output of the game, one JSON object per event, stamped with the
 // frame number and the game time since start. Sinks receive finished lines; headless mode writes
-// them to a file, tests keep them in memory.
+// them to a file, tests keep them in memory. Text in an event is always well-formed UTF-8: text
+// from outside (a script's service value, a file name in a log line) is mended on its way in, so
+// no sink and no reader of the recorded events meets bytes the JSON writer refuses.
 
 #include <functional>
 #include <string>
@@ -32,6 +34,9 @@ private:
     uint64_t m_Frame = 0;
     double m_GameTime = 0;
 };
+
+// An event as one line of JSON Lines text; never throws.
+std::string TraceLine(const Json& event);
 
 // Keeps every event in memory, for tests and for the headless player's `until`.
 class TraceRecorder {

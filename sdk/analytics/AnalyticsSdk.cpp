@@ -55,7 +55,7 @@ void AnalyticsSdk::Append(const nlohmann::json& line) {
     const auto& dir = zq::Engine::Current().Config().dataDir;
     if (dir.empty()) return;
     std::ofstream out(dir / "analytics.jsonl", std::ios::app);
-    out << line.dump() << '\n';
+    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
 }
 
 }  // namespace sdk

@@ -31,7 +31,7 @@ void DataFile::Save(const nlohmann::json& content) const {
     const auto tmp = m_File.string() + ".tmp";
     {
         std::ofstream out(tmp, std::ios::trunc);
-        out << content.dump(2) << '\n';
+        out << content.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         if (!out) return;
     }
     std::filesystem::rename(tmp, m_File, ec);

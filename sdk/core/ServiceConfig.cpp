@@ -1,5 +1,6 @@
 #include "sdk/core/ServiceConfig.h"
 
+#include "engine/core/Utf8.h"
 #include "engine/scene/AssetFile.h"
 
 namespace sdk {
@@ -63,6 +64,11 @@ std::string ServiceConfig::Text(std::string_view key, std::string_view defaultVa
 bool ServiceConfig::Set(std::string_view key, std::string_view value, std::string& error) {
     if (key.empty()) {
         error = "empty service key";
+        return false;
+    }
+    if (!zq::IsValidUtf8(value)) {
+        // Every value may end up in the trace and in files the stand-ins write, both UTF-8 text.
+        error = "the value is not UTF-8 text";
         return false;
     }
     Json parsed = Json::parse(value, nullptr, false);

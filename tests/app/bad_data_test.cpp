@@ -79,4 +79,13 @@ TEST(BadData, ABadAnimatorIsReportedOnceAndAMissingOneWhereItIsNamed) {
         << run.output;
 }
 
+TEST(BadData, AServiceValueThatIsNotTextIsABadScriptLine) {
+    zqtest::TempDir dir;
+    zqtest::WriteFile(dir.Path() / "bad.script", "wait 0.1\nservice cloud.remote.key_inters \xff\xfe\nwait 3\n");
+    const Outcome refused = Zavo("--headless --script " + (dir.Path() / "bad.script").string() + " --data-dir " +
+                                 (dir.Path() / "data").string());
+    EXPECT_EQ(refused.status, 2) << refused.output;
+    EXPECT_NE(refused.output.find("line 2: the value is not UTF-8 text"), std::string::npos) << refused.output;
+}
+
 }  // namespace

@@ -1,0 +1,53 @@
+// The trace carries text from outside the game (script values, file names in log lines); whatever
+// bytes arrive, every recorded event is well-formed UTF-8 and every sink can write it.
+#include <gtest/gtest.h>
+
+#include "engine/core/Utf8.h"
+#include "engine/log/Trace.h"
+
+namespace {
+
+TEST(Trace, MalformedTextIsMendedBeforeAnySinkSeesIt) {
+    zq::Trace trace;
+    zq::TraceRecorder recorder;
+    recorder.Attach(trace);
+    std::vector<std::string> lines;
+    trace.AddSink([&](const zq::Json& e) { lines.push_back(e.dump()); });  // the strict writer
+
+    const std::string bad = "caf\xc3 \xff\xfe end";
+    trace.Write("log", {{"text", bad}, {"params", {{"name" + bad, {"ok", bad}}}}});
+    ASSERT_EQ(lines.size(), 1u);
+    const zq::Json& e = recorder.Events().at(0);
+    EXPECT_EQ(e["text"], "caf\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD end");
+    const auto& params = e["params"];
+    ASSERT_EQ(params.size(), 1u);
+    EXPECT_TRUE(zq::IsValidUtf8(params.begin().key()));
+    EXPECT_EQ(params.begin().value()[0], "ok");
+    EXPECT_TRUE(zq::IsValidUtf8(params.begin().value()[1].get<std::string>()));
+
+    // Good text, accents and emoji included, goes through untouched.
+    trace.Write("log", {{"text", "Café 🐕"}});
+    EXPECT_EQ(recorder.Events().at(1)["text"], "Café 🐕");
+}
+
+TEST(Utf8, WellFormedOnly) {
+    struct Case { const char* text; bool valid; };
+    const Case cases[] = {
+        {"plain", true}, {"\xc3\xa9", true}, {"\xf0\x9f\x90\x95", true},
+        {"\xc3", false},                 // cut short
+        {"\x80", false},                 // a stray continuation byte
+        {"\xc0\xaf", false},             // overlong
+        {"\xed\xa0\x80", false},         // a surrogate
+        {"\xf4\x90\x80\x80", false},     // beyond Unicode
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(zq::IsValidUtf8(c.text), c.valid) << c.text;
+        EXPECT_TRUE(zq::IsValidUtf8(zq::ToValidUtf8(c.text))) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(zq::ToValidUtf8(c.text), c.text);
+        }
+    }
+    EXPECT_NO_THROW((void)zq::TraceLine(zq::Json{{"text", "\xff"}}));
+}
+
+}  // namespace
