@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "engine/core/Number.h"
+
 namespace app {
 
 const char* Usage() {
@@ -42,11 +44,7 @@ bool ToInt(const char* s, int& out) {
     auto [p, ec] = std::from_chars(s, end, out);
     return ec == std::errc() && p == end;
 }
-bool ToDouble(const char* s, double& out) {
-    const char* end = s + std::strlen(s);
-    auto [p, ec] = std::from_chars(s, end, out);
-    return ec == std::errc() && p == end;
-}
+bool ToDouble(const char* s, double& out) { return zq::ParseDouble(s, out); }
 }  // namespace
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {

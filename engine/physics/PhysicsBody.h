@@ -9,6 +9,7 @@
 // motion and carried over to the body before the next step.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -26,6 +27,11 @@ struct PhysicsBody {
     struct Shape {
         Collider2D* collider = nullptr;
         b2Fixture* fixture = nullptr;
+        // The collider's handle, where the fixture's user data points: a contact found inside the
+        // step is queued by handle and resolved (or found gone) when it is delivered. Boxed so that
+        // its address outlives moves of the list; a pointer fits the user data on 32-bit targets
+        // too, which a packed handle would not.
+        std::unique_ptr<HandleId> id;
     };
 
     SceneObject* object = nullptr;
@@ -40,10 +46,6 @@ struct PhysicsBody {
     size_t index = 0;  // place in the world's list
 };
 
-// Fixture user data carries the collider's handle, so a contact found inside the step can be
-// queued by value and resolved (or found gone) when it is delivered.
-inline uintptr_t PackHandle(HandleId id) { return (uintptr_t(id.generation) << 32) | id.index; }
-inline HandleId UnpackHandle(uintptr_t v) { return {uint32_t(v & 0xffffffffu), uint32_t(v >> 32)}; }
 
 constexpr float kDegreesToRadians = 0.017453292519943295f;
 constexpr float kRadiansToDegrees = 57.29577951308232f;

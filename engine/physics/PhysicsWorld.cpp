@@ -11,8 +11,6 @@
 
 namespace zq {
 
-static_assert(sizeof(uintptr_t) >= 8, "collider handles are packed into fixture user data");
-
 namespace {
 
 constexpr int kVelocityIterations = 8;
@@ -22,14 +20,14 @@ constexpr float kMinExtent = 0.005f;
 
 b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 
-Collider2D* ResolveCollider(uintptr_t packed) {
-    void* p = HandleTable::Get().Resolve(UnpackHandle(packed));
+Collider2D* ResolveCollider(HandleId id) {
+    void* p = HandleTable::Get().Resolve(id);
     return p ? static_cast<Collider2D*>(static_cast<Tracked*>(p)) : nullptr;
 }
 
 // In the world and in play: the only colliders whose contacts may still be told.
-bool Touchable(uintptr_t packed, Collider2D*& out) {
-    out = ResolveCollider(packed);
+bool Touchable(HandleId id, Collider2D*& out) {
+    out = ResolveCollider(id);
     return out && out->IsActiveAndEnabled() && !out->Object().IsDestroyed();
 }
 
@@ -44,8 +42,10 @@ struct PhysicsWorld::Impl : b2ContactListener {
     void BeginContact(b2Contact* contact) override {
         b2Fixture* a = contact->GetFixtureA();
         b2Fixture* b = contact->GetFixtureB();
-        contacts.push_back({a->GetUserData().pointer, b->GetUserData().pointer, a->IsSensor() || b->IsSensor()});
+        contacts.push_back({Id(a), Id(b), a->IsSensor() || b->IsSensor()});
     }
+
+    static HandleId Id(b2Fixture* f) { return *reinterpret_cast<const HandleId*>(f->GetUserData().pointer); }
 
     b2World world;
     std::vector<QueuedContact>& contacts;
@@ -260,8 +260,9 @@ void PhysicsWorld::CreateFixture(PhysicsBody& record, Collider2D& collider) {
     def.friction = std::max(0.0f, collider.m_Friction);
     def.restitution = std::max(0.0f, collider.m_Bounciness);
     def.isSensor = collider.m_IsTrigger;
-    def.userData.pointer = PackHandle(collider.Handle());
-    record.shapes.push_back({&collider, record.body->CreateFixture(&def)});
+    auto id = std::make_unique<HandleId>(collider.Handle());
+    def.userData.pointer = reinterpret_cast<uintptr_t>(id.get());
+    record.shapes.push_back({&collider, record.body->CreateFixture(&def), std::move(id)});
 }
 
 void PhysicsWorld::Rescale(PhysicsBody& record, Vec2 scale) {

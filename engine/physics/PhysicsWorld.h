@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
 namespace zq {
@@ -59,7 +60,7 @@ public:
 private:
     struct Impl;
     struct QueuedContact {
-        uintptr_t a, b;
+        HandleId a, b;
         bool trigger;
     };
 

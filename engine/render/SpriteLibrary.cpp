@@ -59,7 +59,10 @@ void ParseSprite(const Json& j, SpriteDesc& d, const BindContext& c, const std::
     if (!j.is_object()) return c.Fail(path, "expected a sprite description (an object), got " + JsonKind(j));
     bool patternColourGiven = false;
     bool shapeGiven = false;
-    for (auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        // Named, not a structured binding: the lambdas below capture them.
+        const std::string& key = item.key();
+        const Json& value = item.value();
         if (IsComment(key)) continue;
         const std::string p = path + "/" + PointerKey(key);
         auto number = [&](float& out, float lo, float hi) {

@@ -3,7 +3,7 @@
 // an owner that leaves play. Entries live in a slot array with a free list, so starting and ending
 // routines in steady state does not allocate beyond the coroutine frames themselves.
 
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <cstdint>
 #include <vector>
 

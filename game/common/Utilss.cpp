@@ -6,13 +6,13 @@
 #include <limits>
 
 #include <fmt/format.h>
-#include <openssl/evp.h>
 
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/common/Crypto.h"
 
 namespace game {
 
@@ -395,39 +395,10 @@ std::string Utilss::GetString(const std::vector<uint8_t>& bytes) {
 
 namespace {
 
-struct CipherContext {
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    ~CipherContext() { EVP_CIPHER_CTX_free(ctx); }
-};
-
 // Two-key Triple DES takes the 16 bytes of the MD5 digest as K1 and K2.
-bool DeriveKey(std::string_view key, unsigned char (&out)[16]) {
-    unsigned int len = 0;
-    return EVP_Digest(key.data(), key.size(), out, &len, EVP_md5(), nullptr) == 1 && len == 16;
-}
-
-bool RunCipher(std::string_view key, const unsigned char* in, size_t inLen, bool encrypt, std::string& out) {
+bool RunCipher(std::string_view key, std::string_view in, bool encrypt, std::string& out) {
     unsigned char k[16];
-    if (!DeriveKey(key, k)) return false;
-    CipherContext c;
-    if (!c.ctx || EVP_CipherInit_ex(c.ctx, EVP_des_ede_ecb(), nullptr, k, nullptr, encrypt ? 1 : 0) != 1) return false;
-    if (inLen > static_cast<size_t>(std::numeric_limits<int>::max() - 16)) return false;
-    out.resize(inLen + 16);
-    int written = 0, last = 0;
-    auto* dst = reinterpret_cast<unsigned char*>(out.data());
-    if (EVP_CipherUpdate(c.ctx, dst, &written, in, static_cast<int>(inLen)) != 1) return false;
-    // Padding is checked here: a wrong key or damaged data almost always fails it.
-    if (EVP_CipherFinal_ex(c.ctx, dst + written, &last) != 1) return false;
-    out.resize(static_cast<size_t>(written + last));
-    return true;
-}
-
-std::string ToBase64(const std::string& bytes) {
-    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-    out.resize(n < 0 ? 0 : static_cast<size_t>(n));
-    return out;
+    return crypto::Md5(key, k) && crypto::TripleDesEcb(k, in, encrypt, out);
 }
 
 // Strict Base64: whitespace is skipped, anything else out of place refuses the whole text.
@@ -443,27 +414,21 @@ bool FromBase64(std::string_view text, std::string& out) {
         const char c = clean[i];
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/')) return false;
     }
-    out.assign(clean.size() / 4 * 3, '\0');
-    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
-    if (n < 0 || static_cast<size_t>(n) < pad) return false;
-    out.resize(static_cast<size_t>(n) - pad);  // the decoder counts padding as zero bytes
-    return true;
+    return crypto::DecodeBase64(clean, out);
 }
 
 }  // namespace
 
 std::string Utilss::EnCryptMD5(std::string_view strEnCrypt, std::string_view key) {
     std::string cipher;
-    if (!RunCipher(key, reinterpret_cast<const unsigned char*>(strEnCrypt.data()), strEnCrypt.size(), true, cipher))
-        return "";
-    return ToBase64(cipher);
+    if (!RunCipher(key, strEnCrypt, true, cipher)) return "";
+    return crypto::EncodeBase64(cipher);
 }
 
 std::string Utilss::DeCryptMD5(std::string_view strDecypt, std::string_view key) {
     std::string cipher, plain;
     if (!FromBase64(strDecypt, cipher) || cipher.empty() || cipher.size() % 8 != 0) return "";
-    if (!RunCipher(key, reinterpret_cast<const unsigned char*>(cipher.data()), cipher.size(), false, plain)) return "";
+    if (!RunCipher(key, cipher, false, plain)) return "";
     // What comes out must be the UTF-8 text that went in; anything else is damage or a key that
     // happened to pass the padding check.
     bool valid = false;

@@ -3,10 +3,10 @@
 #include "sdk/core/DataFile.h"
 
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Number.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
 #include "sdk/core/ServiceConfig.h"
@@ -62,8 +62,7 @@ double RemoteValue::AsDouble() const {
     if (m_Value.is_string()) {
         const std::string& s = m_Value.get_ref<const std::string&>();
         double d = 0;
-        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
-        return ec == std::errc() && end == s.data() + s.size() ? d : 0.0;
+        return zq::ParseDouble(s, d) ? d : 0.0;
     }
     return 0.0;
 }

@@ -1,7 +1,8 @@
 #include "engine/platform/headless/ScriptPlayer.h"
 
-#include <charconv>
 #include <sstream>
+
+#include "engine/core/Number.h"
 
 namespace zq {
 
@@ -15,11 +16,7 @@ std::vector<std::string> Words(const std::string& line) {
     return out;
 }
 
-bool ToDouble(const std::string& s, double& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc() && p == end;
-}
+bool ToDouble(const std::string& s, double& out) { return zq::ParseDouble(s, out); }
 
 }  // namespace
 
