@@ -110,7 +110,7 @@ void Animator::Load() {
     m_StateFirst.push_back(static_cast<uint32_t>(m_StateBehaviours.size()));
     m_Data = &data;
     Flag advancing(m_Advancing);
-    EnterState(0);
+    EnterState(data.Entry());
 }
 
 // ---- parameters ----------------------------------------------------------------------------------

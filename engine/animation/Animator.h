@@ -11,7 +11,8 @@
 //       "booleans": { "Walk": false },            // name: starting value
 //       "floats":   { "Speed": 1 }
 //     },
-//     "states": [                                 // the first state is where an animator starts
+//     "entry": "Idle",                            // where an animator starts; default the first state
+//     "states": [
 //       { "name": "Idle",   "length": 1.0, "loop": true },
 //       { "name": "Walk",   "length": 0.6, "loop": true,
 //         "events": [ { "time": 0.3, "call": "step" } ] },
@@ -47,6 +48,9 @@
 // where it stood, with its behaviours and events; new states follow the base's. Transitions are the
 // base's, in order, then the file's; one with the same "from" (as a set of states, or "*"),
 // "trigger" and "when" as a base transition takes that transition's place (its "to" may differ).
+// "entry" names the state an animator starts in (default: the first state; the last file that
+// names one decides). A parameter declared again with another kind (a trigger "Smile" over a base's
+// boolean "Smile") drops the earlier files' transitions that used it as the old kind.
 // Errors name the file and JSON path where the faulty part is written, base or extension.
 //
 // Running, in the animate phase of every frame (game time; at time scale 0 nothing happens):

@@ -164,7 +164,8 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(const Json& json, 
             return nullptr;
         }
         for (auto& [key, value] : top.json->items())
-            if (key != "base" && key != "parameters" && key != "states" && key != "transitions" && !IsComment(key))
+            if (key != "base" && key != "entry" && key != "parameters" && key != "states" && key != "transitions" &&
+                !IsComment(key))
                 ps.Fail("/" + PointerToken(key), "unknown key \"" + key + "\"");
         auto base = top.json->find("base");
         if (base == top.json->end()) break;
@@ -191,6 +192,8 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(const Json& json, 
     // Parameters first: states and transitions name them. A later layer's parameter replaces an
     // earlier one of the same name; within one file a name is declared once.
     std::map<std::string, size_t, std::less<>> declaredIn;  // name -> layer
+    // A parameter a later file declares with another kind: the layer that did, and the kind before.
+    std::map<std::string, std::pair<size_t, AnimatorParameterKind>, std::less<>> retyped;
     size_t layerIndex = 0;
     auto declare = [&](const std::string& name, AnimatorParameterKind kind, float value, const std::string& p) {
         if (name.empty()) return ps.Fail(p, "a parameter needs a name");
@@ -199,6 +202,7 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(const Json& json, 
             return ps.Fail(p, "parameter \"" + name + "\" is declared twice");
         declaredIn[name] = layerIndex;
         if (auto it = c->m_ParameterIndex.find(name); it != c->m_ParameterIndex.end()) {
+            if (c->m_Parameters[it->second].kind != kind) retyped[name] = {layerIndex, c->m_Parameters[it->second].kind};
             c->m_Parameters[it->second] = {name, kind, value};
             return;
         }
@@ -298,6 +302,14 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(const Json& json, 
     if (statePieces.empty()) return nullptr;  // every state was refused above
     c->m_States.resize(statePieces.size());
     for (auto& [name, index] : c->m_StateIndex) c->m_States[index].name = name;
+    // The state an animator starts in: the first, unless a file names another (the last that does).
+    for (auto& layer : layers) {
+        auto it = layer->json->find("entry");
+        if (it == layer->json->end()) continue;
+        ps.SetFile(layer->file);
+        const int entry = ps.State(*c, *it, "/entry");
+        if (entry >= 0) c->m_Entry = entry;
+    }
     for (size_t i = 0; i < statePieces.size(); ++i) {
         const Json& s = *statePieces[i].json;
         ps.SetFile(*statePieces[i].file);
@@ -427,6 +439,18 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(const Json& json, 
                 transitionPieces.push_back(piece);
                 transitionKeys.push_back(std::move(key));
             }
+        }
+    }
+    // An earlier file's transitions that use a retyped parameter as what it was are dropped with it.
+    for (Piece& piece : transitionPieces) {
+        if (!piece.json || !piece.json->is_object()) continue;
+        const Json& t = *piece.json;
+        for (auto& [name, how] : retyped) {
+            if (piece.layer >= how.first) continue;
+            const bool asTrigger = how.second == AnimatorParameterKind::Trigger && t.contains("trigger") && t["trigger"] == name;
+            const bool asBool = how.second == AnimatorParameterKind::Bool && t.contains("when") && t["when"].is_object() &&
+                                t["when"].contains(name);
+            if (asTrigger || asBool) piece.json = nullptr;
         }
     }
     for (const Piece& piece : transitionPieces) {

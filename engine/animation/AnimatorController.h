@@ -64,6 +64,7 @@ public:
     const std::vector<AnimatorParameter>& Parameters() const { return m_Parameters; }
     const std::vector<AnimatorStateDesc>& States() const { return m_States; }
     const std::vector<AnimatorTransitionDesc>& Transitions() const { return m_Transitions; }
+    int Entry() const { return m_Entry; }  // the state an animator starts in
     int FindParameter(std::string_view name) const;
     int FindState(std::string_view name) const;
 
@@ -75,6 +76,7 @@ public:
 
 private:
     std::string m_File;
+    int m_Entry = 0;
     std::vector<AnimatorParameter> m_Parameters;
     std::vector<AnimatorStateDesc> m_States;
     std::vector<AnimatorTransitionDesc> m_Transitions;

@@ -103,7 +103,7 @@ void ParseNode(const Json& j, const std::string& file, const std::string& path, 
                 }
                 d.fields = Json::object();
                 for (auto& [fk, fv] : b.items()) {
-                    if (fk == "type") continue;
+                    if (fk == "type" || fk == "replaces") continue;
                     if (fk == "enabled") {
                         if (fv.is_boolean()) d.enabled = fv.get<bool>();
                         else errors.push_back({file, bp + "/enabled", "expected a boolean, got " + JsonKind(fv)});
@@ -115,8 +115,29 @@ void ParseNode(const Json& j, const std::string& file, const std::string& path, 
                     }
                     d.fields[fk] = fv;
                 }
+                // "replaces": this behaviour takes the place of the actor's behaviour of that type
+                // (the hero's Zavo2 for his Zavo), keeping its fields.
+                const TypeInfo* match = d.type;
+                if (auto rep = b.find("replaces"); rep != b.end()) {
+                    match = rep->is_string() ? TypeRegistry::Get().Find(rep->get<std::string>()) : nullptr;
+                    if (!match || !over) {
+                        errors.push_back({file, bp + "/replaces", !over ? "only an object that extends an actor template can replace a behaviour"
+                                                                        : "expected the type name of a behaviour of the actor"});
+                        continue;
+                    }
+                }
                 auto same = std::find_if(node.behaviours.begin(), node.behaviours.begin() + ownBehaviours,
-                                         [&](const TemplateNode::BehaviourDesc& o) { return o.type == d.type; });
+                                         [&](const TemplateNode::BehaviourDesc& o) { return o.type == match; });
+                if (match != d.type) {
+                    if (same == node.behaviours.begin() + ownBehaviours) {
+                        errors.push_back({file, bp + "/replaces", "the actor has no " + match->name + " to replace"});
+                        continue;
+                    }
+                    for (auto& [fk, fv] : same->fields.items())
+                        if (!d.type->FindField(fk))
+                            errors.push_back({file, bp + "/replaces", d.type->name + " has no field \"" + fk + "\" of the " + match->name + " it replaces"});
+                    same->type = d.type;
+                }
                 if (same == node.behaviours.begin() + ownBehaviours) {
                     node.behaviours.push_back(std::move(d));
                     continue;

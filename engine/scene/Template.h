@@ -13,7 +13,9 @@
 // what the object itself says laid over: a name, tag, active, position, rotation or scale given
 // replaces the actor's; a behaviour of a type the actor already has changes only the fields (and
 // "enabled") given; a behaviour of a new type is added; a child with the name of an actor's child
-// is laid over that child in the same way (recursively); other children are added.
+// is laid over that child in the same way (recursively); other children are added. A behaviour
+// with "replaces": "Zavo" takes the place of the actor's Zavo behaviour (a type derived from it,
+// such as Zavo2), keeping its fields and the references to it.
 //
 // References (object fields): "." is the object the behaviour is on, "./A/B" a path below it; a
 // path "A/B" starts at a root of the file or at an object below a root; a bare name is the one

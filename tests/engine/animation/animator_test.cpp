@@ -545,6 +545,39 @@ TEST_F(BadControllerTest, AnExtensionReplacesAndAddsByNameOverItsBase) {
     EXPECT_FLOAT_EQ(base.value->States()[2].length, 1);
 }
 
+TEST_F(BadControllerTest, AnExtensionMayStartElsewhereAndRetypeAParameter) {
+    zqtest::WriteFile(assets.Path() / "Animators/Hero.json", kBase);
+    // "Sad" becomes a trigger: the base's transitions on the boolean go with it; "Wave" a boolean.
+    zqtest::WriteFile(assets.Path() / "Animators/Level_8/Hero.json", R"({
+      "base": "Animators/Hero", "entry": "Sulk",
+      "parameters": { "triggers": ["Sad"], "booleans": { "Wave": false } },
+      "states": [ { "name": "Sulk", "length": 1, "loop": true } ],
+      "transitions": [ { "from": "*", "to": "Sulk", "trigger": "Sad" },
+                       { "from": "Idle", "to": "Wave", "when": { "Wave": true } } ]
+    })");
+    zqtest::WriteFile(assets.Path() / "Animators/Hero_Sad.json", R"({
+      "base": "Animators/Hero",
+      "states": [ { "name": "Sulk", "length": 1, "loop": true } ],
+      "transitions": [ { "from": "Idle", "to": "Sulk", "when": { "Sad": true } } ]
+    })");
+    const auto& r = AnimationSystem::Get().Controllers().Load("Animators/Level_8/Hero");
+    ASSERT_TRUE(r) << r.ErrorText();
+    EXPECT_EQ(r.value->Transitions().size(), 5u);  // the base's wave on a trigger is gone, its other three stay
+    SceneObject* obj = SceneObject::Create("Hero");
+    Animator* a = obj->Add<Animator>();
+    a->SetController("Animators/Level_8/Hero");
+    fx->Frames(1);
+    EXPECT_EQ(a->CurrentStateName(), "Sulk");
+    a->SetTrigger("Rescue");
+    fx->Run(1.1);
+    EXPECT_EQ(a->CurrentStateName(), "Idle");
+    a->SetBool("Wave", true);
+    fx->Frames(1);
+    EXPECT_EQ(a->CurrentStateName(), "Wave");
+    // A boolean kept a boolean keeps its transitions.
+    EXPECT_TRUE(ValidateController("Animators/Hero_Sad").empty());
+}
+
 TEST_F(BadControllerTest, AnExtensionsErrorsNameTheFileTheyAreIn) {
     zqtest::WriteFile(assets.Path() / "Animators/Hero.json", kBase);
     zqtest::WriteFile(assets.Path() / "Animators/Broken.json", R"({"states": [ {"name": "Idle"} ]})");
@@ -568,6 +601,7 @@ TEST_F(BadControllerTest, AnExtensionsErrorsNameTheFileTheyAreIn) {
          "Ext", "/states/1/name", "declared twice"},
         {R"({"base": "Animators/Nowhere"})", "Ext", "/base", "cannot use the base \"Animators/Nowhere\": assets/Animators/Nowhere.json: /: missing file"},
         {R"({"base": 7})", "Ext", "/base", "expected a string"},
+        {R"({"base": "Animators/Hero", "entry": "Sulk"})", "Ext", "/entry", "unknown state \"Sulk\""},
         {R"({"base": "Animators/Ext"})", "Ext", "/base", "leads back to assets/Animators/Ext.json"},
         {R"({"base": "Animators/LoopA"})", "LoopB", "/base", "leads back to assets/Animators/LoopA.json"},
         // A fault of the base shows where it is written.

@@ -52,6 +52,16 @@ struct Leash : Behaviour {
 };
 ZQ_REGISTER_BEHAVIOUR(Leash);
 
+struct BigProp : Prop {
+    int m_Extra = 0;
+    template <class B>
+    static void Describe(B& b) {
+        Prop::Describe(b);
+        b.Field("m_Extra", &BigProp::m_Extra);
+    }
+};
+ZQ_REGISTER_BEHAVIOUR(BigProp);
+
 struct TemplateTest : ::testing::Test {
     zqtest::TempDir assets;
     std::unique_ptr<zqtest::EngineFixture> fx;
@@ -225,6 +235,24 @@ TEST_F(TemplateTest, AnActorTemplateIsCopiedWithTheChangesLaidOver) {
     EXPECT_TRUE(bello->FindChild("Tail")->ActiveSelf());
 }
 
+TEST_F(TemplateTest, AnActorsBehaviourCanBeReplacedByADerivedOne) {
+    Write("Actors/Dog", kDogActor);
+    Write("Levels/Park", R"({"name": "Park", "behaviours": [ {"type": "Prop", "m_Partner": "Rex"} ], "children": [
+      { "name": "Rex", "extends": "Actors/Dog", "behaviours": [ { "type": "BigProp", "replaces": "Prop", "m_Extra": 2, "m_Count": 4 } ] } ]})");
+    const auto& r = fx->E().GetTemplates().Load("Levels/Park");
+    ASSERT_TRUE(r) << r.ErrorText();
+    SceneObject* park = r.value->Copy({});
+    SceneObject* rex = park->FindChild("Rex");
+    ASSERT_EQ(rex->BehaviourCount(), 1u);
+    auto* big = rex->Get<BigProp>();
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->m_Extra, 2);
+    EXPECT_EQ(big->m_Count, 4);
+    EXPECT_EQ(big->m_Label, "woof");
+    EXPECT_EQ(big->m_Marker->Path(), "Park/Rex/Collar/Tag");
+    EXPECT_EQ(park->Get<Prop>()->m_Partner.Get(), big);
+}
+
 TEST_F(TemplateTest, ActorTemplateErrorsNameTheFileTheyAreWrittenIn) {
     Write("Actors/Dog", kDogActor);
     Write("Actors/Lost", R"({"name": "Lost", "behaviours": [ { "type": "Prop", "m_Marker": "./Nowhere" } ]})");
@@ -250,6 +278,12 @@ TEST_F(TemplateTest, ActorTemplateErrorsNameTheFileTheyAreWrittenIn) {
         {R"({"name": "L", "children": [ {"name": "D", "extends": "Actors/Ouroboros"} ]})", "Actors/Ouroboros", "/extends",
          "too deeply nested"},
         {R"({"name": "L", "children": [ {"name": "D", "extends": 3} ]})", "Levels/Bad", "/children/0/extends", "expected a resource path"},
+        {R"({"name": "L", "behaviours": [ {"type": "BigProp", "replaces": "Prop"} ]})", "Levels/Bad", "/behaviours/0/replaces",
+         "only an object that extends an actor template"},
+        {R"({"name": "L", "children": [ {"name": "D", "extends": "Actors/Dog", "behaviours": [ {"type": "BigProp", "replaces": "Leash"} ]} ]})",
+         "Levels/Bad", "/children/0/behaviours/0/replaces", "the actor has no Leash to replace"},
+        {R"({"name": "L", "children": [ {"name": "D", "extends": "Actors/Dog", "behaviours": [ {"type": "Leash", "replaces": "Prop"} ]} ]})",
+         "Levels/Bad", "/children/0/behaviours/0/replaces", "Leash has no field"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
