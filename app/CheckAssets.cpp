@@ -12,6 +12,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/scene/Template.h"
+#include "sdk/core/ServiceConfig.h"
 
 namespace app {
 
@@ -105,6 +106,14 @@ int CheckAssets(const Options& options) {
                 for (size_t i = 0; i < o->ChildCount(); ++i) stack.push_back(o->Child(i));
             }
         }
+    }
+
+    // The configuration of the service stand-ins, which the game reads at every start.
+    if (fs::exists(assets / "Config" / "services.json")) {
+        ++files;
+        sdk::Json services;
+        Append(problems, sdk::ServiceConfig::ReadFile(assets / "Config" / "services.json", "assets/Config/services.json",
+                                                      services));
     }
 
     // The same file named from several places reports once.

@@ -28,7 +28,7 @@ bool LoadServices(const Options& o, std::string& error) {
     if (explicitFile || std::filesystem::exists(file)) {
         std::string why;
         if (!config.LoadFile(file, why)) {
-            error = "cannot use the service configuration " + file.string() + ": " + why;
+            error = "cannot use the service configuration " + file.string() + ":\n" + why;
             return false;
         }
     }

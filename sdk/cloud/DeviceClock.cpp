@@ -12,7 +12,7 @@ namespace sdk {
 
 DeviceClock::DeviceClock(std::string_view configPrefix) {
     const std::string key = std::string(configPrefix) + ".clock_start";
-    if (const Json* start = ServiceConfig::Get().Find(key); start && start->is_number()) {
+    if (const Json* start = ServiceConfig::Get().Find(key); start && start->is_number_integer()) {
         m_StartMs = start->get<int64_t>();
     } else if (zq::Engine* e = zq::Engine::CurrentOrNull(); e && e->Config().platform == "headless") {
         m_StartMs = kHeadlessStartMs;

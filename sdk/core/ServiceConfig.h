@@ -3,14 +3,21 @@
 // dotted keys such as "ads.fill" for single values. The headless script's `service KEY VALUE`
 // changes a value from that moment on. One seeded random source serves every stand-in, so a run
 // is repeatable for a given script and seed.
+//
+// Every setting has a kind and a range (ServiceConfig.cpp holds the table): a file or a script
+// value that names an unknown setting, or gives one a value of the wrong type or out of range, is
+// refused whole with its path, so the stand-ins only ever read values they can use.
 
 #include <cstdint>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/scene/AssetFile.h"
 
 namespace sdk {
 
@@ -20,8 +27,15 @@ class ServiceConfig {
 public:
     static ServiceConfig& Get();
 
-    // Replaces the whole configuration; false (and the reason) when the file is unusable.
+    // Replaces the whole configuration; false (and the reasons, one a line) when the file is
+    // unusable, which leaves the configuration as it was.
     bool LoadFile(const std::filesystem::path& file, std::string& error);
+    // Reads and checks a configuration file; `fileName` names it in the errors.
+    static std::vector<zq::AssetError> ReadFile(const std::filesystem::path& file, const std::string& fileName,
+                                                Json& out);
+    // What is wrong with a whole configuration.
+    static std::vector<zq::AssetError> Check(const Json& root, const std::string& fileName);
+    // Tests set up a configuration directly; it is not checked.
     void LoadJson(Json json) { m_Root = std::move(json); }
     void Seed(uint64_t seed) { m_Random.seed(seed); m_Seed = seed; }
     uint64_t SeedValue() const { return m_Seed; }
@@ -32,7 +46,8 @@ public:
     std::string Text(std::string_view key, std::string_view defaultValue) const;
     const Json* Find(std::string_view key) const;
 
-    // Sets a dotted key from script text: a JSON literal (0.5, true, "x", {...}) or plain text.
+    // Sets a dotted key from script text: a JSON literal (0.5, true, "x", {...}) or plain text. A
+    // value the setting cannot take is refused (false, with the reason) and changes nothing.
     bool Set(std::string_view key, std::string_view value, std::string& error);
 
     // Deterministic draws for the stand-ins.

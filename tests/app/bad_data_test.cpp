@@ -79,6 +79,27 @@ TEST(BadData, ABadAnimatorIsReportedOnceAndAMissingOneWhereItIsNamed) {
         << run.output;
 }
 
+TEST(BadData, TheServiceConfigurationIsCheckedWithTheAssetsAndRefusedByTheGame) {
+    AssetsCopy assets;
+    std::string services = zqtest::ReadFile(assets.File("Config/services"));
+    auto replace = [&](const std::string& from, const std::string& to) { services.replace(services.find(from), from.size(), to); };
+    replace("\"fill\": 1.0", "\"fill\": \"lots\"");
+    replace("\"video_seconds\": 15", "\"video_seconds\": -15");
+    zqtest::WriteFile(assets.File("Config/services"), services);
+
+    const Outcome check = Zavo("--check-assets " + assets.Args());
+    EXPECT_EQ(check.status, 2) << check.output;
+    EXPECT_NE(check.output.find("assets/Config/services.json: /ads/fill: expected a number from 0 to 1, got a string"),
+              std::string::npos) << check.output;
+    EXPECT_NE(check.output.find("assets/Config/services.json: /ads/video_seconds: expected a number from 0 to 1000000, got -15"),
+              std::string::npos) << check.output;
+
+    zqtest::TempDir data;
+    const Outcome game = Zavo("--headless --seconds 1 " + assets.Args() + " --data-dir " + data.Path().string());
+    EXPECT_EQ(game.status, 1) << game.output;
+    EXPECT_NE(game.output.find("/ads/video_seconds: expected a number"), std::string::npos) << game.output;
+}
+
 TEST(BadData, AServiceValueThatIsNotTextIsABadScriptLine) {
     zqtest::TempDir dir;
     zqtest::WriteFile(dir.Path() / "bad.script", "wait 0.1\nservice cloud.remote.key_inters \xff\xfe\nwait 3\n");
