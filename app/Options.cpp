@@ -19,7 +19,8 @@ headless options:
   --script FILE          play the actions of FILE (see README: tap, tap-at, wait, until, key, service)
   --autoplay MODE        play by itself: right, wrong or random
   --monkey N             N sessions of a player who taps anywhere, checking invariants every frame
-  --seed N               seed of autoplay, monkey and the service stand-ins (default 1)
+  --seed N               seed of autoplay, monkey, the service stand-ins and the game's own draws
+                         (default 1; a window without it draws the game's from the clock)
   --levels A-B           levels to autoplay (default 1-15)
   --seconds S            stop after S seconds of device time
   --trace FILE           write the trace as JSON Lines
@@ -85,6 +86,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             int s;
             if (!value(v) || !ToInt(v, s) || s < 0) { error = "--seed takes a whole number"; return false; }
             o.seed = static_cast<unsigned>(s);
+            o.seedGiven = true;
         } else if (a == "--progress") {
             if (!value(v) || !ToInt(v, o.progress) || o.progress < 0 || o.progress > 15) {
                 error = "--progress takes a number of passed levels from 0 to 15";

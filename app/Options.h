@@ -17,6 +17,7 @@ struct Options {
     int levelFrom = 1, levelTo = 15;
     bool levelsGiven = false;
     unsigned seed = 1;
+    bool seedGiven = false;  // the window draws a fresh game seed from the clock unless given
     int monkey = 0;
     int progress = -1;  // --progress N: start as a player who has passed N levels
 };

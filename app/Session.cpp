@@ -1,6 +1,7 @@
 #include "app/Session.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "app/Headless.h"
@@ -9,6 +10,7 @@
 #include "engine/scene/Template.h"
 #include "engine/storage/StoredSettings.h"
 #include "engine/ui/UiSystem.h"
+#include "game/common/Random.h"
 #include "game/core/IngameManager.h"
 #include "sdk/ads/AdsSdk.h"
 #include "sdk/cloud/CloudSdk.h"
@@ -36,6 +38,14 @@ bool LoadServices(const Options& o, std::string& error) {
     return true;
 }
 
+// The game's own draws (music, reminders, level effects): repeatable headless, fresh per window
+// start unless a seed is given.
+void SeedGame(const Options& o) {
+    const bool repeatable = o.headless || o.seedGiven;
+    game::Random::Seed(repeatable ? o.seed
+                                  : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+}
+
 }  // namespace
 
 void Session::RaiseProgress() {
@@ -56,6 +66,7 @@ bool Session::Boot() {
         std::fprintf(stderr, "zavo: %s\n", error.c_str());
         return false;
     }
+    SeedGame(m_Options);
     sdk::AdsSdk::Get().Reset();
 
     // A level template given on the command line is built in place of the selected level; it is

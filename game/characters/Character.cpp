@@ -139,7 +139,7 @@ void Character::OnMoveToTargetStart() {}
 
 void Character::OnMoveToTargetExecute() {
     const bool arrived = StepTowardsTarget();
-    SetBoolAnimator(m_WalkAnimationName, true);
+    if (!m_WalkAnimationName.empty()) SetBoolAnimator(m_WalkAnimationName, true);
     if (!arrived) return;
     TraceWalk("arrive", m_WalkAnimationName);
     // The callback may start the next walk at once, so it is taken before the state changes.
@@ -148,7 +148,9 @@ void Character::OnMoveToTargetExecute() {
     if (done) done();
 }
 
-void Character::OnMoveToTargetExit() { SetBoolAnimator(m_WalkAnimationName, false); }
+void Character::OnMoveToTargetExit() {
+    if (!m_WalkAnimationName.empty()) SetBoolAnimator(m_WalkAnimationName, false);
+}
 
 void Character::OnRunOutofDogStart() {}
 
@@ -220,7 +222,8 @@ void Character::ActiveTalkBubble(const zq::SpriteName& sp) {
 }
 
 void Character::ActiveTalkBubble(zq::SceneObject* obj) {
-    if (m_TalkingObject) zq::SceneObject::Destroy(m_TalkingObject.Get());
+    // The object already held is shown again, not destroyed first (a repeated line of talk).
+    if (m_TalkingObject && m_TalkingObject.Get() != obj) zq::SceneObject::Destroy(m_TalkingObject.Get());
     zq::SpriteRenderer* icon = m_TalkingIcon.Get();
     if (m_TalkingBubble) {
         m_TalkingBubble->SetActive(true);

@@ -71,10 +71,11 @@ public:
     virtual void SetBoolAnimator(const std::string& parameterName, bool b);
 
     // Walks to (target.x, target.y) keeping the actor's own z; a walk or chase in progress is
-    // replaced without its callback.
+    // replaced without its callback. An empty walk name moves the actor without any boolean.
     void StartMoveToTarget(zq::Vec3 target, float speed, const std::string& walkAnimationName,
                            zq::Callback callback = {});
     void SetMoveTarget(zq::Vec3 target);
+    // Ends a walk without its callback and clears its boolean (resets; a hidden actor too).
     void StopMoveToTarget();
     void StartDogChase(zq::Vec3 target, float speed, zq::Callback callback = {});
 

@@ -9,8 +9,8 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "game/common/EventManager.h"
+#include "game/common/Random.h"
 #include "game/core/GameManager.h"
-#include "sdk/core/ServiceConfig.h"
 
 namespace game {
 
@@ -38,9 +38,7 @@ void SoundManager::PlayIngameBG() {
         zq::Log::Error("SoundManager has no background music clips");
         return;
     }
-    const size_t n = m_BGAudioClips.size();
-    const size_t index = std::min(n - 1, static_cast<size_t>(sdk::ServiceConfig::Get().Uniform() * static_cast<double>(n)));
-    source->SetClip(m_BGAudioClips[index]);
+    source->SetClip(m_BGAudioClips[Random::Range(0, static_cast<int>(m_BGAudioClips.size()))]);
     source->Play();
 }
 

@@ -51,8 +51,7 @@ void Level::OpenSelectSituation() {
 
 void Level::PassSituation() {
     ++m_CurrentSitID;
-    IngameManager* manager = IngameManager::Instance();
-    PanelIngame* panel = manager ? manager->m_PanelIngame.Get() : nullptr;
+    PanelIngame* panel = Panel();
     if (panel && panel->m_UILevel) panel->m_UILevel->UpdateSituation(m_CurrentSitID);
 }
 

@@ -42,6 +42,9 @@ public:
     bool IsGoodToShowRescue() const { return m_CurrentSitID > 0; }
     int SituationCount() const { return static_cast<int>(m_Situations.size()); }
 
+    // The in-game panel; null outside a game scene.
+    static PanelIngame* Panel() { return Situation::Panel(); }
+
     // The hero walks to the current situation's start position and opens it on arrival.
     void MoveHeroToCurrentSituation(float speed, const std::string& walkAnimationName = "Walk");
 

@@ -25,16 +25,27 @@ void Situation::InitSituation() {
         if (StoreObject* o = s.Get()) o->Save();
 }
 
-void Situation::StartGame() {
+PanelIngame* Situation::Panel() {
     IngameManager* manager = IngameManager::Instance();
-    if (PanelIngame* panel = manager ? manager->m_PanelIngame.Get() : nullptr)
+    return manager ? manager->m_PanelIngame.Get() : nullptr;
+}
+
+void Situation::StartGame() {
+    if (PanelIngame* panel = Panel()) {
         panel->ActiveOptions(m_OptionSprites, zq::Callback::Member(this, &Situation::DoOption1),
                              zq::Callback::Member(this, &Situation::DoOption2));
+        if (!m_OptionSprite3.empty())
+            panel->ActiveOption3(m_OptionSprite3, zq::Callback::Member(this, &Situation::DoOption3));
+    }
     AnalysticManager::Instance()->LogPlaySituation(LevelID(), m_SituationID);
 }
 
-void Situation::ShowResult(int opt, bool isCorrect) {
+void Situation::MarkResult(int opt, bool isCorrect) {
     if (IngameManager* manager = IngameManager::Instance()) manager->ShowResult(opt, isCorrect);
+}
+
+void Situation::ShowResult(int opt, bool isCorrect) {
+    MarkResult(opt, isCorrect);
     if (isCorrect) {
         if (Character* hero = m_MainCharacter.Get()) hero->SetTriggerAnimator("Pass");
     } else {

@@ -19,6 +19,7 @@
 namespace game {
 
 class Level;
+class PanelIngame;
 
 class Situation : public zq::Behaviour {
 public:
@@ -27,6 +28,7 @@ public:
     zq::Ref<Level> m_Level;
     zq::Ref<zq::SceneObject> m_StartPosition;
     std::vector<zq::SpriteName> m_OptionSprites;
+    zq::SpriteName m_OptionSprite3;  // a third option's picture; none when empty
     std::vector<zq::Ref<StoreObject>> m_StoreObjects;
     bool IsReadyContinue = true;
 
@@ -36,6 +38,8 @@ public:
     virtual void DoOption2() {}
     virtual void DoOption3() {}
     virtual void ShowResult(int opt, bool isCorrect);
+    // Marks the option right or wrong on the panel, and nothing else: no "Pass" pose, no lose wait.
+    void MarkResult(int opt, bool isCorrect);
     virtual void PassSituation();
     virtual zq::Routine coOnWaitingShowLose();
     virtual void ResetSituation();
@@ -45,6 +49,9 @@ public:
     zq::Callback ReadyCallback();
     zq::Routine WaitUntilReady();
 
+    // The in-game panel; null outside a game scene.
+    static PanelIngame* Panel();
+
     // Where the hero stands while the options are shown.
     zq::Vec3 StartPosition() const;
     int LevelID() const;
@@ -53,6 +60,7 @@ public:
     static void Describe(B& b) {
         b.Field("m_StartPosition", &Situation::m_StartPosition);
         b.Field("m_OptionSprites", &Situation::m_OptionSprites);
+        b.Field("m_OptionSprite3", &Situation::m_OptionSprite3);
         b.Field("m_StoreObjects", &Situation::m_StoreObjects);
     }
 };

@@ -6,7 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneObject.h"
-#include "sdk/core/ServiceConfig.h"
+#include "game/common/Random.h"
 #include "sdk/notifications/NotificationService.h"
 
 namespace game {
@@ -65,7 +65,7 @@ void PushNotificationManager::ScheduleDailyPush() {
     };
     for (int day = 1; day <= kReminderDays; ++day) {
         // Each day draws on its own, so several days (or all ten) may carry the same text.
-        const size_t index = std::min(texts.size() - 1, static_cast<size_t>(sdk::ServiceConfig::Get().Uniform() * texts.size()));
+        const int index = Random::Range(0, static_cast<int>(texts.size()));
         ScheduleNotification(DayChannel(day), kTitle, texts[index], day * kDayMs);
     }
 }

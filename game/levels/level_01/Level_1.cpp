@@ -26,11 +26,6 @@ void Level_1::OpenSelectSituation() {
     m_BackgroundController->Run(false, 1);
 }
 
-void Level_1::MoveToNextSituation() {
-    TryShowInterstitial();
-    ExecuteMoveSituation();
-}
-
 void Level_1::ExecuteMoveSituation() {
     switch (m_CurrentSitID) {
         case 1: {

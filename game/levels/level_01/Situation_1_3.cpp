@@ -89,9 +89,13 @@ zq::Routine Situation_1_3::coOnWaitingWin() {
     m_Level->MoveToNextSituation();
 }
 
-// The police go back out of the picture; they reappear with the options a second later.
+// The police go back out of the picture; they reappear with the options a second later. A rescue
+// can come while they are still taking him away: their walks end here, or they would come back
+// hidden mid-walk and still playing it.
 void Situation_1_3::ResetSituation() {
     Situation::ResetSituation();
+    m_Police1->StopMoveToTarget();
+    m_Police2->StopMoveToTarget();
     m_MainCharacter->Transform().SetLocalScale({1, 1, 1});
     m_MainCharacter->SetPosition(StartPosition());
     IngameManager::Instance()->SetCameraOffsetX(1.5f);

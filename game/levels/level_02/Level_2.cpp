@@ -14,11 +14,6 @@ void Level_2::InitGame() {
     IngameManager::Instance()->SetCameraOffsetX(1.5f);
 }
 
-void Level_2::MoveToNextSituation() {
-    TryShowInterstitial();
-    ExecuteMoveSituation();
-}
-
 void Level_2::ExecuteMoveSituation() {
     Situation* next = GetCurrentSituation();
     switch (m_CurrentSitID) {

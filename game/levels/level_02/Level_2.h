@@ -17,7 +17,6 @@ public:
     static constexpr zq::Vec3 kPierPosition{124.5f, -2, 0};
 
     void InitGame() override;
-    void MoveToNextSituation() override;
     void ExecuteMoveSituation() override;
 
     void OnStartingSituation2();

@@ -3,9 +3,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/scene/SceneObject.h"
 #include "game/common/Yielders.h"
+#include "game/core/BlackCover.h"
 #include "game/core/IngameManager.h"
 #include "game/core/Level.h"
-#include "game/ui/PanelIngame.h"
 
 namespace game {
 
@@ -14,10 +14,6 @@ ZQ_REGISTER_BEHAVIOUR(Situation_2_1);
 namespace {
 
 IngameManager& Ingame() { return *IngameManager::Instance(); }
-
-void ShowBlackPanel(bool isShow) {
-    if (PanelIngame* panel = Ingame().m_PanelIngame.Get()) panel->ShowBlackPanel(isShow);
-}
 
 }  // namespace
 
@@ -50,13 +46,12 @@ void Situation_2_1::OnMovingInDoor() { StartRoutine(coWaitingMovingInMafiaRoom()
 zq::Routine Situation_2_1::coWaitingMovingInMafiaRoom() {
     m_Door->SetTrigger("AjarOpen");
     co_await Yielders::Get(1);
-    ShowBlackPanel(true);
-    co_await Yielders::Get(0.5f);
-    Ingame().SetCameraOffsetX(0);
     const zq::Vec3 room = m_MafiaRoomStartPos->Position();
-    m_MainCharacter->SetPosition(room);
-    Ingame().SetCameraPosition(m_MafiaRoomCameraPos->Position());
-    ShowBlackPanel(false);
+    co_await coBlackCut(0.5f, [&] {
+        Ingame().SetCameraOffsetX(0);
+        m_MainCharacter->SetPosition(room);
+        Ingame().SetCameraPosition(m_MafiaRoomCameraPos->Position());
+    });
     m_MainCharacter->StartMoveToTarget(room + zq::Vec3{4, 0, 0}, 4, "Walk",
                                        zq::Callback::Member(this, &Situation_2_1::MafiaNotice));
 }
@@ -89,13 +84,12 @@ void Situation_2_1::GoToDeck() { StartRoutine(coWaitingMovingToDeck()); }
 zq::Routine Situation_2_1::coWaitingMovingToDeck() {
     m_Door->SetTrigger("AjarCheck");
     co_await Yielders::Get(3.5f);
-    ShowBlackPanel(true);
-    co_await Yielders::Get(0.5f);
-    Ingame().SetCameraOffsetX(0);
-    const zq::Vec3 deck = m_DeckStartPos->Position();
-    m_MainCharacter->SetPosition(deck);
-    ShowBlackPanel(false);
-    Ingame().SetCameraPosition({deck.x, deck.y + 2, 0});
+    co_await coBlackCut(0.5f, [&] {
+        Ingame().SetCameraOffsetX(0);
+        const zq::Vec3 deck = m_DeckStartPos->Position();
+        m_MainCharacter->SetPosition(deck);
+        Ingame().SetCameraPosition({deck.x, deck.y + 2, 0});
+    });
     m_MainCharacter->SetTriggerAnimator("IdleSmile");
     co_await Yielders::Get(1);
     ShowResult(2, true);

@@ -27,11 +27,6 @@ zq::Routine Level_3::coWaitingStartGame() {
     OpenSelectSituation();
 }
 
-void Level_3::MoveToNextSituation() {
-    TryShowInterstitial();
-    ExecuteMoveSituation();
-}
-
 void Level_3::ExecuteMoveSituation() {
     switch (m_CurrentSitID) {
         case 1:

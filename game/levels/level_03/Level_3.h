@@ -17,7 +17,6 @@ public:
 
     void InitGame() override;
     void StartGame() override;
-    void MoveToNextSituation() override;
     void ExecuteMoveSituation() override;
 
     zq::Routine coWaitingInitGame();

@@ -7,7 +7,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "game/common/Yielders.h"
-#include "game/core/IngameManager.h"
 #include "game/core/Situation.h"
 
 namespace game {
@@ -30,7 +29,7 @@ zq::Routine SlideRoomPicture(zq::Ref<zq::SpriteRenderer> picture, float targetX)
 }
 
 void ShowCallResult(Situation& situation, int opt, bool isCorrect) {
-    if (IngameManager* manager = IngameManager::Instance()) manager->ShowResult(opt, isCorrect);
+    situation.MarkResult(opt, isCorrect);
     if (!isCorrect) situation.StartRoutine(situation.coOnWaitingShowLose());
 }
 

@@ -5,9 +5,9 @@
 #include "engine/scene/SceneObject.h"
 #include "game/characters/Character.h"
 #include "game/common/Yielders.h"
+#include "game/core/BlackCover.h"
 #include "game/core/IngameManager.h"
 #include "game/core/Level.h"
-#include "game/ui/PanelIngame.h"
 
 namespace game {
 
@@ -17,11 +17,6 @@ namespace {
 constexpr float kDoorRunSpeed = 6;
 const zq::Vec3 kOutsideCameraLift{0, 2.5f, 0};  // the camera looks at him from above the landing
 constexpr float kRoomCameraOffsetX = 1.5f;
-
-PanelIngame* Panel() {
-    IngameManager* manager = IngameManager::Instance();
-    return manager ? manager->m_PanelIngame.Get() : nullptr;
-}
 }  // namespace
 
 // The camera holds on the room while the hero runs about in it.
@@ -47,12 +42,11 @@ void Situation_3_3::DoOption1() {
 zq::Routine Situation_3_3::GoOutside() {
     IngameManager* manager = IngameManager::Instance();
     manager->ActiveCameraFollow(false);
-    if (PanelIngame* panel = Panel()) panel->ShowBlackPanel(true);
-    co_await Yielders::Get(1);
-    manager->SetCameraOffsetX(0);
-    m_MainCharacter->SetPosition(m_OutsidePos->Position());
-    manager->SetCameraPosition(m_OutsidePos->Position() + kOutsideCameraLift);
-    if (PanelIngame* panel = Panel()) panel->ShowBlackPanel(false);
+    co_await coBlackCut(1, [&] {
+        manager->SetCameraOffsetX(0);
+        m_MainCharacter->SetPosition(m_OutsidePos->Position());
+        manager->SetCameraPosition(m_OutsidePos->Position() + kOutsideCameraLift);
+    });
     co_await Yielders::Get(1);
     m_MainCharacter->SetTriggerAnimator("Fear");
     SetMafiaTrigger("Level_3_s3_o1");

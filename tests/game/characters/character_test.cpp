@@ -111,6 +111,17 @@ TEST_F(ActorTest, StopEndsAWalkWithoutItsCallbackAndClearsTheBoolean) {
     EXPECT_EQ(hero->m_CurrentState, "CharacterWaitState");
 }
 
+TEST_F(ActorTest, AWalkWithoutAWalkNameSetsNoBoolean) {
+    Character* tongs = MakeActor("Tongs", {0, 0, 0});
+    bool arrived = false;
+    tongs->StartMoveToTarget({1, 0, 0}, 4, "", [&] { arrived = true; });
+    StepUntil(arrived);
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(fx.trace.Count("bool"), 0u);
+    for (const auto& e : fx.trace.Find("log"))
+        EXPECT_EQ(e.value("text", "").find("animator"), std::string::npos) << e.dump();
+}
+
 TEST_F(ActorTest, SetMoveTargetRedirectsTheWalkInProgress) {
     Character* hero = MakeActor("Hero", {0, 0, 2});
     bool arrived = false;

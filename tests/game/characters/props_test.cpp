@@ -317,6 +317,11 @@ TEST_F(PropTest, TalkBubblesShowAPictureOrAnObjectInItsPlace) {
     EXPECT_FALSE(ticket->ActiveSelf());
     EXPECT_FALSE(bubble->ActiveSelf());
 
+    girl->ActiveTalkBubble(ticket);  // the one it already holds, as in a repeated line of talk
+    ASSERT_TRUE(ticket->IsAlive()) << "handing over the held object keeps it";
+    EXPECT_TRUE(ticket->ActiveSelf());
+    EXPECT_TRUE(bubble->ActiveSelf());
+
     girl->ActiveTalkBubble(zq::SpriteName{"talk_heart"});
     EXPECT_FALSE(ticket->IsAlive()) << "a new picture replaces the talking object for good";
 }

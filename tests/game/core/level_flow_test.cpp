@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "game/common/EventManager.h"
 #include "game/common/Yielders.h"
+#include "game/core/BlackCover.h"
 #include "game/core/IngameManager.h"
 #include "game/core/Level.h"
 #include "game/core/Situation.h"
@@ -33,6 +34,11 @@ public:
 
     void DoOption1() override { StartRoutine(coRight()); }
     void DoOption2() override { StartRoutine(coWrong()); }
+    // Marked right on the panel only: the story goes on by itself.
+    void DoOption3() override {
+        g_Steps.push_back("option 3");
+        MarkResult(3, true);
+    }
 
     zq::Routine coRight() {
         co_await game::Yielders::Get(1);
@@ -111,7 +117,8 @@ struct FlowTest : ::testing::Test {
         game::UIPanelSelect* select = panel->m_UIPanelSelect.Get();
         ASSERT_TRUE(select);
         if (option == 1) select->OnSelectOpt1();
-        else select->OnSelectOpt2();
+        else if (option == 2) select->OnSelectOpt2();
+        else select->OnSelectOpt3();
     }
     void StartAndReach(int situation) {
         panel->StartGame();
@@ -214,4 +221,43 @@ TEST_F(FlowTest, TheHeroWalksToTheFirstSituationAtThreeAndKeepsHisZ) {
     EXPECT_EQ(walks[0]["anim"], "Walk");
     Until("options.shown", {{"situation", 1}});
     EXPECT_FLOAT_EQ(CurrentLevel()->m_MainCharacter->Object().Position().z, 0.5f);
+}
+
+TEST_F(FlowTest, AThirdPictureAddsAThirdOptionWhoseMarkNeitherPassesNorLoses) {
+    CurrentLevel()->m_Situations[0]->m_OptionSprite3 = {"fixture_1c"};
+    StartAndReach(1);
+    auto shown = fx.trace.Find("options.shown", {{"situation", 1}});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]["sprites"], (zq::Json{"fixture_1a", "fixture_1b", "fixture_1c"}));
+    Choose(3);
+    EXPECT_EQ(g_Steps, std::vector<std::string>{"option 3"});
+    EXPECT_EQ(fx.trace.Count("result", {{"option", 3}, {"correct", true}}), 1u);
+    fx.Run(4);
+    EXPECT_EQ(fx.trace.Count("trigger", {{"object", "Zavo"}, {"name", "Pass"}}), 0u);
+    EXPECT_EQ(FilledDots(), 0);
+
+    CurrentLevel()->m_Situations[0]->MarkResult(2, false);
+    fx.Run(4);
+    EXPECT_EQ(fx.trace.Count("popup"), 0u) << "a wrong mark alone opens no popup";
+}
+
+TEST_F(FlowTest, ABlackCutActsBehindTheCoverAfterItsHold) {
+    game::Situation* s = CurrentLevel()->m_Situations[0].Get();
+    double acted = -1;
+    s->StartRoutine(game::coBlackCut(1, [&] {
+        acted = zq::Time::GameTime();
+        EXPECT_EQ(fx.trace.Count("trigger", {{"object", "BlackPanel"}, {"name", "Hide"}}), 0u) << "still covered";
+    }));
+    auto shows = fx.trace.Find("trigger", {{"object", "BlackPanel"}, {"name", "Show"}});
+    ASSERT_EQ(shows.size(), 1u) << "the cover goes on at once";
+    const double hidden = Until("trigger", {{"object", "BlackPanel"}, {"name", "Hide"}});
+    EXPECT_NEAR(acted - shows[0]["t"].get<double>(), 1.0, 0.02);
+    EXPECT_NEAR(hidden, acted, 0.001) << "off in the same frame";
+
+    // A cut whose owner goes during the hold never acts (and leaves the cover to the next build).
+    bool late = false;
+    s->StartRoutine(game::coBlackCut(1, [&] { late = true; }));
+    manager->ResetLevel(false);
+    fx.Run(2);
+    EXPECT_FALSE(late);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -8,6 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/StoredSettings.h"
 #include "game/common/EventManager.h"
+#include "game/common/Random.h"
 #include "game/common/SoundManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Keys.h"
@@ -103,4 +105,20 @@ TEST_F(SoundTest, PauseLeavesSilentMusicRunningAndStopLetsANewTrackStart) {
     sound->PlayIngameBG();
     EXPECT_TRUE(music->IsPlaying());
     EXPECT_EQ(SoundManager::Instance(), sound);
+}
+
+TEST_F(SoundTest, TheTrackFollowsTheGameSeed) {
+    auto trackFor = [&](uint64_t seed) {
+        sound->StopIngameBG();
+        game::Random::Seed(seed);
+        sound->PlayIngameBG();
+        return music->Clip();
+    };
+    std::set<std::string> seen;
+    for (uint64_t seed = 1; seed <= 12; ++seed) {
+        const std::string clip = trackFor(seed);
+        EXPECT_EQ(trackFor(seed), clip) << "seed " << seed << " repeats its track";
+        seen.insert(clip);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"music_a", "music_b"})) << "different starts may play either track";
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "game/services/PushNotificationManager.h"
+#include "game/common/Random.h"
 #include "sdk/core/ServiceConfig.h"
 #include "sdk/notifications/NotificationService.h"
 #include "tests/support/TestSupport.h"
@@ -100,7 +101,7 @@ TEST_F(PushTest, EveryTextCanBeDrawnAndEachDayDrawsOnItsOwn) {
     std::set<std::string> seen;
     bool someRunVaried = false;
     for (uint64_t seed = 1; seed <= 12; ++seed) {
-        sdk::ServiceConfig::Get().Seed(seed);
+        game::Random::Seed(seed);
         zqtest::TempDir fresh;
         AppStart start(fresh.Path(), kStart);
         std::set<std::string> run;
