@@ -204,16 +204,16 @@ RemoteValue RemoteConfig::Value(std::string_view key) const {
 void RemoteConfig::Load() {
     m_File = DataFile("remote_config.json");
     Json j;
-    switch (m_File.Load(j)) {
-        case DataFile::Read::Missing: return;
-        case DataFile::Read::Unreadable:
-            zq::Log::Info("remote_config.json is unreadable; starting without applied values");
-            return;
-        case DataFile::Read::Ok: break;
+    constexpr const char* kFresh = "starting without applied values";
+    if (m_File.Load(j, kFresh) != DataFile::Read::Ok) return;
+    const auto applied = j.find("applied");
+    const auto throttled = j.find("throttledUntil");
+    if ((applied != j.end() && !applied->is_object()) || (throttled != j.end() && !throttled->is_number_integer())) {
+        m_File.SetAside("\"applied\" must be an object and \"throttledUntil\" a whole number", kFresh);
+        return;
     }
-    if (auto it = j.find("applied"); it != j.end() && it->is_object()) m_Applied = *it;
-    if (auto it = j.find("throttledUntil"); it != j.end() && it->is_number_integer())
-        m_Info.throttledUntilMs = it->get<int64_t>();
+    if (applied != j.end()) m_Applied = *applied;
+    if (throttled != j.end()) m_Info.throttledUntilMs = throttled->get<int64_t>();
 }
 
 void RemoteConfig::Save() const {

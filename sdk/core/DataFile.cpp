@@ -1,9 +1,12 @@
 #include "sdk/core/DataFile.h"
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/scene/AssetFile.h"
 
 namespace sdk {
 
@@ -12,16 +15,42 @@ DataFile::DataFile(const std::string& name) {
         m_File = engine->Config().dataDir / name;
 }
 
-DataFile::Read DataFile::Load(nlohmann::json& out) const {
+DataFile::Read DataFile::Load(nlohmann::json& out, std::string_view consequence) const {
     if (m_File.empty()) return Read::Missing;
-    std::ifstream in(m_File);
+    std::ifstream in(m_File, std::ios::binary);
     if (!in) return Read::Missing;
     std::stringstream ss;
     ss << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return Read::Unreadable;
+    in.close();
+    nlohmann::json j;
+    std::vector<zq::AssetError> errors;
+    if (!zq::ParseJsonText(ss.str(), m_File.filename().string(), j, errors)) {
+        SetAside(errors.front().message, consequence);
+        return Read::Unreadable;
+    }
+    if (!j.is_object()) {
+        SetAside("not a JSON object", consequence);
+        return Read::Unreadable;
+    }
     out = std::move(j);
     return Read::Ok;
+}
+
+void DataFile::SetAside(std::string_view why, std::string_view consequence) const {
+    if (m_File.empty()) return;
+    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch()).count();
+    std::filesystem::path aside = m_File;
+    aside += ".damaged-" + std::to_string(stamp);
+    std::error_code ec;
+    std::filesystem::rename(m_File, aside, ec);
+    const std::string name = m_File.filename().string();
+    if (ec)
+        zq::Log::Error(name + " in the data dir could not be used (" + std::string(why) + ") nor moved aside (" +
+                       ec.message() + "); " + std::string(consequence));
+    else
+        zq::Log::Error(name + " in the data dir could not be used (" + std::string(why) + "); moved to " +
+                       aside.filename().string() + ", " + std::string(consequence));
 }
 
 void DataFile::Save(const nlohmann::json& content) const {

@@ -149,19 +149,14 @@ void NotificationService::ShowDue() {
 void NotificationService::Load() {
     m_File = DataFile("notifications.json");
     Json j;
-    switch (m_File.Load(j)) {
-        case DataFile::Read::Missing: return;
-        case DataFile::Read::Unreadable:
-            zq::Log::Info("notifications.json is unreadable; the phone starts with no notifications");
-            return;
-        case DataFile::Read::Ok: break;
-    }
+    constexpr const char* kFresh = "the phone starts with no notifications";
+    if (m_File.Load(j, kFresh) != DataFile::Read::Ok) return;
     try {
         for (auto& c : j.value("channels", Json::array())) m_Channels.push_back(ChannelFromJson(c));
         for (auto& s : j.value("pending", Json::array())) m_Pending.push_back(ScheduledFromJson(s));
         m_NextId = std::max(1, j.value("nextId", 1));
     } catch (const Json::exception& e) {
-        zq::Log::Info(std::string("notifications.json is damaged (") + e.what() + "); the phone starts with no notifications");
+        m_File.SetAside(e.what(), kFresh);
         m_Channels.clear();
         m_Pending.clear();
     }
