@@ -69,6 +69,9 @@ TEST(StoredSettings, ADamagedOrForeignFileIsMovedAsideNotDeleted) {
 }
 
 TEST(StoredSettings, AKilledWriterLeavesTheLastCommittedValue) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "no processes to kill in WebAssembly";
+#endif
     zqtest::TempDir dir;
     const auto file = dir.Path() / "settings.db";
     for (int round = 0; round < 5; ++round) {

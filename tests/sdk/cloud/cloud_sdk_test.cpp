@@ -38,6 +38,9 @@ struct CloudSdkTest : ::testing::Test {
 }  // namespace
 
 TEST_F(CloudSdkTest, ARequestEndsOnAWorkerAtTheDeviceFrameItIsDue) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser build has no worker threads: requests end on the main thread";
+#endif
     Set("cloud.dependencies", "\"missing\"");
     const auto mainThread = std::this_thread::get_id();
     std::atomic<bool> ranOnWorker{false};
