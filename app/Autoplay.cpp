@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Random.h"
+
 namespace app {
 
 namespace {
@@ -50,7 +52,7 @@ int Autoplay::ChooseOption(int situation, int count) {
             break;
         }
         case Mode::Random:
-            choice = std::uniform_int_distribution<int>(1, count)(m_Random);
+            choice = zq::UniformInt(m_Random, 1, count);
             break;
     }
     tried.insert(choice);

@@ -12,6 +12,7 @@
 #include "app/Headless.h"
 #include "app/Session.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "engine/storage/StoredSettings.h"
 #include "engine/ui/Button.h"
 #include "sdk/core/ServiceConfig.h"
@@ -137,7 +138,7 @@ struct RunTotals {
 std::optional<std::string> PlaySession(const Options& o, const fs::path& dataDir, unsigned seed, int session,
                                        RunTotals& totals, uint64_t& failedFrame) {
     std::mt19937 rng(seed);
-    auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
+    auto chance = [&](double p) { return zq::UniformUnit(rng) < p; };
 
     zq::EngineConfig config;
     config.assetsDir = AssetsDir(o);
@@ -169,13 +170,13 @@ std::optional<std::string> PlaySession(const Options& o, const fs::path& dataDir
     auto device = s.MakeDevice();
     Invariants check(engine, device, passedAtStart);
 
-    const int frames = std::uniform_int_distribution<int>(60 * 30, 60 * 240)(rng);
+    const int frames = zq::UniformInt(rng, 60 * 30, 60 * 240);
     int idle = 0;
     for (int f = 0; f < frames; ++f) {
         if (idle > 0) {
             --idle;
         } else {
-            const double r = std::uniform_real_distribution<double>(0, 1)(rng);
+            const double r = zq::UniformUnit(rng);
             if (r < 0.25) {
                 const char* name = kControls[rng() % std::size(kControls)];
                 if (auto rect = device.findControl(name)) {
@@ -197,7 +198,7 @@ std::optional<std::string> PlaySession(const Options& o, const fs::path& dataDir
                     default: break;
                 }
             }
-            idle = std::uniform_int_distribution<int>(0, 90)(rng);
+            idle = zq::UniformInt(rng, 0, 90);
         }
         device.frame();
         ++totals.frames;

@@ -64,9 +64,9 @@ float Utilss::GetShiftedAngle(int wayIndex, float baseAngle, float betweenAngle)
 }
 
 zq::Vec2 Utilss::GetPointOnRing(float aMinRadius, float aMaxRadius) {
-    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    auto unit = [] { return zq::UniformReal(rng(), -1.0f, 1.0f); };
     zq::Vec2 p;
-    do p = {unit(rng()), unit(rng())};
+    do p = {unit(), unit()};
     while (p.x * p.x + p.y * p.y > 1.0f);
     const float len = p.Length();
     const zq::Vec2 n = len > 0 ? p * (1.0f / len) : zq::Vec2{};
@@ -288,8 +288,7 @@ std::string Utilss::RandomString(int length) {
     std::string out;
     if (length <= 0) return out;
     out.reserve(static_cast<size_t>(length));
-    std::uniform_int_distribution<size_t> pick(0, kChars.size() - 1);
-    for (int i = 0; i < length; ++i) out.push_back(kChars[pick(random())]);
+    for (int i = 0; i < length; ++i) out.push_back(kChars[zq::UniformInt(random(), size_t{0}, kChars.size() - 1)]);
     return out;
 }
 

@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 
 namespace zq {
 class Text;
@@ -94,7 +95,7 @@ public:
     static void Shuffle(std::vector<T>& list) {
         size_t n = list.size();
         while (n > 1) {
-            const size_t k = std::uniform_int_distribution<size_t>(0, n - 1)(rng());
+            const size_t k = zq::UniformInt(rng(), size_t{0}, n - 1);
             --n;
             std::swap(list[k], list[n]);
         }
@@ -180,7 +181,7 @@ public:
             std::vector<value_type> values;
             std::mt19937 gen;
             size_t current = 0;
-            void Draw() { current = std::uniform_int_distribution<size_t>(0, values.size() - 1)(gen); }
+            void Draw() { current = zq::UniformInt(gen, size_t{0}, values.size() - 1); }
         };
         std::shared_ptr<State> m_State;
     };

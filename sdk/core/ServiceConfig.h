@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Random.h"
 #include "engine/scene/AssetFile.h"
 
 namespace sdk {
@@ -51,7 +52,7 @@ public:
     bool Set(std::string_view key, std::string_view value, std::string& error);
 
     // Deterministic draws for the stand-ins.
-    double Uniform() { return std::uniform_real_distribution<double>(0.0, 1.0)(m_Random); }
+    double Uniform() { return zq::UniformUnit(m_Random); }
     bool Chance(double p) { return p >= 1.0 || (p > 0.0 && Uniform() < p); }
 
 private:
