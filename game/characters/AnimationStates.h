@@ -5,6 +5,8 @@
 // the step's callback in every one of them on the actor's animator, so the callback runs on the
 // first exit of any bridged state after the trigger, and on every later one until replaced.
 
+#include <string>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/Callback.h"
 
@@ -29,6 +31,26 @@ public:
     zq::Callback m_ExitCallback;
     void OnStateEnter(zq::Animator& animator) override;
     void OnStateExit(zq::Animator& animator) override;
+};
+
+// A prop's look that follows its state: the named child of the animator's object is shown while the
+// state plays and hidden once it is left (with m_Show false, hidden while it plays and shown after).
+// A door's open doorway, a trap door's hole, the claws of a pair of tongs, a ship's raised canopy.
+class ShowChildInState : public zq::StateBehaviour {
+public:
+    std::string m_Child;
+    bool m_Show = true;
+    void OnStateEnter(zq::Animator& animator) override { Show(animator, m_Show); }
+    void OnStateExit(zq::Animator& animator) override { Show(animator, !m_Show); }
+
+    template <class B>
+    static void Describe(B& b) {
+        b.Field("m_Child", &ShowChildInState::m_Child);
+        b.Field("m_Show", &ShowChildInState::m_Show);
+    }
+
+private:
+    void Show(zq::Animator& animator, bool isShow) const;
 };
 
 }  // namespace game

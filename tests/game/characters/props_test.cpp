@@ -325,3 +325,32 @@ TEST_F(PropTest, TalkBubblesShowAPictureOrAnObjectInItsPlace) {
     girl->ActiveTalkBubble(zq::SpriteName{"talk_heart"});
     EXPECT_FALSE(ticket->IsAlive()) << "a new picture replaces the talking object for good";
 }
+
+// ---- a prop's look following its state ----------------------------------------------------------
+
+TEST(ShowChildInStateTest, AChildShowsWhileItsStatePlaysAndAnUnknownChildIsReported) {
+    zqtest::EngineFixture fx{ZQ_TEST_FIXTURES};
+    SceneObject* hatch = SceneObject::Create("Hatch");
+    SceneObject* hole = SceneObject::Create("Hole", hatch);
+    SceneObject* lid = SceneObject::Create("Lid", hatch);
+    hole->SetActive(false);
+    auto* a = hatch->Add<zq::Animator>();
+    a->SetController("animation/Hatch");
+    fx.Frames(1);
+    auto look = [&] { return std::string(hole->ActiveSelf() ? "hole" : "") + (lid->ActiveSelf() ? "lid" : ""); };
+    EXPECT_EQ(look(), "lid");
+
+    a->SetTrigger("Open");
+    fx.Frames(1);
+    EXPECT_EQ(look(), "hole");
+    fx.Run(1);
+    EXPECT_EQ(look(), "hole") << "held past the state's end";
+    a->SetTrigger("Close");
+    fx.Frames(1);
+    EXPECT_EQ(look(), "lid");
+
+    a->SetTrigger("Peek");
+    fx.Run(1);
+    EXPECT_EQ(look(), "lid");
+    EXPECT_GE(fx.trace.Count("log", {{"level", "error"}}), 1u) << "a child the data names and the prop lacks";
+}
