@@ -32,6 +32,7 @@ common options:
   --level RESOURCE       build that level template in place of the selected level (Levels/Level_Template)
   --progress N           start as a player who has passed N levels (raises the stored progress to N)
   --screenshot FILE      window mode: run --seconds S (default 1) and write a PNG of the last frame
+  --overlay              window mode: the developer overlay (animator states, markers); F3 toggles it
   --verbose              echo log lines to standard error
   --help                 this text
 
@@ -63,6 +64,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--verbose") o.verbose = true;
+        else if (a == "--overlay") o.overlay = true;
         else if (a == "--check-assets") o.checkAssets = true;
         else if (a == "--script") { if (!value(v)) return false; o.script = v; }
         else if (a == "--trace") { if (!value(v)) return false; o.trace = v; }

@@ -248,6 +248,7 @@ int RunWindow(const Options& o) {
     engine.GetTrace().AddSink([&](const zq::Json& e) { advert.Observe(e); });
 
     engine.System<zq::RenderSystem>().SetDrawListWanted(true);
+    window->ViewOptions().overlay = o.overlay;
     engine.System<zq::AudioSystem>().SetBackend(std::make_unique<zq::SdlAudio>());
     if (!screenshot) zq::Application::SetUrlOpener([](const std::string& url) { zq::OpenUrlWithSystem(url); });
 

@@ -12,8 +12,11 @@ namespace zq {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kShapes{"rect",    "roundrect", "circle", "ellipse", "triangle",
-                                                   "diamond", "star",      "figure", "bubble",  "cloud"};
+constexpr std::array<std::string_view, 11> kShapes{"rect",    "roundrect", "circle", "ellipse", "triangle", "diamond",
+                                                   "star",    "figure",    "bubble", "cloud",   "person"};
+constexpr std::array<std::string_view, 7> kHairStyles{"short", "long", "bun", "ponytail", "curly", "spiky", "bald"};
+constexpr std::array<std::string_view, 9> kHats{"none",   "cap",    "police", "fedora", "conductor",
+                                                "beanie", "helmet", "crown",  "bow"};
 constexpr std::array<std::string_view, 5> kPatterns{"none", "stripes", "dots", "checks", "bricks"};
 
 template <size_t N>
@@ -55,10 +58,103 @@ bool IsComment(const std::string& key) { return key.rfind("//", 0) == 0; }
 
 Color Darker(Color c) { return {c.r * 0.8f, c.g * 0.8f, c.b * 0.8f, c.a}; }
 
+// One code point from "U+1F415" or from the character itself (a trailing variation selector,
+// U+FE0F, is allowed and ignored). 0 when the text is neither.
+uint32_t ReadGlyph(const std::string& s) {
+    if (s.size() > 2 && (s[0] == 'U' || s[0] == 'u') && s[1] == '+') {
+        uint32_t v = 0;
+        for (size_t i = 2; i < s.size(); ++i) {
+            const char ch = s[i];
+            int d = -1;
+            if (ch >= '0' && ch <= '9') d = ch - '0';
+            else if (ch >= 'a' && ch <= 'f') d = ch - 'a' + 10;
+            else if (ch >= 'A' && ch <= 'F') d = ch - 'A' + 10;
+            if (d < 0 || i > 8) return 0;
+            v = v * 16 + static_cast<uint32_t>(d);
+        }
+        return v <= 0x10ffff ? v : 0;
+    }
+    std::vector<uint32_t> cps;
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return 0;
+        uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1fu) : n == 3 ? (c & 0x0fu) : (c & 0x07u);
+        for (size_t k = 1; k < n; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc >> 6) != 0x2) return 0;
+            cp = (cp << 6) | (cc & 0x3fu);
+        }
+        cps.push_back(cp);
+        i += n;
+    }
+    if (cps.size() == 2 && cps[1] == 0xfe0f) cps.pop_back();
+    return cps.size() == 1 ? cps[0] : 0;
+}
+
+template <size_t N, class E>
+void Choose(const std::array<std::string_view, N>& names, const Json& value, E& out, const char* what, const BindContext& c,
+            const std::string& p) {
+    const int i = value.is_string() ? IndexOf(names, value.get<std::string>()) : -1;
+    if (i < 0) c.Fail(p, std::string("unknown ") + what + " " + value.dump() + " (" + Join(names) + ")");
+    else out = static_cast<E>(i);
+}
+
+void ParsePerson(const Json& j, PersonLook& look, const BindContext& c, const std::string& path) {
+    if (!j.is_object()) return c.Fail(path, "expected the look of a person (an object), got " + JsonKind(j));
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
+        const Json& value = item.value();
+        if (IsComment(key)) continue;
+        const std::string p = path + "/" + PointerKey(key);
+        auto colour = [&](Color& out) { return FieldCodec<Color>::Read(value, out, c, p); };
+        auto flag = [&](bool& out) {
+            if (!value.is_boolean()) return c.Fail(p, "expected true or false, got " + JsonKind(value));
+            out = value.get<bool>();
+        };
+        if (key == "skin") colour(look.skin);
+        else if (key == "hair") colour(look.hair);
+        else if (key == "hairStyle") Choose(kHairStyles, value, look.hairStyle, "hair style", c, p);
+        else if (key == "shirt") colour(look.shirt);
+        else if (key == "trousers") colour(look.trousers);
+        else if (key == "skirt") look.hasSkirt = colour(look.skirt);
+        else if (key == "shoes") colour(look.shoes);
+        else if (key == "hat") Choose(kHats, value, look.hat, "hat", c, p);
+        else if (key == "hatColor") colour(look.hatColor);
+        else if (key == "tie") look.hasTie = colour(look.tie);
+        else if (key == "badge") look.hasBadge = colour(look.badge);
+        else if (key == "mask") look.hasMask = colour(look.mask);
+        else if (key == "beard") flag(look.beard);
+        else if (key == "moustache") flag(look.moustache);
+        else if (key == "glasses") flag(look.glasses);
+        else if (key == "shorts") flag(look.shorts);
+        else if (key == "boots") flag(look.boots);
+        else if (key == "build") {
+            if (!value.is_number() || !(value.get<float>() >= 0.6f && value.get<float>() <= 1.6f))
+                c.Fail(p, "expected a number from 0.6 to 1.6, got " + value.dump());
+            else look.build = value.get<float>();
+        } else {
+            c.Fail(p, "unknown key \"" + key + "\" of a person's look");
+        }
+    }
+}
+
+void ParsePoses(const Json& j, PoseOverrides& out, const BindContext& c, const std::string& path) {
+    if (!j.is_object()) return c.Fail(path, "expected poses by state name (an object), got " + JsonKind(j));
+    for (auto& [state, value] : j.items()) {
+        if (IsComment(state)) continue;
+        const std::string p = path + "/" + PointerKey(state);
+        const auto pose = value.is_string() ? PoseFromName(value.get<std::string>()) : std::nullopt;
+        if (!pose) c.Fail(p, "unknown pose " + value.dump() + " (poses: " + PoseNames() + ")");
+        else out.emplace_back(state, *pose);
+    }
+}
+
 void ParseSprite(const Json& j, SpriteDesc& d, const BindContext& c, const std::string& path) {
     if (!j.is_object()) return c.Fail(path, "expected a sprite description (an object), got " + JsonKind(j));
     bool patternColourGiven = false;
     bool shapeGiven = false;
+    bool personGiven = false;
     for (const auto& item : j.items()) {
         // Named, not a structured binding: the lambdas below capture them.
         const std::string& key = item.key();
@@ -109,18 +205,37 @@ void ParseSprite(const Json& j, SpriteDesc& d, const BindContext& c, const std::
             patternColourGiven = FieldCodec<Color>::Read(value, d.patternColor, c, p);
         } else if (key == "patternSpacing") {
             number(d.patternSpacing, 0.01f, 1000);
+        } else if (key == "glyph") {
+            d.glyph = value.is_string() ? ReadGlyph(value.get<std::string>()) : 0;
+            if (d.glyph == 0)
+                c.Fail(p, "expected one character of the emoji font, or its code point as \"U+1F415\", got " + value.dump());
+        } else if (key == "faces") {
+            if (value == "left") d.facesLeft = true;
+            else if (value == "right") d.facesLeft = false;
+            else c.Fail(p, "expected \"left\" or \"right\", got " + value.dump());
+        } else if (key == "developer") {
+            if (!value.is_boolean()) c.Fail(p, "expected true or false, got " + JsonKind(value));
+            else d.developer = value.get<bool>();
+        } else if (key == "person") {
+            personGiven = true;
+            ParsePerson(value, d.person, c, p);
+        } else if (key == "poses") {
+            ParsePoses(value, d.poses, c, p);
         } else {
             c.Fail(p, "unknown key \"" + key + "\" of a sprite description");
         }
     }
     if (!shapeGiven) c.Fail(path, "a sprite description needs a \"shape\" (" + Join(kShapes) + ")");
     if (!patternColourGiven) d.patternColor = Darker(d.fill);
+    if (personGiven && d.shape != SpriteShape::Person) c.Fail(path + "/person", "a person's look needs \"shape\": \"person\"");
 }
 
 }  // namespace
 
 std::string_view ShapeName(SpriteShape shape) { return kShapes[static_cast<size_t>(shape)]; }
 std::string_view PatternName(SpritePattern pattern) { return kPatterns[static_cast<size_t>(pattern)]; }
+std::string_view HairStyleName(HairStyle style) { return kHairStyles[static_cast<size_t>(style)]; }
+std::string_view HeadwearName(Headwear hat) { return kHats[static_cast<size_t>(hat)]; }
 
 std::vector<AssetError> SpriteLibrary::LoadDirectory(const std::filesystem::path& dir, const std::string& label) {
     std::vector<AssetError> errors;

@@ -27,6 +27,26 @@
 //                  the width, so a texture offset (in picture widths) visibly scrolls it
 //   patternColor   default a darker fill
 //   patternSpacing repeat distance in world units; default 1
+//   glyph          a picture from the colour emoji font (Noto Color Emoji): the character itself
+//                  ("🐕") or its code point ("U+1F415"), drawn to fit the size, keeping its aspect.
+//                  The shape and colours are what is drawn when the font is not installed, so
+//                  give them too (a brown ellipse for a dog).
+//   faces          "left" or "right" (default): the way the drawing looks. Actors face +x at a
+//                  positive x scale; a picture that looks left is mirrored to match. Most of the
+//                  font's animals and vehicles look left.
+//   developer      true: a developer's mark (start points, camera targets), drawn only in the
+//                  developer overlay
+//   person         with shape "person": a figure of a person whose limbs follow the animator
+//                  state of its actor (the nearest animator on its object or a parent). An object
+//                  of (all optional) skin, hair, shirt, trousers, skirt, shoes, hatColor, tie,
+//                  badge, mask: colours (skirt replaces the trousers; tie, badge and mask are
+//                  drawn only when given); hairStyle: short, long, bun, ponytail, curly, spiky,
+//                  bald; hat: none, cap, police, fedora, conductor, beanie, helmet, crown, bow;
+//                  beard, moustache, glasses, shorts, boots: true or false; build: width
+//                  factor 0.6..1.6 (1).
+//                  The figure stands in the description's size, feet on its lower edge.
+//   poses          { "StateName": "pose" }: poses for states whose names say nothing (see
+//                  engine/render/Pose.h for the poses and the words read from state names)
 // Keys starting with "//" are comments, at the top and inside descriptions.
 //
 // Files load in name order; a sprite name may be described once across all files. A file with
@@ -42,14 +62,44 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Pose.h"
 #include "engine/scene/Registry.h"
 
 namespace zq {
 
-enum class SpriteShape : uint8_t { Rect, RoundRect, Circle, Ellipse, Triangle, Diamond, Star, Figure, Bubble, Cloud };
+enum class SpriteShape : uint8_t { Rect, RoundRect, Circle, Ellipse, Triangle, Diamond, Star, Figure, Bubble, Cloud, Person };
 enum class SpritePattern : uint8_t { None, Stripes, Dots, Checks, Bricks };
 
+enum class HairStyle : uint8_t { Short, Long, Bun, Ponytail, Curly, Spiky, Bald };
+enum class Headwear : uint8_t { None, Cap, Police, Fedora, Conductor, Beanie, Helmet, Crown, Bow };
+
+// How a person figure looks. The hero's look comes from his skin's attachments instead.
+struct PersonLook {
+    Color skin{0.949f, 0.78f, 0.608f, 1};
+    Color hair{0.23f, 0.16f, 0.1f, 1};
+    HairStyle hairStyle = HairStyle::Short;
+    Color shirt{0.227f, 0.435f, 0.816f, 1};
+    Color trousers{0.294f, 0.227f, 0.165f, 1};
+    bool hasSkirt = false;
+    Color skirt{0.8f, 0.3f, 0.45f, 1};
+    Color shoes{0.18f, 0.14f, 0.12f, 1};
+    Headwear hat = Headwear::None;
+    Color hatColor{0.2f, 0.2f, 0.25f, 1};
+    bool hasTie = false;
+    Color tie{0.7f, 0.1f, 0.1f, 1};
+    bool hasBadge = false;
+    Color badge{1.0f, 0.85f, 0.29f, 1};
+    bool hasMask = false;  // a bandit's mask over the eyes
+    Color mask{0.08f, 0.08f, 0.1f, 1};
+    bool beard = false, moustache = false, glasses = false;
+    bool shorts = false, boots = false;
+    float build = 1;
+    bool operator==(const PersonLook&) const = default;
+};
+
 std::string_view ShapeName(SpriteShape shape);
+std::string_view HairStyleName(HairStyle style);
+std::string_view HeadwearName(Headwear hat);
 std::string_view PatternName(SpritePattern pattern);
 
 struct SpriteDesc {
@@ -68,6 +118,11 @@ struct SpriteDesc {
     SpritePattern pattern = SpritePattern::None;
     Color patternColor{0, 0, 0, 0.25f};
     float patternSpacing = 1;
+    uint32_t glyph = 0;  // a code point of the emoji font; 0: none
+    bool facesLeft = false;
+    bool developer = false;
+    PersonLook person;          // shape Person
+    PoseOverrides poses;        // state name -> pose
 };
 
 class SpriteLibrary {

@@ -110,7 +110,8 @@ void BuildShape(SpriteShape shape, Vec2 size, float corner, float ppu, std::vect
             c.centre = {0, -h * 0.05f};
             break;
         }
-        case SpriteShape::Figure: {
+        case SpriteShape::Figure:
+        case SpriteShape::Person: {
             // A person: a head over a rounded body with shoulders.
             const float headR = std::min(w * 0.3f, h * 0.17f);
             Ellipse({0, half.y - headR}, {headR, headR}, ppu, Next(out, used));

@@ -43,6 +43,11 @@ void ForEachCodePoint(std::string_view s, F&& f) {
     }
 }
 
+std::filesystem::path EmojiFont() {
+    if (const char* env = std::getenv("ZQ_EMOJI_FONT"); env && *env) return env;
+    return "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+}
+
 std::filesystem::path FontDir() {
     if (const char* env = std::getenv("ZQ_FONT_DIR"); env && *env) return env;
     return ZQ_FONT_DIR;
@@ -84,6 +89,89 @@ struct Painter::Impl {
         uint64_t used = 0;
     };
     std::unordered_map<std::string, Layout> layouts;
+
+    // The emoji font's pictures, premultiplied 0xAARRGGBB, each with its halvings (level 0 full).
+    struct Picture {
+        struct Level {
+            std::vector<uint32_t> pixels;
+            int w = 0, h = 0;
+        };
+        std::vector<Level> levels;  // empty: the font lacks the glyph
+    };
+    std::filesystem::path emojiFile;
+    TTF_Font* emoji = nullptr;
+    bool emojiMissing = false;
+    std::unordered_map<uint32_t, Picture> pictures;
+
+    const Picture* Emoji(uint32_t cp) {
+        auto it = pictures.find(cp);
+        if (it != pictures.end()) return it->second.levels.empty() ? nullptr : &it->second;
+        if (emojiMissing) return nullptr;
+        if (!emoji) {
+            // A bitmap font: 109 is the size its pictures were made at.
+            emoji = TTF_OpenFont(emojiFile.string().c_str(), 109);
+            if (!emoji) {
+                emojiMissing = true;
+                Log::Error("cannot open the emoji font " + emojiFile.string() + ": " + TTF_GetError() +
+                           "; things and animals are drawn as simple shapes");
+                return nullptr;
+            }
+        }
+        Picture& pic = pictures[cp];
+        if (!TTF_GlyphIsProvided32(emoji, cp)) return nullptr;
+        SDL_Surface* rendered = TTF_RenderGlyph32_Blended(emoji, cp, SDL_Color{255, 255, 255, 255});
+        if (!rendered) return nullptr;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(rendered);
+        if (!argb) return nullptr;
+        SDL_LockSurface(argb);
+        auto at = [&](int x, int y) {
+            return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch)[x];
+        };
+        // Trimmed to what is drawn, with a clear pixel all round so that smooth sampling fades
+        // the edge out.
+        int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
+        for (int y = 0; y < argb->h; ++y)
+            for (int x = 0; x < argb->w; ++x)
+                if ((at(x, y) >> 24) > 8) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        if (x1 >= x0) {
+            Picture::Level full;
+            full.w = x1 - x0 + 3;
+            full.h = y1 - y0 + 3;
+            full.pixels.assign(static_cast<size_t>(full.w) * full.h, 0);
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    const uint32_t p = at(x, y), a = p >> 24;
+                    const uint32_t r = ((p >> 16) & 0xffu) * a / 255, g = ((p >> 8) & 0xffu) * a / 255, b = (p & 0xffu) * a / 255;
+                    full.pixels[static_cast<size_t>(y - y0 + 1) * full.w + (x - x0 + 1)] = (a << 24) | (r << 16) | (g << 8) | b;
+                }
+            pic.levels.push_back(std::move(full));
+            while (pic.levels.back().w > 8 && pic.levels.back().h > 8) {
+                const Picture::Level& src = pic.levels.back();
+                Picture::Level half;
+                half.w = (src.w + 1) / 2;
+                half.h = (src.h + 1) / 2;
+                half.pixels.assign(static_cast<size_t>(half.w) * half.h, 0);
+                for (int y = 0; y < half.h; ++y)
+                    for (int x = 0; x < half.w; ++x) {
+                        uint32_t sum[4] = {0, 0, 0, 0};
+                        for (int k = 0; k < 4; ++k) {
+                            const int sx = std::min(2 * x + (k & 1), src.w - 1), sy = std::min(2 * y + (k >> 1), src.h - 1);
+                            const uint32_t p = src.pixels[static_cast<size_t>(sy) * src.w + sx];
+                            for (int ch = 0; ch < 4; ++ch) sum[ch] += (p >> (ch * 8)) & 0xffu;
+                        }
+                        uint32_t out = 0;
+                        for (int ch = 0; ch < 4; ++ch) out |= ((sum[ch] + 2) / 4) << (ch * 8);
+                        half.pixels[static_cast<size_t>(y) * half.w + x] = out;
+                    }
+                pic.levels.push_back(std::move(half));
+            }
+        }
+        SDL_UnlockSurface(argb);
+        SDL_FreeSurface(argb);
+        stats.textRenders++;
+        return pic.levels.empty() ? nullptr : &pic;
+    }
 
     Points a, b, c, reversed;
     std::vector<const Points*> rings;
@@ -241,17 +329,46 @@ Painter::Painter() : m(std::make_unique<Impl>()) {
     const auto dir = FontDir();
     m->faces[0].file = dir / "DejaVuSans-Bold.ttf";
     m->faces[1].file = dir / "DejaVuSans.ttf";
+    m->emojiFile = EmojiFont();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(m->emojiFile, ec)) {
+        m->emojiMissing = true;
+        Log::Info("no emoji font at " + m->emojiFile.string() + ": things and animals are drawn as simple shapes");
+    }
 }
 
 Painter::~Painter() {
     for (auto& face : m->faces)
         for (auto& [size, font] : face.sizes) TTF_CloseFont(font);
+    if (m->emoji) TTF_CloseFont(m->emoji);
     if (m->ownsTtf) TTF_Quit();
 }
 
 const Raster& Painter::Target() const { return m->raster; }
 const Painter::Stats& Painter::FrameStats() const { return m->last; }
 std::vector<Contour>& Painter::ScratchShapes() { return m->scratch; }
+bool Painter::HasEmoji() const { return !m->emojiMissing; }
+
+bool Painter::Glyph(uint32_t glyph, const Affine& map, Vec2 size, Color tint, bool mirror) {
+    if (glyph == 0 || tint.a <= 0.002f || size.x <= 0 || size.y <= 0) return false;
+    const Impl::Picture* pic = m->Emoji(glyph);
+    if (!pic) return false;
+    const auto& full = pic->levels.front();
+    // The box the picture takes, in picture units, keeping its aspect.
+    const float aspect = static_cast<float>(full.w) / static_cast<float>(full.h);
+    const float bw = std::min(size.x, size.y * aspect), bh = bw / aspect;
+    // The level with about one picture pixel per frame pixel (or more).
+    const float wantPx = bw * map.ScaleX();
+    size_t level = 0;
+    while (level + 1 < pic->levels.size() && static_cast<float>(pic->levels[level + 1].w) >= wantPx) ++level;
+    const auto& lv = pic->levels[level];
+    const float sx = (mirror ? -bw : bw) / static_cast<float>(lv.w), sy = -bh / static_cast<float>(lv.h);
+    const Vec2 origin = map({mirror ? bw * 0.5f : -bw * 0.5f, bh * 0.5f});
+    m->raster.Image(lv.pixels.data(), lv.w, lv.h, origin, map.ax * sx, map.ay * sy, Rgba::From(tint));
+    m->stats.shapes++;
+    return true;
+}
+
 bool Painter::HasFonts() const { return !m->faces[0].missing || !m->faces[1].missing; }
 
 void Painter::BeginFrame(int width, int height) {

@@ -7,6 +7,11 @@
 // tinted when drawn, and kept while they are in use; layouts of wrapped text are kept likewise, so
 // a steady frame measures and renders nothing. Without fonts the text is skipped (logged once).
 //
+// Pictures of things and animals come from the colour emoji font (Noto Color Emoji, a bitmap
+// font of 136 x 128 pictures at its one size, 109; ZQ_EMOJI_FONT names another file). Each
+// picture is rendered once, trimmed and kept with its halvings, and drawn smoothly at any size
+// and angle. Without the font a start logs one line and sprites fall back to their shapes.
+//
 // This header stays free of SDL so that the game's window code can draw its own overlays.
 // Painting is for one thread: the main one.
 
@@ -68,6 +73,13 @@ public:
     // Draws `text` inside the box; returns the box the text took.
     Rect Text(std::string_view text, const Rect& box, const TextStyle& style);
     bool HasFonts() const;
+
+    // A picture of the colour emoji font: code point `glyph`, fitted (keeping its aspect, centred)
+    // into the box of `size` units centred on the origin of `map` (picture units to pixels),
+    // mirrored when `mirror`, every colour multiplied by `tint`. False, drawing nothing, when the
+    // font or the glyph is missing: the caller then draws its simple shape.
+    bool Glyph(uint32_t glyph, const Affine& map, Vec2 size, Color tint, bool mirror = false);
+    bool HasEmoji() const;
 
     // Counters for the last frame (benchmarks, tests).
     struct Stats {

@@ -334,4 +334,57 @@ void Raster::Mask(const uint8_t* pixels, int w, int h, int pitch, int stride, in
     }
 }
 
+void Raster::Image(const uint32_t* pixels, int w, int h, Vec2 origin, Vec2 ex, Vec2 ey, Rgba tint) {
+    if (!pixels || w <= 0 || h <= 0 || tint.a == 0) return;
+    const float det = ex.x * ey.y - ex.y * ey.x;
+    if (std::fabs(det) < 1e-6f) return;
+    // Frame pixel -> picture pixel: the inverse of the placement.
+    const float ix = ey.y / det, iy = -ey.x / det, jx = -ex.y / det, jy = ex.x / det;
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const Vec2 corners[4] = {origin, origin + ex * fw, origin + ey * fh, origin + ex * fw + ey * fh};
+    float bx0 = corners[0].x, by0 = corners[0].y, bx1 = bx0, by1 = by0;
+    for (Vec2 p : corners) bx0 = std::min(bx0, p.x), by0 = std::min(by0, p.y), bx1 = std::max(bx1, p.x), by1 = std::max(by1, p.y);
+    const int y0 = std::max(m_Y0, static_cast<int>(std::floor(by0))), y1 = std::min(m_Y1, static_cast<int>(std::ceil(by1)));
+    const int x0 = std::max(m_X0, static_cast<int>(std::floor(bx0))), x1 = std::min(m_X1, static_cast<int>(std::ceil(bx1)));
+    // Tint in 0..256 per channel; alpha scales the colour too, the picture being premultiplied.
+    const uint32_t ta = static_cast<uint32_t>(tint.a) + (tint.a >> 7);
+    const uint32_t tr = (static_cast<uint32_t>(tint.r) + (tint.r >> 7)) * ta >> 8;
+    const uint32_t tg = (static_cast<uint32_t>(tint.g) + (tint.g >> 7)) * ta >> 8;
+    const uint32_t tb = (static_cast<uint32_t>(tint.b) + (tint.b >> 7)) * ta >> 8;
+    auto texel = [&](int u, int v) -> uint32_t {
+        if (u < 0 || v < 0 || u >= w || v >= h) return 0;
+        return pixels[static_cast<size_t>(v) * w + u];
+    };
+    for (int py = y0; py < y1; ++py) {
+        uint32_t* row = m_Pixels.data() + static_cast<size_t>(py) * m_W;
+        const float dy = static_cast<float>(py) + 0.5f - origin.y;
+        for (int px = x0; px < x1; ++px) {
+            const float dx = static_cast<float>(px) + 0.5f - origin.x;
+            // Texel centres sit at half coordinates.
+            const float u = dx * ix + dy * jx - 0.5f, v = dx * iy + dy * jy - 0.5f;
+            if (u <= -1 || v <= -1 || u >= fw || v >= fh) continue;
+            const int u0 = static_cast<int>(std::floor(u)), v0 = static_cast<int>(std::floor(v));
+            const uint32_t fu = static_cast<uint32_t>((u - static_cast<float>(u0)) * 256.0f);
+            const uint32_t fv = static_cast<uint32_t>((v - static_cast<float>(v0)) * 256.0f);
+            const uint32_t t00 = texel(u0, v0), t10 = texel(u0 + 1, v0), t01 = texel(u0, v0 + 1), t11 = texel(u0 + 1, v0 + 1);
+            if ((t00 | t10 | t01 | t11) == 0) continue;
+            const uint32_t w00 = (256 - fu) * (256 - fv), w10 = fu * (256 - fv), w01 = (256 - fu) * fv, w11 = fu * fv;
+            auto channel = [&](int shift) {
+                return (((t00 >> shift) & 0xffu) * w00 + ((t10 >> shift) & 0xffu) * w10 + ((t01 >> shift) & 0xffu) * w01 +
+                        ((t11 >> shift) & 0xffu) * w11) >> 16;
+            };
+            const uint32_t a = channel(24) * ta >> 8;
+            if (a == 0) continue;
+            const uint32_t r = channel(16) * tr >> 8, g = channel(8) * tg >> 8, b = channel(0) * tb >> 8;
+            const uint32_t inv = 255 - std::min(a, 255u);
+            uint32_t& d = row[px];
+            const uint32_t dr = (d >> 16) & 0xffu, dg = (d >> 8) & 0xffu, db = d & 0xffu;
+            d = Pack(static_cast<int>(std::min(255u, r + (dr * inv + 127) / 255)),
+                     static_cast<int>(std::min(255u, g + (dg * inv + 127) / 255)),
+                     static_cast<int>(std::min(255u, b + (db * inv + 127) / 255)));
+            m_Painted++;
+        }
+    }
+}
+
 }  // namespace zq::draw

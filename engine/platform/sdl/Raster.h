@@ -61,6 +61,11 @@ public:
     void Mask(const uint8_t* pixels, int w, int h, int pitch, int stride, int alphaOffset, float x, float y, Rgba color,
               float degrees = 0, Vec2 pivot = {});
 
+    // A colour picture (premultiplied 0xAARRGGBB, `w` x `h`, rows of `w`) sampled smoothly: the
+    // picture's pixel (u, v) lands on origin + u * ex + v * ey in the frame, so any affine
+    // placement (scaled, mirrored, turned) works. Every colour is multiplied by `tint`.
+    void Image(const uint32_t* pixels, int w, int h, Vec2 origin, Vec2 ex, Vec2 ey, Rgba tint);
+
     uint64_t PixelsPainted() const { return m_Painted; }
     uint64_t CellsMade() const { return m_CellsMade; }
     void ResetCount() { m_Painted = 0, m_CellsMade = 0; }

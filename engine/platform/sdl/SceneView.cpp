@@ -7,7 +7,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/sdl/PersonPainter.h"
 #include "engine/platform/sdl/SpritePainter.h"
+#include "engine/render/Pose.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderSystem.h"
@@ -50,38 +52,23 @@ SpriteDesc AttachmentShape(const Attachment& a) {
 
 Affine Shifted(const Affine& map, Vec2 local) { return {map(local), map.ax, map.ay}; }
 
-void Eyes(Painter& painter, const Affine& map, const Attachment& head, Color tint) {
-    static const SpriteDesc white = [] {
-        SpriteDesc d;
-        d.shape = SpriteShape::Ellipse;
-        d.fill = {1, 1, 1, 1};
-        d.hasOutline = true;
-        d.outline = {0.114f, 0.169f, 0.325f, 1};
-        d.outlineWidth = 0.02f;
-        return d;
-    }();
-    static const SpriteDesc pupil = [] {
-        SpriteDesc d;
-        d.shape = SpriteShape::Circle;
-        d.fill = {0.09f, 0.1f, 0.2f, 1};
-        return d;
-    }();
-    static const SpriteDesc mouth = [] {
-        SpriteDesc d;
-        d.shape = SpriteShape::Ellipse;
-        d.fill = {0.55f, 0.18f, 0.2f, 1};
-        return d;
-    }();
-    const float w = head.size.x, h = head.size.y;
-    const float look = w * 0.1f;  // both eyes turn towards +x, the way a figure of positive scale faces
-    for (float side : {-1.0f, 1.0f}) {
-        const Vec2 c{head.offset.x + look + side * w * 0.16f, head.offset.y + h * 0.06f};
-        DrawSprite(painter, {&white, {}, {w * 0.2f, h * 0.26f}, Shifted(map, c), tint, {}, 1, ImageFill::Horizontal, false});
-        DrawSprite(painter, {&pupil, {}, {w * 0.1f, w * 0.1f}, Shifted(map, {c.x + w * 0.035f, c.y - h * 0.01f}), tint, {}, 1,
-                             ImageFill::Horizontal, false});
-    }
-    DrawSprite(painter, {&mouth, {}, {w * 0.18f, h * 0.07f}, Shifted(map, {head.offset.x + look, head.offset.y - h * 0.22f}),
-                         tint, {}, 1, ImageFill::Horizontal, false});
+// The animator that moves a picture: its object's, or the nearest one above it (an actor's
+// figure is a child of the actor that carries the animator).
+const Animator* AnimatorOf(const SceneObject* object) {
+    for (int depth = 0; object && depth < 4; ++depth, object = object->Parent())
+        if (const Animator* a = object->Get<Animator>()) return a;
+    return nullptr;
+}
+
+Affine Turned(const Affine& map, Vec2 local, float degrees) {
+    const float a = degrees * kPi / 180.0f, c = std::cos(a), s = std::sin(a);
+    return {map(local), map.ax * c + map.ay * s, map.ay * c - map.ax * s};
+}
+
+bool IsFigureSlot(std::string_view slot) {
+    for (std::string_view known : {"head", "hair", "body", "dress", "quan", "shoes", "hat", "mask"})
+        if (slot == known) return true;
+    return false;
 }
 
 void Tag(Painter& painter, std::string_view text, Vec2 centre, float size) {
@@ -93,11 +80,6 @@ void Tag(Painter& painter, std::string_view text, Vec2 centre, float size) {
     style.color = kCream;
     style.wrap = false;
     painter.Text(text, pill, style);
-}
-
-bool IsMoving(std::string_view state) {
-    auto has = [&](std::string_view w) { return state.find(w) != std::string_view::npos; };
-    return has("Walk") || has("Run") || has("walk") || has("run");
 }
 
 }  // namespace
@@ -165,9 +147,21 @@ void SceneView::DrawWorld(Engine& engine, Painter& painter, const Viewport& vp, 
                 Affine map = Affine::Place(centre, {ppu * std::fabs(item.scale.x), ppu * std::fabs(item.scale.y)},
                                            item.rotation, item.scale.x < 0);
                 if (item.scale.y < 0) map.ay = map.ay * -1.0f;
+                if (item.sprite && item.sprite->developer && !options.overlay) break;
                 SpriteDraw sd;
                 sd.desc = item.sprite;
                 sd.name = item.spriteName;
+                if (item.sprite && item.sprite->shape == SpriteShape::Person) {
+                    if (const Animator* animator = AnimatorOf(item.object)) {
+                        sd.pose = PoseForState(animator->CurrentStateName(), &item.sprite->poses);
+                        sd.poseTime = animator->CurrentStateTime();
+                        if (options.overlay) {
+                            const float tagSize = std::max(9.0f, 20 * vp.scale);
+                            const float feet = item.size.y * 0.5f * ppu * std::fabs(item.scale.y);
+                            Tag(painter, animator->CurrentStateName(), {centre.x, centre.y + feet + tagSize * 1.4f}, tagSize);
+                        }
+                    }
+                }
                 sd.size = item.size;
                 sd.map = map;
                 sd.tint = tint;
@@ -181,17 +175,12 @@ void SceneView::DrawWorld(Engine& engine, Painter& painter, const Viewport& vp, 
                 const auto* skeleton = static_cast<const Skeleton*>(item.source);
                 const Animator* animator = item.object ? item.object->Get<Animator>() : nullptr;
                 const std::string_view state = animator ? animator->CurrentStateName() : std::string_view{};
-                float bob = 0, swing = 0;
-                if (animator && IsMoving(state)) {
-                    const float phase = animator->CurrentStateTime() * 2 * kPi * 1.6f;
-                    bob = 0.09f * std::fabs(std::sin(phase));
-                    swing = 0.16f * std::sin(phase);
-                }
                 Affine map = Affine::Place(centre, {ppu * std::fabs(item.scale.x), ppu * std::fabs(item.scale.y)},
                                            item.rotation, item.scale.x < 0);
                 if (item.scale.y < 0) map.ay = map.ay * -1.0f;
-                DrawFigure(painter, *skeleton, map, tint, sprites, bob, swing);
-                if (options.stateTags && !state.empty()) {
+                DrawFigure(painter, *skeleton, map, tint, sprites, PoseForState(state),
+                           animator ? animator->CurrentStateTime() : 0);
+                if (options.overlay && !state.empty()) {
                     const float tagSize = std::max(9.0f, 20 * vp.scale);
                     Tag(painter, state, {centre.x, centre.y + tagSize * 1.4f}, tagSize);
                 }
@@ -211,47 +200,74 @@ void SceneView::DrawWorld(Engine& engine, Painter& painter, const Viewport& vp, 
 }
 
 void SceneView::DrawFigure(Painter& painter, const Skeleton& skeleton, const Affine& map, Color tint,
-                           const SpriteLibrary* sprites, float bob, float swing) {
+                           const SpriteLibrary* sprites, Pose pose, float time) {
+    // The skin's parts tell the figure's look: the head's colour is the skin, the body the
+    // shirt, "quan" the trousers (short ones end above the knee), a dress is a skirt under a top
+    // of its colour, a hair slot gives long hair; the rest is drawn where the skin puts it.
     const Attachment* head = skeleton.AttachmentOf("head");
+    const Attachment* hair = skeleton.AttachmentOf("hair");
+    const Attachment* body = skeleton.AttachmentOf("body");
+    const Attachment* dress = skeleton.AttachmentOf("dress");
+    const Attachment* quan = skeleton.AttachmentOf("quan");
+    const Attachment* shoes = skeleton.AttachmentOf("shoes");
+    const Attachment* hat = skeleton.AttachmentOf("hat");
+    const Attachment* mask = skeleton.AttachmentOf("mask");
+    if (!head) {
+        for (const SlotAttachment& sa : skeleton.Attachments()) {
+            const Attachment& a = sa.attachment;
+            const SpriteDesc* desc = !a.sprite.empty() && sprites ? sprites->Find(a.sprite.name) : nullptr;
+            const SpriteDesc shape = AttachmentShape(a);
+            DrawSprite(painter, {a.sprite.empty() ? &shape : desc, a.sprite.name, a.size, Shifted(map, a.offset),
+                                 a.sprite.empty() ? tint : Multiply(a.color, tint), {}, 1, ImageFill::Horizontal, !a.sprite.empty()});
+        }
+        return;
+    }
+    PersonLook look;
+    const float top = head->offset.y + head->size.y * 0.5f;
+    look.skin = head->sprite.empty() ? head->color : look.skin;
+    look.hair = hair ? hair->color : Color{0.36f, 0.23f, 0.12f, 1};
+    look.hairStyle = hair ? HairStyle::Long : HairStyle::Short;
+    if (body) look.shirt = body->color;
+    else if (dress) look.shirt = dress->color;
+    if (dress && !quan) look.hasSkirt = true, look.skirt = dress->color, look.shirt = Shade(dress->color, 1.08f);
+    if (quan) {
+        look.trousers = quan->color;
+        look.shorts = quan->offset.y - quan->size.y * 0.5f > 0.15f * top;
+    }
+    if (shoes) {
+        look.shoes = shoes->color;
+        look.boots = shoes->size.y > 0.2f;
+    }
+    if (hat && hat->sprite.empty()) {
+        look.hatColor = hat->color;
+        look.hat = hat->size.x >= head->size.x * 1.2f ? Headwear::Fedora : Headwear::Cap;
+    }
+    if (mask && mask->sprite.empty()) look.hasMask = true, look.mask = mask->color;
+    if (body) look.build = std::clamp(body->size.x / (0.42f * top), 0.7f, 1.5f);
+
+    PersonDraw person;
+    person.look = &look;
+    person.pose = pose;
+    person.time = time;
+    person.height = top;
+    person.headShare = head->size.y / top;
+    person.map = map;
+    person.tint = tint;
+    DrawPerson(painter, person);
+
+    // Pictures worn on the head move with it; parts the figure does not know stay where the skin
+    // puts them.
+    const PersonRig rig = PosePerson(person);
     for (const SlotAttachment& sa : skeleton.Attachments()) {
         const Attachment& a = sa.attachment;
-        const Affine at = Shifted(map, {a.offset.x, a.offset.y + bob});
-        // Arms belong to the shirt or dress: in its colour, hands in the skin's, behind the
-        // body so that its outline covers the shoulders. They swing while the figure walks.
-        if ((sa.slot == "body" || (sa.slot == "dress" && !skeleton.AttachmentOf("body"))) && a.sprite.empty()) {
-            const bool dress = sa.slot == "dress";
-            const float armW = a.size.x * 0.2f, armL = a.size.y * (dress ? 0.6f : 0.78f);
-            const float shoulderX = dress ? a.size.x * 0.24f : a.size.x * 0.5f;
-            const float shoulderY = a.offset.y + a.size.y * (dress ? 0.42f : 0.38f) + bob;
-            Attachment arm;
-            arm.shape = "capsule";
-            arm.color = Shade(a.color, 0.88f);
-            arm.size = {armW, armL};
-            Attachment hand;
-            hand.shape = "circle";
-            hand.color = head ? head->color : Shade(a.color, 1.3f);
-            hand.size = {armW * 1.25f, armW * 1.25f};
-            for (float side : {-1.0f, 1.0f}) {
-                const float sway = side * swing;
-                const Vec2 c{a.offset.x + side * shoulderX + sway * 0.5f, shoulderY - armL * 0.5f};
-                const SpriteDesc armDesc = AttachmentShape(arm), handDesc = AttachmentShape(hand);
-                DrawSprite(painter, {&armDesc, {}, arm.size, Shifted(map, c), tint, {}, 1, ImageFill::Horizontal, false});
-                DrawSprite(painter, {&handDesc, {}, hand.size, Shifted(map, {c.x + sway * 0.5f, c.y - armL * 0.5f}), tint, {},
-                                     1, ImageFill::Horizontal, false});
-            }
-        }
-        if (!a.sprite.empty()) {
-            const SpriteDesc* desc = sprites ? sprites->Find(a.sprite.name) : nullptr;
-            DrawSprite(painter, {desc, a.sprite.name, a.size, at, Multiply(a.color, tint)});
-        } else {
-            const SpriteDesc desc = AttachmentShape(a);
-            DrawSprite(painter, {&desc, {}, a.size, at, tint, {}, 1, ImageFill::Horizontal, false});
-        }
-        if (sa.slot == "head") {
-            Attachment face = a;
-            face.offset.y += bob;
-            Eyes(painter, map, face, tint);
-        }
+        const bool known = IsFigureSlot(sa.slot);
+        if (known && a.sprite.empty()) continue;
+        const SpriteDesc* desc = !a.sprite.empty() && sprites ? sprites->Find(a.sprite.name) : nullptr;
+        const SpriteDesc shape = AttachmentShape(a);
+        const bool onHead = sa.slot == "hat" || sa.slot == "mask" || sa.slot == "hair" || sa.slot == "head";
+        const Vec2 at = onHead ? rig.head + (a.offset - head->offset) : a.offset;
+        DrawSprite(painter, {a.sprite.empty() ? &shape : desc, a.sprite.name, a.size, Turned(map, at, onHead ? rig.bodyTurn : 0),
+                             a.sprite.empty() ? tint : Multiply(a.color, tint), {}, 1, ImageFill::Horizontal, !a.sprite.empty()});
     }
 }
 
@@ -304,7 +320,10 @@ void SceneView::DrawInterface(Engine& engine, Painter& painter, const Viewport& 
                 const bool mirror = el.object->LocalScale().x < 0;
                 const Vec2 feet{px.x + px.w * 0.5f - (x0 + x1) * 0.5f * s * (mirror ? -1.0f : 1.0f),
                                 px.y + px.h * 0.91f + y0 * s};
-                DrawFigure(painter, *figure, Affine::Place(feet, {s, s}, 0, mirror), {1, 1, 1, 1}, &sprites, 0, 0);
+                const Animator* animator = el.object->Get<Animator>();
+                DrawFigure(painter, *figure, Affine::Place(feet, {s, s}, 0, mirror), {1, 1, 1, 1}, &sprites,
+                           animator ? PoseForState(animator->CurrentStateName()) : Pose::Stand,
+                           animator ? animator->CurrentStateTime() : 0);
             }
         }
         if (el.text && !el.text->GetText().empty()) {

@@ -6,18 +6,18 @@
 // where the window's shape differs (a phone game keeps its composition). Everything is painted
 // inside that screen; the bars get the frame of the game's palette.
 //
-// Actors are skeleton figures: each slot's attachment as a shape with a darker rim, arms in the
-// colour of the shirt or dress, eyes on the head that look the way the figure faces (the sign of
-// its x scale), a gentle bob and swinging arms while walking,
-// and the animator's current state written on a small tag under the feet so that a player (or a
-// developer) can read what the actor is doing. Figures on the interface (popup portraits) are
-// fitted into their rectangle, feet down.
+// People (skeleton figures and "person" sprites) are posed figures whose limbs follow their
+// animator's state (PersonPainter.h); things and animals come from the emoji font where their
+// description names a glyph. The developer overlay (Options::overlay) adds the animator's state
+// on a tag under each actor and the developer's marks (sprites described as "developer").
+// Figures on the interface (popup portraits) are fitted into their rectangle, feet down.
 
 #include <cstdint>
 #include <optional>
 
 #include "engine/core/Math.h"
 #include "engine/platform/sdl/Painter.h"
+#include "engine/render/Pose.h"
 
 namespace zq {
 class Engine;
@@ -42,7 +42,7 @@ struct Viewport {
 class SceneView {
 public:
     struct Options {
-        bool stateTags = true;       // the animator state under each actor
+        bool overlay = false;        // the developer overlay: state names, start points, markers
         std::optional<Vec2> hover;   // pointer, reference pixels: the button under it lights up
     };
 
@@ -54,10 +54,10 @@ public:
     void DrawWorld(Engine& engine, Painter& painter, const Viewport& viewport, const Options& options);
     void DrawInterface(Engine& engine, Painter& painter, const Viewport& viewport, const Options& options);
 
-    // A figure with `map` taking its local units (feet at the origin, y up) to pixels; `bob`
-    // lifts it and `swing` moves its arms (units), for walking.
+    // A skeleton's figure with `map` taking its local units (feet at the origin, y up) to
+    // pixels, posed (`time`: seconds in the pose).
     static void DrawFigure(Painter& painter, const Skeleton& skeleton, const Affine& map, Color tint,
-                           const SpriteLibrary* sprites, float bob, float swing);
+                           const SpriteLibrary* sprites, Pose pose, float time);
 };
 
 }  // namespace zq::draw

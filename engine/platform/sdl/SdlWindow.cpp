@@ -175,6 +175,8 @@ bool SdlWindow::PumpEvents(Input& input) {
                 if (e.key.keysym.sym == SDLK_F11) {
                     const bool full = (SDL_GetWindowFlags(m_Sdl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
                     SDL_SetWindowFullscreen(m_Sdl->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                } else if (e.key.keysym.sym == SDLK_F3) {
+                    m_ViewOptions.overlay = !m_ViewOptions.overlay;
                 } else if (auto k = KeyOf(e.key.keysym.sym)) {
                     input.QueueKey(*k);
                 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/platform/sdl/PersonPainter.h"
+
 namespace zq::draw {
 
 namespace {
@@ -166,6 +168,20 @@ void DrawSprite(Painter& painter, const SpriteDraw& given) {
     Scratch& s = Buffers();
     const float ppu = sd.map.MinScale();
     if (ppu * std::max(sd.size.x, sd.size.y) < 0.5f) return;
+
+    if (d.glyph && sd.fill >= 0.999f && painter.Glyph(d.glyph, sd.map, sd.size, sd.tint, d.facesLeft)) return;
+    if (d.shape == SpriteShape::Person && sd.fill >= 0.999f) {
+        PersonDraw person;
+        person.look = &d.person;
+        person.pose = sd.pose;
+        person.time = sd.poseTime;
+        person.height = sd.size.y;
+        person.map = sd.map;
+        person.map.origin = sd.map({0, -sd.size.y * 0.5f});
+        person.tint = sd.tint;
+        DrawPerson(painter, person);
+        return;
+    }
 
     BuildShape(d.shape, sd.size, d.corner, std::max(sd.map.ScaleX(), sd.map.ScaleY()), s.local);
     s.px.resize(s.local.size());

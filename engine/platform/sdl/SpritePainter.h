@@ -3,12 +3,16 @@
 // offset), a partial fill for bars and dials, and its icon and caption, so that an option card
 // reads as what it offers. A name without a description is drawn as an unmistakable placeholder
 // that names it, so missing data shows on screen instead of leaving a hole.
+//
+// A description with a glyph is drawn from the emoji font instead of its shape when the font has
+// it; a person is drawn as a posed figure standing in the picture's box.
 
 #include <string_view>
 
 #include "engine/core/Math.h"
 #include "engine/platform/sdl/Geometry.h"
 #include "engine/platform/sdl/Painter.h"
+#include "engine/render/Pose.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Image.h"
 
@@ -26,6 +30,8 @@ struct SpriteDraw {
     bool text = true;                  // draw icon and caption
     float textAngle = 0;               // degrees clockwise on the screen
     const Rect* cull = nullptr;        // pixels: pattern pieces outside are skipped
+    Pose pose = Pose::Stand;           // a person's pose, and the seconds it has been held
+    float poseTime = 0;
 };
 
 void DrawSprite(Painter& painter, const SpriteDraw& sprite);

@@ -46,6 +46,55 @@ TEST(SpriteLibraryTest, ReadsEveryKeyOfADescription) {
     EXPECT_EQ(lib.Find("nothing"), nullptr);
 }
 
+TEST(SpriteLibraryTest, ReadsGlyphsPeopleAndDeveloperMarks) {
+    SpriteLibrary lib;
+    auto errors = lib.LoadJson(Json::parse(R"({"sprites": {
+        "dog":    {"shape": "ellipse", "glyph": "🐕", "faces": "left"},
+        "heart":  {"shape": "circle", "glyph": "❤️"},
+        "car":    {"shape": "rect", "glyph": "U+1F697"},
+        "mark":   {"shape": "diamond", "developer": true},
+        "girl":   {"shape": "person", "size": [1, 1.9],
+                   "person": {"skin": "#f5d0b0", "hair": "#e0b040", "hairStyle": "ponytail", "skirt": "#e86a9a",
+                              "hat": "bow", "glasses": true, "build": 0.9},
+                   "poses": {"Knit": "sit", "Idle2": "sad"}}
+    }})"),
+                               "assets/Sprites/Test.json");
+    ASSERT_TRUE(errors.empty()) << Describe(errors);
+    EXPECT_EQ(lib.Find("dog")->glyph, 0x1F415u);
+    EXPECT_TRUE(lib.Find("dog")->facesLeft);
+    EXPECT_EQ(lib.Find("heart")->glyph, 0x2764u) << "the emoji variation selector is dropped";
+    EXPECT_EQ(lib.Find("car")->glyph, 0x1F697u);
+    EXPECT_FALSE(lib.Find("car")->facesLeft);
+    EXPECT_TRUE(lib.Find("mark")->developer);
+    EXPECT_FALSE(lib.Find("dog")->developer);
+    const SpriteDesc* girl = lib.Find("girl");
+    EXPECT_EQ(girl->shape, SpriteShape::Person);
+    EXPECT_EQ(girl->person.hairStyle, HairStyle::Ponytail);
+    EXPECT_EQ(girl->person.hat, Headwear::Bow);
+    EXPECT_TRUE(girl->person.hasSkirt);
+    EXPECT_FALSE(girl->person.hasTie);
+    EXPECT_TRUE(girl->person.glasses);
+    EXPECT_FLOAT_EQ(girl->person.build, 0.9f);
+    EXPECT_EQ(PoseForState("Knit", &girl->poses), Pose::Sit);
+    EXPECT_EQ(PoseForState("Idle2", &girl->poses), Pose::Sad);
+    EXPECT_EQ(PoseForState("Idle", &girl->poses), Pose::Stand);
+}
+
+TEST(SpriteLibraryTest, AStateNamesItsPoseByTheWordsInIt) {
+    const std::pair<const char*, Pose> cases[] = {
+        {"Idle", Pose::Stand},      {"IdleSmile", Pose::Stand}, {"Walk", Pose::Walk},     {"WalkDog", Pose::Walk},
+        {"WalkScare", Pose::Walk},  {"Run", Pose::Run},         {"RunBack", Pose::Run},   {"HurryRun", Pose::Run},
+        {"DogChase", Pose::Run},    {"Fall", Pose::Fall},       {"Slapped", Pose::Fall},  {"Hide", Pose::Crouch},
+        {"Float", Pose::Swim},      {"Swim", Pose::Swim},       {"Sleep", Pose::Lie},     {"SleepDetect", Pose::Lie},
+        {"Sit", Pose::Sit},         {"Pass", Pose::Cheer},      {"Fear", Pose::Fear},     {"Suprise", Pose::Fear},
+        {"PhoneTalk", Pose::Talk},  {"Call-Rose", Pose::Talk},  {"Think", Pose::Think},   {"Punch", Pose::Punch},
+        {"ThrowBoomerang", Pose::Throw}, {"GiveDog", Pose::Hold}, {"Tired", Pose::Sad},    {"Level_12_1_Opt1", Pose::Stand},
+    };
+    for (const auto& [state, pose] : cases) EXPECT_EQ(PoseName(PoseForState(state)), PoseName(pose)) << state;
+    for (int i = 0; i <= static_cast<int>(Pose::Fly); ++i)
+        EXPECT_EQ(PoseFromName(PoseName(static_cast<Pose>(i))), static_cast<Pose>(i));
+}
+
 TEST(SpriteLibraryTest, BadDescriptionsNameFileAndPointerAndAddNothing) {
     struct Case {
         const char* json;
@@ -65,6 +114,18 @@ TEST(SpriteLibraryTest, BadDescriptionsNameFileAndPointerAndAddNothing) {
         {R"({"sprites": {"a": "rect"}})", "/sprites/a", "expected a sprite description"},
         {R"({"sprites": ["a"]})", "/sprites", "expected an object of sprite descriptions"},
         {R"({"sprite": {}})", "/sprite", "unknown key \"sprite\""},
+        {R"({"sprites": {"a": {"shape": "rect", "glyph": "ab"}}})", "/sprites/a/glyph", "one character of the emoji font"},
+        {R"({"sprites": {"a": {"shape": "rect", "glyph": "U+12G"}}})", "/sprites/a/glyph", "one character"},
+        {R"({"sprites": {"a": {"shape": "rect", "faces": "up"}}})", "/sprites/a/faces", "\"left\" or \"right\""},
+        {R"({"sprites": {"a": {"shape": "rect", "developer": 1}}})", "/sprites/a/developer", "true or false"},
+        {R"({"sprites": {"a": {"shape": "rect", "person": {}}}})", "/sprites/a/person", "needs \"shape\": \"person\""},
+        {R"({"sprites": {"a": {"shape": "person", "person": {"hat": "tophat"}}}})", "/sprites/a/person/hat", "unknown hat"},
+        {R"({"sprites": {"a": {"shape": "person", "person": {"hairStyle": "mohawk"}}}})", "/sprites/a/person/hairStyle",
+         "unknown hair style"},
+        {R"({"sprites": {"a": {"shape": "person", "person": {"shirt": "blue"}}}})", "/sprites/a/person/shirt", "expected a colour"},
+        {R"({"sprites": {"a": {"shape": "person", "person": {"build": 3}}}})", "/sprites/a/person/build", "0.6 to 1.6"},
+        {R"({"sprites": {"a": {"shape": "person", "person": {"wings": true}}}})", "/sprites/a/person/wings", "unknown key"},
+        {R"({"sprites": {"a": {"shape": "person", "poses": {"Idle": "dance"}}}})", "/sprites/a/poses/Idle", "unknown pose"},
     };
     for (const Case& c : cases) {
         SpriteLibrary lib;
