@@ -1,5 +1,10 @@
 #include "game/ads/RewardAdsManager.h"
 
+#include <cmath>
+#include <optional>
+
+#include <fmt/format.h>
+
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
@@ -40,11 +45,20 @@ void RewardAdsManager::Init() {
     m_IgnoreRewardTime = 0;
 }
 
-// The running timer keeps its value: the new interval counts from its next restart.
+// The running timer keeps its value: the new interval counts from its next restart. A remote value
+// that is no positive number of seconds (text, 0, a negative) would switch the capping off, and
+// with it the pause between adverts: the interval in force stays.
 void RewardAdsManager::UpdateRemoteConfigs() {
     CloudServicesManager* cloud = CloudServicesManager::Instance();
     if (!cloud) return;
-    m_InterstitialCooldownTime = cloud->GetConfigValue(Keys::key_remote_interstitial_time).AsDouble();
+    const std::optional<double> seconds = cloud->GetConfigValue(Keys::key_remote_interstitial_time).AsNumber();
+    if (!seconds || !std::isfinite(*seconds) || *seconds <= 0) {
+        zq::Log::Info(std::string("Remote ") + Keys::key_remote_interstitial_time +
+                      " is not a positive number of seconds; the interstitial interval stays " +
+                      fmt::format("{}", m_InterstitialCooldownTime));
+        return;
+    }
+    m_InterstitialCooldownTime = *seconds;
 }
 
 void RewardAdsManager::OnFrame() {

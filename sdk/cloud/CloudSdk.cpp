@@ -57,14 +57,17 @@ DependencyStatus DependencyStatusFromText(std::string_view text) {
 }
 
 double RemoteValue::AsDouble() const {
-    if (m_Value.is_number()) return m_Value.get<double>();
     if (m_Value.is_boolean()) return m_Value.get<bool>() ? 1.0 : 0.0;
+    return AsNumber().value_or(0.0);
+}
+
+std::optional<double> RemoteValue::AsNumber() const {
+    if (m_Value.is_number()) return m_Value.get<double>();
     if (m_Value.is_string()) {
-        const std::string& s = m_Value.get_ref<const std::string&>();
         double d = 0;
-        return zq::ParseDouble(s, d) ? d : 0.0;
+        if (zq::ParseDouble(m_Value.get_ref<const std::string&>(), d)) return d;
     }
-    return 0.0;
+    return std::nullopt;
 }
 
 // ---- the remote configuration service ---------------------------------------------------------

@@ -33,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -81,6 +82,9 @@ public:
     RemoteValue(Json value, ValueSource source) : m_Value(std::move(value)), m_Source(source) {}
     // Numbers as they are, numeric text parsed, true/false as 1/0; anything else 0.
     double AsDouble() const;
+    // The value as a number when it is one (or numeric text); empty for anything else, so that a
+    // caller can tell a remote 0 from a value that is no number at all.
+    std::optional<double> AsNumber() const;
     ValueSource Source() const { return m_Source; }
 
 private:

@@ -121,6 +121,29 @@ TEST(InterstitialPacing, TheRemoteIntervalAppliesFromTheNextRestart) {
     }
 }
 
+TEST(InterstitialPacing, ARemoteIntervalThatIsNoPositiveNumberKeepsTheCapping) {
+    for (const char* remote : {R"("abc")", "0", "-5"}) {
+        SCOPED_TRACE(remote);
+        // The second start of an installation reads what the server held at the first.
+        zqtest::TempDir installation;
+        const zq::Json server = {{"cloud", {{"remote", {{"key_inters", zq::Json::parse(remote)}}}}}};
+        { AdsWorld first(server, "android", installation.Path()); first.Boot(); first.Run(3); }
+        AdsWorld w(server, "android", installation.Path());
+        w.Boot();
+        w.Run(3);
+        EXPECT_EQ(w.Rewards()->m_InterstitialCooldownTime, 15);
+        EXPECT_EQ(w.CountLog("Remote key_inters is not a positive number of seconds; the interstitial interval stays 15"), 1u);
+        w.Run(12.5);
+        ASSERT_TRUE(w.Rewards()->ShowInterstitial({}, {}));
+        const auto shown = AdsAnalytics(w);
+        // Back from the advert, the next chances within the interval are refused without a word.
+        ASSERT_TRUE(w.RunUntil([&] { return !w.Sdk().IsShowingFullScreen(); }));
+        w.Run(1);
+        for (int i = 0; i < 3; ++i, w.Run(2)) EXPECT_FALSE(w.Rewards()->ShowInterstitial({}, {}));
+        EXPECT_EQ(AdsAnalytics(w), shown);
+    }
+}
+
 TEST(RewardedVideo, ARescueRequestWithoutAVideoOnlyRestartsTheCapping) {
     AdsWorld w(zq::Json{{"ads", {{"fill", 0}}}});
     w.Boot();
