@@ -71,6 +71,16 @@ TEST(MediationController, TheRewardIsHandedOverOnceWhicheverEventComesFirst) {
     }
 }
 
+TEST(MediationController, TheAdvertisingIdIsReadButNeverLoggedOrTraced) {
+    AdsWorld w;
+    w.Boot();
+    w.Run(3);
+    EXPECT_TRUE(w.Logged("Advertising id: read (withheld from the log)"));
+    const std::string id = w.Sdk().AdvertisingId();
+    ASSERT_FALSE(id.empty());
+    for (auto& e : w.trace.Events()) EXPECT_EQ(e.dump().find(id), std::string::npos) << e.dump();
+}
+
 TEST(MediationController, AShownInterstitialPausesTheGameUntilItCloses) {
     AdsWorld w(zq::Json{{"ads", {{"interstitial_seconds", 4}}}});
     w.Boot();
