@@ -266,26 +266,31 @@ void PhysicsWorld::CreateFixture(PhysicsBody& record, Collider2D& collider) {
 }
 
 void PhysicsWorld::Rescale(PhysicsBody& record, Vec2 scale) {
-    // Only shapes that really change are rebuilt: a rebuilt fixture starts its contacts afresh and
-    // would report a touch again, and an actor turning round (x scale 1 to -1) changes nothing
-    // about a centred collider.
+    // Shapes that change are reshaped where they are rather than rebuilt: a rebuilt fixture starts
+    // its contacts afresh and would report a touch again every step of a growth (a duck swelling
+    // over a man it already knocked down), and an actor turning round (x scale 1 to -1) changes
+    // nothing about a centred collider. The broad phase learns the new size below.
     const Vec2 before = record.syncedScale;
     record.syncedScale = scale;
     bool changed = false;
-    // Each of the original shapes is looked at once; rebuilt ones move to the end of the list.
-    const size_t n = record.shapes.size();
-    for (size_t seen = 0, i = 0; seen < n; ++seen) {
-        Collider2D& c = *record.shapes[i].collider;
-        if (ShapeAt(c, before) == ShapeAt(c, scale)) {
-            ++i;
-            continue;
+    for (PhysicsBody::Shape& shape : record.shapes) {
+        const Geometry g = ShapeAt(*shape.collider, scale);
+        if (ShapeAt(*shape.collider, before) == g) continue;
+        b2Shape* b = shape.fixture->GetShape();
+        if (g.circle) {
+            auto* circle = static_cast<b2CircleShape*>(b);
+            circle->m_radius = g.extent.x;
+            circle->m_p = ToB2(g.centre);
+        } else {
+            static_cast<b2PolygonShape*>(b)->SetAsBox(g.extent.x, g.extent.y, ToB2(g.centre), 0);
         }
-        record.body->DestroyFixture(record.shapes[i].fixture);
-        record.shapes.erase(record.shapes.begin() + static_cast<std::ptrdiff_t>(i));
-        CreateFixture(record, c);
         changed = true;
     }
-    if (changed) UpdateMass(record);
+    if (!changed) return;
+    UpdateMass(record);
+    // Setting the same placement refreshes every fixture's bounds in the broad phase, for a static
+    // collider too; contacts that go on touching are kept.
+    record.body->SetTransform(record.body->GetPosition(), record.body->GetAngle());
 }
 
 // ---- the step ---------------------------------------------------------------------------------

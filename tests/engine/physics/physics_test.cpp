@@ -333,3 +333,26 @@ TEST_F(PhysicsTest, ScaleStretchesCollidersAndTurningRoundIsNoNewTouch) {
     fx.Run(0.5);
     EXPECT_EQ(ear->heard.size(), 1u) << "turning round is not a new contact";
 }
+
+// A thing that grows while it touches (the duck of the chase swelling over a man it knocked down)
+// touches once; the growth still reaches what it did not touch before, once.
+TEST_F(PhysicsTest, GrowingWhileTouchingIsOneTouchAndReachesWhatItGrowsOver) {
+    Ground();
+    SceneObject* near = Make("Near", "Mafia", {1.0f, 1.5f, 0});
+    AddWith<BoxCollider2D>(near, [](BoxCollider2D& c) { c.m_IsTrigger = true; c.m_Size = {0.8f, 2}; });
+    SceneObject* far = Make("Far", "Mafia", {2.1f, 1.5f, 0});
+    AddWith<BoxCollider2D>(far, [](BoxCollider2D& c) { c.m_IsTrigger = true; c.m_Size = {0.8f, 2}; });
+    auto* nearEar = near->Add<Listener>();
+    auto* farEar = far->Add<Listener>();
+    SceneObject* duck = Ball("Duck", "Bullet", {0.5f, 0.75f, 0}, 0.35f);
+    fx.Run(0.5);
+    ASSERT_EQ(nearEar->heard, (std::vector<std::string>{"trigger Duck/Bullet"}));
+    for (int i = 0; i < 90; ++i) {  // grows to four times its size over a second and a half
+        const float s = 1 + 3 * (i + 1) / 90.0f;
+        duck->SetLocalScale({s, s, 1});
+        fx.Frames(1);
+    }
+    EXPECT_NEAR(duck->Position().y, 0.5f + 4 * 0.35f, 0.05f) << "pushed up out of the floor as it grew";
+    EXPECT_EQ(nearEar->heard.size(), 1u) << "no new touch at each step of the growth";
+    EXPECT_EQ(farEar->heard, (std::vector<std::string>{"trigger Duck/Bullet"}));
+}
