@@ -194,9 +194,12 @@ float Animator::StateSpeed() const {
 
 int Animator::PickTransition() const {
     const auto& all = m_Data->Transitions();
-    for (uint32_t ti : m_Data->States()[m_State].transitions) {
+    const AnimatorStateDesc& state = m_Data->States()[m_State];
+    const bool playingThrough = state.playsThrough && m_Time < state.length;
+    for (uint32_t ti : state.transitions) {
         const AnimatorTransitionDesc& t = all[ti];
         if (t.fromAny && t.to == m_State && t.trigger < 0) continue;
+        if (t.fromAny && t.trigger < 0 && playingThrough) continue;
         if (t.trigger >= 0 && m_Values[t.trigger] == 0) continue;
         bool holds = true;
         for (auto& [param, want] : t.when)

@@ -31,7 +31,9 @@
 // States: "name" and "length" (seconds at speed 1) are required. "loop" (default false) repeats
 // the state; a one-shot state that reaches its end moves to its "next" state, or, without one,
 // holds its last frame until a transition takes it away. "speed" (default 1) and "speedParameter"
-// (a float) scale how fast its time runs. "behaviours" are state behaviours by registered type
+// (a float) scale how fast its time runs. "playsThrough" (default false) lets a one-shot state play
+// to its end before a "*" transition on booleans alone may leave it: a throw made while running
+// is seen whole, and the run takes over when it ends (triggers still cut it short). "behaviours" are state behaviours by registered type
 // name with optional fields (StateBehaviour.h). "events" call a named operation at a time of the
 // state: every enabled behaviour on the animator's own object whose type registered a method of
 // that name (b.Method("catch", ...)) is called, in the object's behaviour order.

@@ -329,6 +329,8 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(const Json& json, 
                 st.next = ps.State(*c, value, kp);
             } else if (key == "speed") {
                 if (ps.Number(value, kp, st.speed) && st.speed < 0) ps.Fail(kp, "a state's speed cannot be negative");
+            } else if (key == "playsThrough") {
+                ps.Bool(value, kp, st.playsThrough);
             } else if (key == "speedParameter") {
                 st.speedParameter = ps.Parameter(*c, value, kp, AnimatorParameterKind::Float);
             } else if (key == "behaviours") {
@@ -401,6 +403,8 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(const Json& json, 
             ps.Fail(p + "/length", "a looping state needs a length above 0");
         if (st.loop && s.contains("next"))
             ps.Fail(p + "/next", "a looping state never ends, so it cannot have a \"next\"");
+        if (st.loop && st.playsThrough)
+            ps.Fail(p + "/playsThrough", "a looping state never ends, so it cannot play through");
         for (size_t e = 0; hasLength && e < st.events.size(); ++e)
             if (st.events[e].time < 0 || st.events[e].time > st.length)
                 ps.Fail(p + "/events", "event \"" + st.events[e].call + "\" at " + std::to_string(st.events[e].time) +

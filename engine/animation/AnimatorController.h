@@ -45,6 +45,7 @@ struct AnimatorStateDesc {
     int next = -1;            // state entered when a one-shot state ends; -1 holds the last frame
     float speed = 1;
     int speedParameter = -1;  // float parameter multiplying the speed, or -1
+    bool playsThrough = false;  // a one-shot that "*" transitions on booleans alone do not cut short
     std::vector<StateBehaviourDesc> behaviours;
     std::vector<AnimatorEventDesc> events;  // sorted by time
     std::vector<uint32_t> transitions;      // the transitions that may leave this state, in file order

@@ -621,3 +621,63 @@ TEST_F(BadControllerTest, AnExtensionsErrorsNameTheFileTheyAreIn) {
         EXPECT_TRUE(found) << (errors.empty() ? std::string("no error") : ErrorText(errors));
     }
 }
+
+// A throw made while running: the run's boolean holds all along, and only a state that plays
+// through is seen to its end before the run takes over again. Triggers still cut it short.
+TEST_F(BadControllerTest, AOneShotThatPlaysThroughIsNotCutShortByABoolean) {
+    zqtest::WriteFile(assets.Path() / "Animators/Runner.json", R"({
+      "parameters": { "triggers": ["Throw", "Wave", "Idle"], "booleans": { "Run": false } },
+      "states": [
+        { "name": "Idle", "length": 1, "loop": true },
+        { "name": "Run", "length": 0.5, "loop": true },
+        { "name": "Throw", "length": 1, "next": "Idle", "playsThrough": true },
+        { "name": "Wave", "length": 1, "next": "Idle" }
+      ],
+      "transitions": [
+        { "from": "*", "to": "Throw", "trigger": "Throw" },
+        { "from": "*", "to": "Wave", "trigger": "Wave" },
+        { "from": "*", "to": "Idle", "trigger": "Idle" },
+        { "from": "*", "to": "Run", "when": { "Run": true } },
+        { "from": "Run", "to": "Idle", "when": { "Run": false } }
+      ]
+    })");
+    struct Case {
+        const char* what;
+        const char* trigger;
+        const char* thenTrigger;  // set 0.5 s in, or null
+        std::vector<std::string> visits;
+    };
+    const Case cases[] = {
+        {"a state that plays through ends before the run", "Throw", nullptr, {"Throw", "Idle", "Run"}},
+        {"any other is cut short at once", "Wave", nullptr, {"Wave", "Run"}},
+        {"a trigger still cuts it short", "Throw", "Idle", {"Throw", "Idle", "Run"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject* obj = SceneObject::Create("Runner");
+        Animator* a = obj->Add<Animator>();
+        a->SetController("Animators/Runner");
+        a->SetBool("Run", true);
+        fx->Frames(2);
+        ASSERT_EQ(a->CurrentStateName(), "Run");
+        fx->trace.Clear();
+        a->SetTrigger(c.trigger);
+        fx->Run(0.5);
+        if (c.thenTrigger) {
+            a->SetTrigger(c.thenTrigger);
+            fx->Frames(1);
+            EXPECT_EQ(a->CurrentStateName(), "Idle") << "cut short half-way";
+        }
+        fx->Run(0.6);
+        std::vector<std::string> visits;
+        for (auto& e : fx->trace.Find("state", {{"object", "Runner"}})) visits.push_back(e["name"].get<std::string>());
+        EXPECT_EQ(visits, c.visits);
+        obj->Destroy();
+        fx->Frames(1);
+    }
+    zqtest::WriteFile(assets.Path() / "Animators/Looping.json", R"({
+      "states": [ { "name": "Idle", "length": 1, "loop": true, "playsThrough": true } ] })");
+    const auto errors = ValidateController("Animators/Looping");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].path, "/states/0/playsThrough");
+}
