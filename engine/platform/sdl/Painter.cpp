@@ -1,21 +1,13 @@
 #include "engine/platform/sdl/Painter.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/log/Log.h"
-
-#ifndef ZQ_FONT_DIR
-#define ZQ_FONT_DIR "/usr/share/fonts/truetype/dejavu"
-#endif
+#include "engine/platform/sdl/FontSource.h"
 
 namespace zq::draw {
 
@@ -25,52 +17,15 @@ constexpr float kPi = 3.14159265358979f;
 // Cached text not drawn for this many frames is released.
 constexpr uint64_t kTextKeepFrames = 180;
 
-// Code points of UTF-8 text; malformed bytes read as U+FFFD.
-template <class F>
-void ForEachCodePoint(std::string_view s, F&& f) {
-    for (size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        uint32_t cp = 0xfffd;
-        size_t n = 1;
-        if (c < 0x80) cp = c;
-        else if ((c >> 5) == 0x6 && i + 1 < s.size()) cp = ((c & 0x1fu) << 6) | (s[i + 1] & 0x3fu), n = 2;
-        else if ((c >> 4) == 0xe && i + 2 < s.size())
-            cp = ((c & 0x0fu) << 12) | ((s[i + 1] & 0x3fu) << 6) | (s[i + 2] & 0x3fu), n = 3;
-        else if ((c >> 3) == 0x1e && i + 3 < s.size())
-            cp = ((c & 0x07u) << 18) | ((s[i + 1] & 0x3fu) << 12) | ((s[i + 2] & 0x3fu) << 6) | (s[i + 3] & 0x3fu), n = 4;
-        f(cp);
-        i += n;
-    }
-}
-
-std::filesystem::path EmojiFont() {
-    if (const char* env = std::getenv("ZQ_EMOJI_FONT"); env && *env) return env;
-    return "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
-}
-
-std::filesystem::path FontDir() {
-    if (const char* env = std::getenv("ZQ_FONT_DIR"); env && *env) return env;
-    return ZQ_FONT_DIR;
-}
-
 }  // namespace
 
 struct Painter::Impl {
     Raster raster;
     Stats stats, last;
     uint64_t frame = 0;
-    bool ownsTtf = false;
+    std::unique_ptr<FontSource> fonts = MakeFontSource();
     bool hasBase = false;
     Rect base;
-
-    // Faces: 0 bold, 1 regular. Fonts are opened per whole pixel size, on first use.
-    struct Face {
-        std::filesystem::path file;
-        bool missing = false;
-        std::map<int, TTF_Font*> sizes;
-    };
-    Face faces[2];
-    bool warned = false;
 
     // A rendered line: its coverage, one byte a pixel.
     struct Line {
@@ -98,41 +53,21 @@ struct Painter::Impl {
         };
         std::vector<Level> levels;  // empty: the font lacks the glyph
     };
-    std::filesystem::path emojiFile;
-    TTF_Font* emoji = nullptr;
-    bool emojiMissing = false;
     std::unordered_map<uint32_t, Picture> pictures;
+    std::vector<uint32_t> argb;  // a picture as the source gives it, reused
 
     const Picture* Emoji(uint32_t cp) {
         auto it = pictures.find(cp);
         if (it != pictures.end()) return it->second.levels.empty() ? nullptr : &it->second;
-        if (emojiMissing) return nullptr;
-        if (!emoji) {
-            // A bitmap font: 109 is the size its pictures were made at.
-            emoji = TTF_OpenFont(emojiFile.string().c_str(), 109);
-            if (!emoji) {
-                emojiMissing = true;
-                Log::Error("cannot open the emoji font " + emojiFile.string() + ": " + TTF_GetError() +
-                           "; things and animals are drawn as simple shapes");
-                return nullptr;
-            }
-        }
         Picture& pic = pictures[cp];
-        if (!TTF_GlyphIsProvided32(emoji, cp)) return nullptr;
-        SDL_Surface* rendered = TTF_RenderGlyph32_Blended(emoji, cp, SDL_Color{255, 255, 255, 255});
-        if (!rendered) return nullptr;
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(rendered);
-        if (!argb) return nullptr;
-        SDL_LockSurface(argb);
-        auto at = [&](int x, int y) {
-            return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch)[x];
-        };
+        int sw = 0, sh = 0;
+        if (!fonts->RenderPicture(cp, argb, sw, sh)) return nullptr;
+        auto at = [&](int x, int y) { return argb[static_cast<size_t>(y) * sw + x]; };
         // Trimmed to what is drawn, with a clear pixel all round so that smooth sampling fades
         // the edge out.
-        int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
-        for (int y = 0; y < argb->h; ++y)
-            for (int x = 0; x < argb->w; ++x)
+        int x0 = sw, y0 = sh, x1 = -1, y1 = -1;
+        for (int y = 0; y < sh; ++y)
+            for (int x = 0; x < sw; ++x)
                 if ((at(x, y) >> 24) > 8) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
         if (x1 >= x0) {
             Picture::Level full;
@@ -167,8 +102,6 @@ struct Painter::Impl {
                 pic.levels.push_back(std::move(half));
             }
         }
-        SDL_UnlockSurface(argb);
-        SDL_FreeSurface(argb);
         stats.textRenders++;
         return pic.levels.empty() ? nullptr : &pic;
     }
@@ -180,40 +113,10 @@ struct Painter::Impl {
     std::vector<Contour> own;      // for the painter's own shapes
     std::string key;
 
-    TTF_Font* Font(int face, int size) {
-        Face& f = faces[face];
-        if (f.missing) return nullptr;
-        size = std::clamp(size, 4, 400);
-        auto it = f.sizes.find(size);
-        if (it != f.sizes.end()) return it->second;
-        TTF_Font* font = TTF_OpenFont(f.file.string().c_str(), size);
-        if (!font) {
-            f.missing = true;
-            if (!warned) Log::Error("cannot open the font " + f.file.string() + ": " + TTF_GetError());
-            warned = true;
-            return nullptr;
-        }
-        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-        f.sizes.emplace(size, font);
-        return font;
-    }
-
-    int Measure(TTF_Font* font, const std::string& s) {
-        int w = 0, h = 0;
-        if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
-        return w;
-    }
-
-    bool Provides(TTF_Font* font, std::string_view text) {
-        bool all = true;
-        ForEachCodePoint(text, [&](uint32_t cp) {
-            if (cp > ' ' && !TTF_GlyphIsProvided32(font, cp)) all = false;
-        });
-        return all;
-    }
+    int Measure(int face, int size, const std::string& s) { return s.empty() ? 0 : fonts->Measure(face, size, s); }
 
     // Lays out `text` at `size` pixels in a box `width` wide.
-    void Wrap(TTF_Font* font, std::string_view text, float width, bool wrap, Layout& out) {
+    void Wrap(int face, int size, std::string_view text, float width, bool wrap, Layout& out) {
         out.text.clear();
         out.widths.clear();
         size_t start = 0;
@@ -228,16 +131,16 @@ struct Painter::Impl {
                 if (j == std::string_view::npos) j = para.size();
                 const std::string_view word = para.substr(i, j - i);
                 std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
-                if (!wrap || line.empty() || Measure(font, candidate) <= width) {
+                if (!wrap || line.empty() || Measure(face, size, candidate) <= width) {
                     line = std::move(candidate);
                 } else {
-                    out.widths.push_back(Measure(font, line));
+                    out.widths.push_back(Measure(face, size, line));
                     out.text.push_back(std::move(line));
                     line = std::string(word);
                 }
                 i = j + 1;
             }
-            out.widths.push_back(Measure(font, line));
+            out.widths.push_back(Measure(face, size, line));
             out.text.push_back(std::move(line));
             start = end + 1;
         }
@@ -256,15 +159,14 @@ struct Painter::Impl {
         }
         Layout layout;
         layout.face = style.bold ? 0 : 1;
-        TTF_Font* probe = Font(layout.face, 32);
-        if (probe && layout.face == 0 && !Provides(probe, text)) layout.face = 1;
+        if (layout.face == 0 && !fonts->HasFace(0)) layout.face = 1;
+        else if (layout.face == 0 && !fonts->Provides(0, text)) layout.face = 1;
+        if (!fonts->HasFace(layout.face)) return nullptr;
         float size = std::max(style.size, 4.0f);
         for (int attempt = 0; attempt < 10; ++attempt) {
             layout.size = static_cast<int>(std::lround(size));
-            TTF_Font* font = Font(layout.face, layout.size);
-            if (!font) return nullptr;
-            layout.lineSkip = TTF_FontHeight(font);
-            Wrap(font, text, box.w, style.wrap, layout);
+            layout.lineSkip = fonts->LineSkip(layout.face, layout.size);
+            Wrap(layout.face, layout.size, text, box.w, style.wrap, layout);
             int widest = 0;
             for (int w : layout.widths) widest = std::max(widest, w);
             const float height = static_cast<float>(layout.lineSkip) * static_cast<float>(layout.text.size());
@@ -284,25 +186,9 @@ struct Painter::Impl {
             it->second.used = frame;
             return &it->second;
         }
-        TTF_Font* font = Font(face, size);
-        if (!font || text.empty()) return nullptr;
-        SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-        if (!rendered) return nullptr;
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(rendered);
-        if (!argb) return nullptr;
         Line line;
-        line.w = argb->w;
-        line.h = argb->h;
+        if (text.empty() || !fonts->RenderLine(face, size, text, line.coverage, line.w, line.h)) return nullptr;
         line.used = frame;
-        line.coverage.resize(static_cast<size_t>(line.w) * line.h);
-        SDL_LockSurface(argb);
-        for (int y = 0; y < line.h; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch);
-            for (int x = 0; x < line.w; ++x) line.coverage[static_cast<size_t>(y) * line.w + x] = static_cast<uint8_t>(row[x] >> 24);
-        }
-        SDL_UnlockSurface(argb);
-        SDL_FreeSurface(argb);
         stats.textRenders++;
         return &lines.emplace(key, std::move(line)).first->second;
     }
@@ -311,43 +197,17 @@ struct Painter::Impl {
         if (frame % 60 != 0) return;
         std::erase_if(lines, [&](const auto& kv) { return frame - kv.second.used > kTextKeepFrames; });
         std::erase_if(layouts, [&](const auto& kv) { return frame - kv.second.used > kTextKeepFrames; });
-        // Each size holds its own copy of the face; a window resized many times would gather
-        // dozens. Nothing keeps a font between frames, so they are simply opened again as needed.
-        for (Face& f : faces) {
-            if (f.sizes.size() <= 24) continue;
-            for (auto& [size, font] : f.sizes) TTF_CloseFont(font);
-            f.sizes.clear();
-        }
+        fonts->Trim();
     }
 };
 
-Painter::Painter() : m(std::make_unique<Impl>()) {
-    if (!TTF_WasInit()) {
-        if (TTF_Init() == 0) m->ownsTtf = true;
-        else Log::Error(std::string("cannot start the font library: ") + TTF_GetError());
-    }
-    const auto dir = FontDir();
-    m->faces[0].file = dir / "DejaVuSans-Bold.ttf";
-    m->faces[1].file = dir / "DejaVuSans.ttf";
-    m->emojiFile = EmojiFont();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(m->emojiFile, ec)) {
-        m->emojiMissing = true;
-        Log::Info("no emoji font at " + m->emojiFile.string() + ": things and animals are drawn as simple shapes");
-    }
-}
-
-Painter::~Painter() {
-    for (auto& face : m->faces)
-        for (auto& [size, font] : face.sizes) TTF_CloseFont(font);
-    if (m->emoji) TTF_CloseFont(m->emoji);
-    if (m->ownsTtf) TTF_Quit();
-}
+Painter::Painter() : m(std::make_unique<Impl>()) {}
+Painter::~Painter() = default;
 
 const Raster& Painter::Target() const { return m->raster; }
 const Painter::Stats& Painter::FrameStats() const { return m->last; }
 std::vector<Contour>& Painter::ScratchShapes() { return m->scratch; }
-bool Painter::HasEmoji() const { return !m->emojiMissing; }
+bool Painter::HasEmoji() const { return m->fonts->HasPictures(); }
 
 bool Painter::Glyph(uint32_t glyph, const Affine& map, Vec2 size, Color tint, bool mirror) {
     if (glyph == 0 || tint.a <= 0.002f || size.x <= 0 || size.y <= 0) return false;
@@ -369,7 +229,7 @@ bool Painter::Glyph(uint32_t glyph, const Affine& map, Vec2 size, Color tint, bo
     return true;
 }
 
-bool Painter::HasFonts() const { return !m->faces[0].missing || !m->faces[1].missing; }
+bool Painter::HasFonts() const { return m->fonts->HasFace(0) || m->fonts->HasFace(1); }
 
 void Painter::BeginFrame(int width, int height) {
     m->stats.pixels = m->raster.PixelsPainted();

@@ -2,8 +2,8 @@
 // Drawing in frame pixels: filled and outlined polygons with smoothed edges, gradients and text,
 // painted into a Raster (see Raster.h for why the frame is painted in memory) in the order given.
 //
-// Text uses the DejaVu fonts (ZQ_FONT_DIR, or $ZQ_FONT_DIR): a bold face for the interface, the
-// regular one as the fallback for glyphs the bold face lacks. Lines are rendered once in white and
+// Letters and pictures come from the platform's font source (FontSource.h): a bold face for the
+// interface, the regular one as the fallback for glyphs the bold face lacks. Lines are rendered once in white and
 // tinted when drawn, and kept while they are in use; layouts of wrapped text are kept likewise, so
 // a steady frame measures and renders nothing. Without fonts the text is skipped (logged once).
 //
