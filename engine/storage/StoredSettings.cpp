@@ -7,6 +7,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
+#include "engine/storage/Durability.h"
 
 namespace zq {
 
@@ -191,6 +192,8 @@ void StoredSettings::Write(std::string_view key, const Value& v) {
         }
         if (sqlite3_step(m_Upsert) != SQLITE_DONE)
             Log::Error(std::string("stored setting ") + std::string(key) + " was not written: " + sqlite3_errmsg(m_Db));
+        else
+            durability::NotifyCommitted();
         sqlite3_reset(m_Upsert);
     }
     m_Values[std::string(key)] = v;

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/scene/AssetFile.h"
+#include "engine/storage/Durability.h"
 
 namespace sdk {
 
@@ -64,6 +65,7 @@ void DataFile::Save(const nlohmann::json& content) const {
         if (!out) return;
     }
     std::filesystem::rename(tmp, m_File, ec);
+    if (!ec) zq::durability::NotifyCommitted();
 }
 
 }  // namespace sdk
