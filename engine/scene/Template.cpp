@@ -16,6 +16,30 @@ namespace {
 std::function<const Json*(const std::string&, std::string&)> g_IncludeReader;
 int g_IncludeDepth = 0;
 
+// Reads the files that "include" and "extends" name, from `dir`, keeping them in `store`.
+std::function<const Json*(const std::string&, std::string&)> MakeIncludeReader(const std::filesystem::path& dir,
+                                                                               std::map<std::string, Json>& store) {
+    return [&dir, &store](const std::string& path, std::string& why) -> const Json* {
+        if (path.find("..") != std::string::npos) {
+            why = "resource paths may not leave the assets folder";
+            return nullptr;
+        }
+        std::ifstream f(dir / (path + ".json"), std::ios::binary);
+        if (!f) {
+            why = "missing file assets/" + path + ".json";
+            return nullptr;
+        }
+        std::stringstream text;
+        text << f.rdbuf();
+        Json parsed = Json::parse(text.str(), nullptr, false, true);
+        if (parsed.is_discarded()) {
+            why = "malformed JSON in assets/" + path + ".json";
+            return nullptr;
+        }
+        return &(store[path] = std::move(parsed));
+    };
+}
+
 bool ReadVec3(const Json& j, Vec3& out, const std::string& file, const std::string& path, std::vector<AssetError>& errors) {
     BindContext c;
     c.file = file;
@@ -37,6 +61,7 @@ bool ParseExtends(const Json& value, const std::string& file, const std::string&
     }
     const std::string resource = value.get<std::string>();
     std::string why;
+    if (!g_IncludeReader) why = "no assets folder to read it from";
     const Json* actor = g_IncludeReader && g_IncludeDepth < 8 ? g_IncludeReader(resource, why) : nullptr;
     if (!actor) {
         errors.push_back({file, path, "cannot extend \"" + resource + "\": " + (why.empty() ? "too deeply nested" : why)});
@@ -175,6 +200,7 @@ void ParseNode(const Json& j, const std::string& file, const std::string& path, 
                 continue;
             }
             std::string why;
+            if (!g_IncludeReader) why = "no assets folder to read it from";
             const Json* other = g_IncludeReader && g_IncludeDepth < 8 ? g_IncludeReader(value.get<std::string>(), why) : nullptr;
             if (!other) {
                 errors.push_back({file, p, "cannot include \"" + value.get<std::string>() + "\": " + (why.empty() ? "too deeply nested" : why)});
@@ -234,6 +260,17 @@ std::unique_ptr<SceneObject> BuildNode(const TemplateNode& node, BuildState& st)
 }  // namespace
 
 std::unique_ptr<Template> Template::Parse(const Json& json, std::string file, std::vector<AssetError>& errors) {
+    // Parsed on its own (not through Templates::Load): what it includes or extends is read from the
+    // running engine's assets.
+    std::map<std::string, Json> included;
+    std::filesystem::path dir;
+    if (!g_IncludeReader && Engine::CurrentOrNull()) {
+        dir = Engine::CurrentOrNull()->GetTemplates().AssetsDir();
+        g_IncludeReader = MakeIncludeReader(dir, included);
+        auto tpl = Parse(json, std::move(file), errors);
+        g_IncludeReader = nullptr;
+        return tpl;
+    }
     auto tpl = std::make_unique<Template>();
     tpl->m_File = std::move(file);
     if (json.is_object() && json.contains("objects")) {
@@ -359,26 +396,7 @@ const Templates::Result& Templates::Load(const std::string& resourcePath) {
     if (!ReadJsonFile(file, fileName, json, result.errors)) return result;
     std::map<std::string, Json> included;
     auto previousReader = g_IncludeReader;
-    g_IncludeReader = [&](const std::string& path, std::string& why) -> const Json* {
-        if (path.find("..") != std::string::npos) {
-            why = "resource paths may not leave the assets folder";
-            return nullptr;
-        }
-        std::ifstream f(m_Dir / (path + ".json"), std::ios::binary);
-        if (!f) {
-            why = "missing file assets/" + path + ".json";
-            return nullptr;
-        }
-        std::stringstream text;
-        text << f.rdbuf();
-        Json parsed;
-        std::vector<AssetError> unreadable;
-        if (!ParseJsonText(text.str(), "assets/" + path + ".json", parsed, unreadable)) {
-            why = unreadable.front().ToString();
-            return nullptr;
-        }
-        return &(included[path] = std::move(parsed));
-    };
+    g_IncludeReader = MakeIncludeReader(m_Dir, included);
     auto tpl = Template::Parse(json, fileName, result.errors);
     g_IncludeReader = previousReader;
     if (tpl) {

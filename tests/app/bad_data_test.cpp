@@ -63,10 +63,11 @@ TEST(BadData, ANumberTooLargeForADoubleInAnyAssetIsReportedWithFileAndPath) {
 TEST(BadData, ABadAnimatorIsReportedOnceAndAMissingOneWhereItIsNamed) {
     AssetsCopy assets;
     zqtest::WriteFile(assets.File("Animators/Level_1/Dog"), "{\"states\": [");
-    std::string level = zqtest::ReadFile(assets.File("Levels/Level_1"));
+    // The hero's thought bubble is named in his actor template: it is reported in every level that uses it.
+    std::string hero = zqtest::ReadFile(assets.File("Actors/Zavo"));
     const std::string think = "\"Animators/ThinkBubble\"";
-    level.replace(level.find(think), think.size(), "\"Animators/Nowhere\"");
-    zqtest::WriteFile(assets.File("Levels/Level_1"), level);
+    hero.replace(hero.find(think), think.size(), "\"Animators/Nowhere\"");
+    zqtest::WriteFile(assets.File("Actors/Zavo"), hero);
 
     const Outcome run = Zavo("--check-assets " + assets.Args());
     EXPECT_EQ(run.status, 2) << run.output;
