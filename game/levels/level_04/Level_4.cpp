@@ -1,0 +1,71 @@
+#include "game/levels/level_04/Level_4.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Callback.h"
+#include "engine/scene/SceneObject.h"
+#include "game/characters/Character.h"
+#include "game/common/Yielders.h"
+#include "game/core/BlackCover.h"
+#include "game/core/IngameManager.h"
+#include "game/core/Situation.h"
+
+namespace game {
+
+ZQ_REGISTER_BEHAVIOUR(Level_4);
+
+void Level_4::InitGame() {
+    Level::InitGame();
+    IngameManager::Instance()->SetCameraOffsetX(1.5f);
+    StartRoutine(coWaitingInitGame());
+}
+
+// The controller turns the follow on once the level is built; a moment later the camera is held
+// outside the building, on the hero thinking by the entrance.
+zq::Routine Level_4::coWaitingInitGame() {
+    co_await Yielders::Get(0.1f);
+    IngameManager& ingame = *IngameManager::Instance();
+    ingame.ActiveCameraFollow(false);
+    ingame.SetCameraPosition(m_StartCameraPos->Position());
+    m_MainCharacter->SetTriggerAnimator("Think");
+}
+
+void Level_4::StartGame() {
+    if (Situation* first = GetCurrentSituation()) first->InitSituation();
+    StartRoutine(coWaitingStartGame());
+}
+
+zq::Routine Level_4::coWaitingStartGame() {
+    IngameManager& ingame = *IngameManager::Instance();
+    m_MainCharacter->SetTriggerAnimator("Idle");
+    co_await Yielders::Get(1);
+    m_FirstDoor->SetTrigger("Open");
+    co_await Yielders::Get(1);
+    ShowBlackCover(true);
+    ingame.ActiveCameraFollow(false);
+    co_await Yielders::Get(2);
+    const zq::Vec3 inside = m_StartGamePos->Position();
+    m_MainCharacter->SetPosition(inside);
+    ingame.SetCameraPosition({inside.x, 0, 0});
+    ingame.ActiveCameraFollow(true);
+    ShowBlackCover(false);
+    co_await Yielders::Get(1);
+    MoveHeroToCurrentSituation(3.5f, "WalkThink");
+    m_MainCharacter->ActiveThinking(m_ThinkingSprite, 2);
+}
+
+void Level_4::ExecuteMoveSituation() {
+    switch (m_CurrentSitID) {
+        case 1:
+        case 2:
+            GetCurrentSituation()->InitSituation();
+            MoveHeroToCurrentSituation(3.5f, m_CurrentSitID == 1 ? "WalkThink" : "Walk");
+            break;
+        case 3:
+            Win();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace game
