@@ -28,8 +28,9 @@ void AnimationSystem::Remove(Animator& animator) {
 void AnimationSystem::OnAnimate(float dt) {
     // Events may destroy animators (their slots turn null) or create new ones (appended; they
     // start moving next frame), so the list is walked by index up to its size at the start.
+    const float unscaled = Engine::Current().UnscaledFrameDuration();
     for (size_t i = 0, n = m_Animators.size(); i < n; ++i)
-        if (Animator* a = m_Animators[i]) a->Advance(dt);
+        if (Animator* a = m_Animators[i]) a->Advance(a->m_UnscaledTime ? unscaled : dt);
     if (m_HasGaps) {
         size_t w = 0;
         for (size_t r = 0; r < m_Animators.size(); ++r) {

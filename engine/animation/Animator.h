@@ -99,9 +99,13 @@ public:
     Animator();
     ~Animator() override;
 
+    // Interface animators run on unscaled time: they keep moving while the game's time stands.
+    bool m_UnscaledTime = false;
+
     template <class B>
     static void Describe(B& b) {
         b.Field("m_Controller", &Animator::m_Controller);
+        b.Field("m_UnscaledTime", &Animator::m_UnscaledTime);
     }
 
     // The controller file (resource path such as "Animators/Zavo"); set in the template, or here

@@ -262,8 +262,9 @@ void Engine::Step(float dt) {
     m_UnscaledDuration = dt;
     const float scaled = dt * m_TimeScale;
     m_GameTime += scaled;
+    m_UnscaledTime += dt;
     m_Trace.SetClock(m_Frame, m_GameTime);
-    m_Routines.SetClock(m_Frame, m_GameTime);
+    m_Routines.SetClock(m_Frame, m_GameTime, m_UnscaledTime);
 
     // 1. scene activations, next-frame actions, input
     ActivateLoads();
@@ -297,7 +298,7 @@ void Engine::Step(float dt) {
     }
 
     // 4. routines
-    m_Routines.ResumeTimed(m_Frame, m_GameTime);
+    m_Routines.ResumeTimed(m_Frame, m_GameTime, m_UnscaledTime);
 
     // 5. animators and tweens
     for (size_t i = 0; i < m_Systems.size(); ++i) m_Systems[i]->OnAnimate(scaled);

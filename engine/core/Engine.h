@@ -13,7 +13,9 @@
 //   8. end-of-frame waits
 //   9. reclaiming destroyed objects
 // Game time is frame duration × time scale; at time scale 0 everything in game time stands still
-// while input keeps working.
+// while input keeps working. Unscaled time runs on the device's frames whatever the scale: the
+// interface (animators marked m_UnscaledTime, realtime waits) keeps moving on it while the game
+// stands.
 
 #include <filesystem>
 #include <functional>
@@ -75,6 +77,7 @@ public:
     float TimeScale() const { return m_TimeScale; }
     void SetTimeScale(float scale) { m_TimeScale = scale; }
     double GameTime() const { return m_GameTime; }
+    double UnscaledTime() const { return m_UnscaledTime; }
 
     // Scenes.
     Scene& ActiveScene();
@@ -163,6 +166,7 @@ private:
 
     uint64_t m_Frame = 0;
     double m_GameTime = 0;
+    double m_UnscaledTime = 0;
     double m_FixedAccumulator = 0;
     float m_FrameDuration = 0;
     float m_UnscaledDuration = 0;
@@ -175,6 +179,8 @@ struct Time {
     static float TimeScale() { return Engine::Current().TimeScale(); }
     static void SetTimeScale(float s) { Engine::Current().SetTimeScale(s); }
     static double GameTime() { return Engine::Current().GameTime(); }
+    static float UnscaledFrameDuration() { return Engine::Current().UnscaledFrameDuration(); }
+    static double UnscaledTime() { return Engine::Current().UnscaledTime(); }
     static uint64_t FrameCount() { return Engine::Current().FrameCount(); }
 };
 

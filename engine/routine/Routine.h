@@ -80,6 +80,14 @@ struct WaitSeconds {
     void await_resume() const noexcept {}
 };
 
+// A wait of `seconds` of unscaled time: it runs out while the game's time stands (the interface).
+struct WaitSecondsRealtime {
+    float seconds = 0;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
 // A wait until the end of the current frame, after drawing.
 struct WaitEndOfFrame {
     bool await_ready() const noexcept { return false; }

@@ -21,6 +21,11 @@ void WaitSeconds::await_suspend(std::coroutine_handle<> h) const noexcept {
     g_Active->SuspendTimed(h, seconds);
 }
 
+void WaitSecondsRealtime::await_suspend(std::coroutine_handle<> h) const noexcept {
+    assert(g_Active && "a routine waits outside the scheduler");
+    g_Active->SuspendTimed(h, seconds, true);
+}
+
 void WaitEndOfFrame::await_suspend(std::coroutine_handle<> h) const noexcept {
     assert(g_Active && "a routine waits outside the scheduler");
     g_Active->SuspendEndOfFrame(h);
@@ -105,12 +110,13 @@ void RoutineScheduler::Finish(uint32_t index) {
     if (root) root.destroy();
 }
 
-void RoutineScheduler::SuspendTimed(std::coroutine_handle<> leaf, float seconds) {
+void RoutineScheduler::SuspendTimed(std::coroutine_handle<> leaf, float seconds, bool unscaled) {
     assert(m_Current > 0);
     Entry& e = m_Entries[static_cast<size_t>(m_Current)];
     e.leaf = leaf;
     e.mode = Mode::Timed;
-    e.wakeTime = m_GameTime + static_cast<double>(seconds);
+    e.unscaled = unscaled;
+    e.wakeTime = (unscaled ? m_UnscaledTime : m_GameTime) + static_cast<double>(seconds);
     e.readyFrame = m_Frame + 1;
 }
 
@@ -145,9 +151,10 @@ void RoutineScheduler::StopAll(HandleId owner) {
     }
 }
 
-void RoutineScheduler::ResumeTimed(uint64_t frame, double gameTime) {
+void RoutineScheduler::ResumeTimed(uint64_t frame, double gameTime, double unscaledTime) {
     m_Frame = frame;
     m_GameTime = gameTime;
+    m_UnscaledTime = unscaledTime;
     if (m_OrderDirty) {
         std::erase_if(m_Order, [&](uint32_t i) { return m_Entries[i].mode == Mode::Free; });
         for (uint32_t i : m_PendingFree) {
@@ -162,7 +169,8 @@ void RoutineScheduler::ResumeTimed(uint64_t frame, double gameTime) {
     for (size_t k = 0; k < count; ++k) {
         uint32_t i = m_Order[k];
         Entry& e = m_Entries[i];
-        if (e.mode != Mode::Timed || e.cancelled || e.readyFrame > frame || e.wakeTime > gameTime) continue;
+        if (e.mode != Mode::Timed || e.cancelled || e.readyFrame > frame) continue;
+        if (e.wakeTime > (e.unscaled ? unscaledTime : gameTime)) continue;
         Resume(i);
     }
 }

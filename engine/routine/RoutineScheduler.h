@@ -25,13 +25,20 @@ public:
     size_t RunningCount() const { return m_Running; }
 
     // Frame phases (called by the engine).
-    void ResumeTimed(uint64_t frame, double gameTime);
+    // Without an unscaled time the two clocks are taken as one.
+    void ResumeTimed(uint64_t frame, double gameTime) { ResumeTimed(frame, gameTime, gameTime); }
+    void ResumeTimed(uint64_t frame, double gameTime, double unscaledTime);
     void ResumeEndOfFrame(uint64_t frame);
-    void SetClock(uint64_t frame, double gameTime) { m_Frame = frame; m_GameTime = gameTime; }
+    void SetClock(uint64_t frame, double gameTime) { SetClock(frame, gameTime, gameTime); }
+    void SetClock(uint64_t frame, double gameTime, double unscaledTime) {
+        m_Frame = frame;
+        m_GameTime = gameTime;
+        m_UnscaledTime = unscaledTime;
+    }
 
     // Used by the waits while a routine is running.
     static RoutineScheduler* Active();
-    void SuspendTimed(std::coroutine_handle<> leaf, float seconds);
+    void SuspendTimed(std::coroutine_handle<> leaf, float seconds, bool unscaled = false);
     void SuspendEndOfFrame(std::coroutine_handle<> leaf);
 
 private:
@@ -46,6 +53,7 @@ private:
         uint32_t serial = 0;
         uint32_t nextFree = 0;
         Mode mode = Mode::Free;
+        bool unscaled = false;  // a timed wait on the unscaled clock
         bool cancelled = false;
         bool running = false;
     };
@@ -64,6 +72,7 @@ private:
     bool m_OrderDirty = false;
     uint64_t m_Frame = 0;
     double m_GameTime = 0;
+    double m_UnscaledTime = 0;
     bool m_InEndOfFramePhase = false;
     int64_t m_Current = -1;  // index of the routine being resumed, -1 outside
 };

@@ -115,3 +115,22 @@ TEST_F(RoutineTest, StoppingOneLeavesTheOthers) {
     fx.Run(1.1);
     EXPECT_EQ(s->log.size(), 3u);  // two begins, one resume
 }
+
+TEST_F(RoutineTest, RealtimeWaitsRunOutWhileTheGameTimeStands) {
+    fx.E().SetTimeScale(0);
+    double realtimeOver = -1;
+    bool gameOver = false;
+    s->StartRoutine([](double& at) -> Routine {
+        co_await WaitSecondsRealtime{0.5f};
+        at = Time::UnscaledTime();
+    }(realtimeOver));
+    s->StartRoutine([](bool& over) -> Routine {
+        co_await Wait(0.5f);
+        over = true;
+    }(gameOver));
+    const double start = Time::UnscaledTime();
+    fx.Run(1);
+    EXPECT_NEAR(realtimeOver - start, 0.5, 1.0 / 60 + 1e-6);
+    EXPECT_FALSE(gameOver);
+    EXPECT_EQ(Time::GameTime(), 0);
+}

@@ -8,6 +8,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiSystem.h"
 #include "game/common/EventManager.h"
 #include "game/common/Yielders.h"
 #include "game/core/BlackCover.h"
@@ -129,6 +130,14 @@ struct FlowTest : ::testing::Test {
                 Until("result", {{"correct", true}});
             }
         }
+    }
+    // A finger on the named control, through the input path; false when it is not on screen.
+    bool Tap(const std::string& control) {
+        auto rect = fx.E().System<zq::UiSystem>().FindControl(control);
+        if (!rect) return false;
+        fx.E().GetInput().QueueTouch(rect->Centre());
+        fx.Frames(1);
+        return true;
     }
     int FilledDots() const {
         int n = 0;
@@ -260,4 +269,44 @@ TEST_F(FlowTest, ABlackCutActsBehindTheCoverAfterItsHold) {
     manager->ResetLevel(false);
     fx.Run(2);
     EXPECT_FALSE(late);
+}
+
+TEST_F(FlowTest, WithTheTimeStoppedAtAChoiceTheInterfaceRunsAndTheGameStands) {
+    StartAndReach(2);
+    game::Situation* s = CurrentLevel()->GetCurrentSituation();
+    game::Character* hero = CurrentLevel()->m_MainCharacter.Get();
+    zq::Time::SetTimeScale(0);
+    bool gameWaitOver = false;
+    s->StartRoutine([](bool& over) -> zq::Routine {
+        co_await game::Yielders::Get(0.5f);
+        over = true;
+    }(gameWaitOver));
+    hero->StartMoveToTarget(hero->Object().Position() + zq::Vec3{3, 0, 0}, 3, "Walk");
+    const zq::Vec3 heroAt = hero->Object().Position();
+    const size_t results = fx.trace.Count("result");
+
+    // The cover fades in and out on the interface's own time.
+    const zq::Json shown = {{"object", "BlackPanel"}, {"name", "Shown"}};
+    const zq::Json hidden = {{"object", "BlackPanel"}, {"name", "Hidden"}};
+    const size_t shownBefore = fx.trace.Count("state", shown), hiddenBefore = fx.trace.Count("state", hidden);
+    panel->ShowBlackPanel(true);
+    fx.Run(1);
+    EXPECT_EQ(fx.trace.Count("state", shown), shownBefore + 1);
+    panel->ShowBlackPanel(false);
+    fx.Run(1);
+    EXPECT_EQ(fx.trace.Count("state", hidden), hiddenBefore + 1);
+
+    // A finger takes the option; the option's own story waits for the time to run again.
+    ASSERT_TRUE(Tap("Option1"));
+    ASSERT_EQ(fx.trace.Find("option.tapped").back()["t"], fx.trace.Find("options.shown").back()["t"])
+        << "taken with no game time gone";
+    fx.Run(2);
+    EXPECT_EQ(fx.trace.Count("result"), results) << "the option's routine has not gone on";
+    EXPECT_FALSE(gameWaitOver);
+    EXPECT_EQ(hero->Object().Position(), heroAt);
+
+    zq::Time::SetTimeScale(1);
+    Until("result", {{"option", 1}, {"correct", true}}, results + 1);
+    EXPECT_TRUE(gameWaitOver);
+    EXPECT_NE(hero->Object().Position(), heroAt);
 }
