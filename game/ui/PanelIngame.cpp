@@ -117,11 +117,30 @@ void PanelIngame::UpdateTotalCompletedSituation(int totalCompleted) {
 // ---- layers ---------------------------------------------------------------------------------------
 
 void PanelIngame::StartGame() {
+    m_IsTapToStartWaiting = false;
     SetShown(m_PanelTapToStart, false);
     if (IngameManager* ingame = IngameManager::Instance()) ingame->StartGame();
 }
 
-void PanelIngame::ActiveTapToStart(bool isActive) { SetShown(m_PanelTapToStart, isActive); }
+// The popups ask for the prompt while their black fade still covers the rebuilt level. Shown then,
+// it would lie over the black and the popup and take a tap before the player saw the new level; it
+// comes up in the frame the black has lifted.
+void PanelIngame::ActiveTapToStart(bool isActive) {
+    m_IsTapToStartWaiting = isActive && !IsBlackLifted();
+    SetShown(m_PanelTapToStart, isActive && !m_IsTapToStartWaiting);
+}
+
+bool PanelIngame::IsBlackLifted() const {
+    const zq::Animator* animator = m_BlackPanelAnimator.Get();
+    if (!animator || !animator->Controller()) return true;
+    return animator->CurrentStateName() == "Hidden" && !animator->IsTriggerSet("Show");
+}
+
+void PanelIngame::ShowWaitingTapToStart() {
+    if (!m_IsTapToStartWaiting || !IsBlackLifted()) return;
+    m_IsTapToStartWaiting = false;
+    SetShown(m_PanelTapToStart, true);
+}
 
 void PanelIngame::NextSituation() { SetShown(m_PanelTapToNext, false); }
 
@@ -183,7 +202,11 @@ void PanelIngame::OnFrame() {
     HandleKeys();
 }
 
-void PanelIngame::OnLateFrame() { FlushOptionsShown(); }
+// After the animators: the black's state is this frame's.
+void PanelIngame::OnLateFrame() {
+    FlushOptionsShown();
+    ShowWaitingTapToStart();
+}
 
 void PanelIngame::HandleKeys() {
     static constexpr std::array<std::pair<zq::Key, std::string_view>, 6> kShortcuts{{

@@ -103,6 +103,12 @@ private:
     zq::Callback OptionForwarder(int opt, zq::Callback callback);
     void FlushOptionsShown();
     void HandleKeys();
+    // The black fade is clear and nothing asks it back.
+    bool IsBlackLifted() const;
+    void ShowWaitingTapToStart();
+
+    // The tap-to-start layer was asked for while the black still covered the screen.
+    bool m_IsTapToStartWaiting = false;
 
     // The choice being shown, traced once complete.
     struct ShownChoice {

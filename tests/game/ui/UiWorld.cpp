@@ -161,6 +161,8 @@ std::string UiWorld::Tap(const std::string& control) {
 }
 
 void UiWorld::StartAndReach(int situation) {
+    // A player taps the prompt once they see it: after a rebuild, when the black has lifted.
+    for (int frame = 0; frame < 120 && !OnScreen("TapToStart"); ++frame) DeviceFrame();
     EXPECT_EQ(Tap("TapToStart"), "TapToStart");
     for (int s = 1; s <= situation; ++s) {
         Until("options.shown", {{"situation", s}});

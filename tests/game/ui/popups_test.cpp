@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/StoredSettings.h"
@@ -12,6 +13,7 @@
 #include "game/ui/PopupLose.h"
 #include "game/ui/PopupRescue.h"
 #include "game/ui/PopupWin.h"
+#include "game/ui/UIBlackPanel.h"
 #include "tests/game/ui/UiWorld.h"
 
 using game::CharacterType;
@@ -63,7 +65,7 @@ TEST(WinPopup, ShowsTheWinnerAndLeavesForTheNextLevel) {
     const double next = w.Now();
     EXPECT_EQ(w.Count("click", {{"control", "WinNext"}}), 2u);
     EXPECT_NEAR(w.Until("level.built", {{"level", 2}}) - next, 0.75, kOneFrame) << "passed 1, selected 2";
-    EXPECT_TRUE(w.OnScreen("TapToStart"));
+    EXPECT_FALSE(w.OnScreen("TapToStart")) << "behind the black, the prompt waits";
     EXPECT_NEAR(w.UntilPopup("win", false) - next, 1.5, kOneFrame);
     EXPECT_EQ(w.Count("level.built"), 2u);
     EXPECT_EQ(w.Count("trigger", {{"object", "BlackPanel"}, {"name", "Show"}}), 1u);
@@ -120,7 +122,45 @@ TEST(WinPopup, NextForcesAnInterstitialOnlyWhenNoneFollowedTheLastSituation) {
         w.Run(0.5);
         EXPECT_EQ(w.Count("ad", {{"format", "interstitial"}, {"op", "show"}}) - before, shownAfterLast ? 0u : 1u);
         w.UntilPopup("win", false);
+        w.Run(0.3);  // the black lifts
         EXPECT_TRUE(w.OnScreen("TapToStart"));
+    }
+}
+
+// A player tapping where the start prompt will be, every frame from the moment they leave a popup:
+// the tap only reaches the prompt once the black fade has lifted, never over the black or the popup.
+TEST(TapToStart, IsTappableOnlyOnceTheBlackHasLifted) {
+    for (const char* popup : {"win", "lose"}) {
+        SCOPED_TRACE(popup);
+        UiWorld w;
+        w.Boot();
+        const zq::Vec2 prompt = w.engine->System<zq::UiSystem>().FindControl("TapToStart")->Centre();
+        if (popup == std::string("win")) {
+            Win(w);
+            EXPECT_EQ(w.Tap("WinNext"), "WinNext");
+        } else {
+            w.StartAndReach(1);
+            w.FailCurrent();
+            w.UntilPopup("lose");
+        }
+        const auto* black = w.Panel()->m_BlackPanelAnimator->Object().Get<game::UIBlackPanel>();
+        bool sawBlack = false;
+        std::string reached;
+        for (double t = 0; t < 6 && reached != "TapToStart"; t += kFrame) {
+            sawBlack = sawBlack || black->CurrentAlpha() > 0;
+            const size_t before = w.trace.Events().size();
+            w.engine->GetInput().QueueTouch(prompt);
+            w.DeviceFrame();
+            for (size_t i = before; i < w.trace.Events().size(); ++i)
+                if (w.trace.Events()[i].value("event", "") == "tap") reached = w.trace.Events()[i].value("control", "");
+            if (reached == "TapToStart") {
+                EXPECT_EQ(black->CurrentAlpha(), 0.0f);
+                EXPECT_EQ(w.Count("popup", {{"name", popup}, {"shown", false}}), 1u) << "the popup is gone";
+            }
+        }
+        EXPECT_TRUE(sawBlack);
+        ASSERT_EQ(reached, "TapToStart");
+        w.Until("options.shown", {{"situation", 1}});
     }
 }
 
@@ -134,6 +174,7 @@ TEST(LosePopup, RebuildsTheLevelThreeSecondsAfterItOpensAndTheNewAttemptMayBeRes
     EXPECT_FALSE(w.OnScreen("RescueWatch"));
     EXPECT_NEAR(w.UntilPopup("lose", false) - lose, 3.0, kOneFrame);
     EXPECT_NEAR(w.Until("level.built") - lose, 3.0, kOneFrame);
+    w.Run(0.3);  // the black lifts
     EXPECT_TRUE(w.OnScreen("TapToStart"));
     EXPECT_EQ(w.Count("level.built", {{"level", 1}}), 2u) << "the same level again";
 
