@@ -1,0 +1,117 @@
+#include "game/levels/level_12/Situation_12_1.h"
+
+#include <cmath>
+
+#include "engine/animation/Animator.h"
+#include "engine/physics/RigidBody2D.h"
+#include "engine/scene/SceneObject.h"
+#include "game/common/Random.h"
+#include "game/common/Yielders.h"
+#include "game/core/IngameManager.h"
+#include "game/core/Level.h"
+#include "game/ui/PanelIngame.h"
+
+namespace game {
+
+ZQ_REGISTER_BEHAVIOUR(Situation_12_1);
+
+namespace {
+IngameManager& Ingame() { return *IngameManager::Instance(); }
+PanelIngame* Panel() { return Ingame().m_PanelIngame.Get(); }
+}  // namespace
+
+void Situation_12_1::InitSituation() {
+    Situation::InitSituation();
+    Ingame().SetCameraOffsetX(1);
+}
+
+void Situation_12_1::StartGame() { StartRoutine(coStartingGame()); }
+
+// A look at the door before the choice.
+zq::Routine Situation_12_1::coStartingGame() {
+    co_await Yielders::Get(0.5f);
+    Ingame().SetCameraOffsetX(-1.5f);
+    Ingame().SetCameraFollowTarget(&m_Door->Object());
+    co_await Yielders::Get(1.5f);
+    Ingame().SetCameraOffsetX(1);
+    Ingame().SetCameraFollowTarget(&m_MainCharacter->Object());
+    co_await Yielders::Get(0.5f);
+    Situation::StartGame();
+}
+
+void Situation_12_1::DoOption1() { StartRoutine(coExecutingOption1()); }
+void Situation_12_1::DoOption2() { StartRoutine(coExecutingOption2()); }
+
+// ---- freezing the lock ------------------------------------------------------------------------
+
+zq::Routine Situation_12_1::coExecutingOption1() {
+    co_await Yielders::Get(1);
+    IsReadyContinue = false;
+    m_Rose->StartMoveToTarget(m_DoorPos->Position(), 4, "Walk", ReadyCallback());
+    co_await WaitUntilReady();
+    co_await Yielders::Get(0.5f);
+    m_Rose->SetTriggerAnimator("Level_12_1_Opt1");
+    co_await Yielders::Get(1.5f);
+    m_Lock->SetActive(false);
+    m_LockIce->SetActive(true);
+    co_await Yielders::Get(2);
+    m_Rose->SetTriggerAnimator("Idle");
+    ShatterLock();
+    m_LockIce->SetActive(false);
+    co_await Yielders::Get(2);
+    m_Door->SetTrigger("Open");
+    co_await Yielders::Get(1);
+    PassSituation();
+    ShowResult(1, true);
+    co_await Yielders::Get(1);
+    m_Rose->SetTriggerAnimator("Idle");
+    co_await Yielders::Get(0.5f);
+    IsReadyContinue = false;
+    m_Rose->StartMoveToTarget(m_DoorPos->Position() + zq::Vec3{3, 0, 0}, 4, "Walk", ReadyCallback());
+    co_await WaitUntilReady();
+    co_await Yielders::Get(1);
+    // Behind the black cover she comes out on the far side of the wall.
+    if (PanelIngame* panel = Panel()) panel->ShowBlackPanel(true);
+    co_await Yielders::Get(1);
+    if (PanelIngame* panel = Panel()) panel->ShowBlackPanel(false);
+    Ingame().ActiveCameraFollow(false);
+    const zq::Vec3 out = m_OutDoorPos->Position();
+    Ingame().SetCameraPosition({out.x, 0, out.z});
+    m_Rose->SetPosition(out);
+    co_await Yielders::Get(1);
+    m_Rose->SetTriggerAnimator("Idle");
+    co_await Yielders::Get(0.5f);
+    Ingame().ActiveCameraFollow(true);
+    m_Level->MoveToNextSituation();
+}
+
+void Situation_12_1::ShatterLock() {
+    float h = -1;
+    for (auto& ref : m_LockPieces) {
+        zq::RigidBody2D* piece = ref.Get();
+        if (!piece) continue;
+        piece->Object().SetActive(true);
+        const float length = std::sqrt(h * h + 1);
+        const float strength = static_cast<float>(Random::Range(50, 250));
+        piece->AddForce(zq::Vec2{h / length, 1 / length} * strength);
+        piece->Object().SetLocalEuler({0, 0, static_cast<float>(Random::Range(0, 360))});
+        h += Random::Range(0.2f, 0.4f);
+    }
+}
+
+// ---- kicking the door -------------------------------------------------------------------------
+
+zq::Routine Situation_12_1::coExecutingOption2() {
+    co_await Yielders::Get(1);
+    IsReadyContinue = false;
+    m_Rose->StartMoveToTarget(m_DoorPos->Position() + zq::Vec3{0.5f, 0, 0}, 4, "Walk", ReadyCallback());
+    co_await WaitUntilReady();
+    co_await Yielders::Get(1);
+    m_Rose->SetTriggerAnimator("Level_12_1_Opt2");
+    co_await Yielders::Get(4);
+    m_Rose->SetTriggerAnimator("Level_12_1_Opt2a");
+    co_await Yielders::Get(1);
+    ShowResult(2, false);
+}
+
+}  // namespace game
