@@ -12,12 +12,6 @@ ZQ_REGISTER_BEHAVIOUR(Situation_12_3);
 
 namespace {
 IngameManager& Ingame() { return *IngameManager::Instance(); }
-
-// Thrown animals land as bodies; from then on they move by walks, which a falling body would fight.
-void StopFalling(zq::RigidBody2D& body) {
-    body.SetKinematic(true);
-    body.SetGravityScale(0);
-}
 }  // namespace
 
 void Situation_12_3::OnCreate() { m_MafiaPos = m_Mafia->Object().Position(); }
@@ -57,7 +51,8 @@ zq::Routine Situation_12_3::coExecutingOption1() {
     m_Rose->SetupThrowObject(m_SmallRabbit->m_Rigidbody.Get(), {1, -1}, 100);
     m_Rose->SetTriggerAnimator("Level_12_3_Opt1");
     co_await Yielders::Get(1.5f);
-    StopFalling(*m_SmallRabbit->m_Rigidbody);
+    m_SmallRabbit->m_Rigidbody->SetKinematic(true);
+    m_SmallRabbit->m_Rigidbody->SetGravityScale(0);
     zq::SceneObject& small = m_SmallRabbit->Object();
     Ingame().SetCameraFollowTarget(&small);
     const zq::Vec3 at = small.LocalPosition();
@@ -100,9 +95,9 @@ zq::Routine Situation_12_3::coExecutingOption2() {
     m_Rose->SetupThrowObject(m_Parrot->m_Rigidbody.Get(), {1, 1}, 100);
     m_Rose->SetTriggerAnimator("Level_12_3_Opt2");
     co_await Yielders::Get(1.5f);
-    // The parrot takes to the air: its body stops falling first, as the small rabbit's does,
-    // or gravity would drag it down under its flight.
-    StopFalling(*m_Parrot->m_Rigidbody);
+    // The parrot takes to the air by walks: its body stops falling first, as the small rabbit's
+    // does, or gravity would drag it down under its own flight.
+    m_Parrot->m_Rigidbody->SetKinematic(true);
     zq::SceneObject& parrot = m_Parrot->Object();
     Ingame().SetCameraFollowTarget(&parrot);
     const zq::Vec3 from = parrot.Position();
@@ -140,7 +135,6 @@ zq::Routine Situation_12_3::coResetingSituation() {
         Situation::ResetSituation();
         // Perched again where it sat (its store object), on a body that can be thrown again.
         m_Parrot->m_Rigidbody->SetKinematic(false);
-        m_Parrot->m_Rigidbody->SetGravityScale(1);
     }));
 }
 
