@@ -1,0 +1,97 @@
+#include "game/levels/level_13/Situation_13_2.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/RigidBody2D.h"
+#include "engine/scene/SceneObject.h"
+#include "game/characters/Props.h"
+#include "game/common/Yielders.h"
+#include "game/core/IngameManager.h"
+#include "game/core/Level.h"
+#include "game/levels/level_13/Level_13.h"
+
+namespace game {
+
+ZQ_REGISTER_BEHAVIOUR(Situation_13_2);
+
+namespace {
+IngameManager& Ingame() { return *IngameManager::Instance(); }
+}  // namespace
+
+void Situation_13_2::StartGame() { StartRoutine(coStartingGame()); }
+
+// The driver could only be hit from here on: the carrot of the first pursuer flies past him.
+zq::Routine Situation_13_2::coStartingGame() {
+    co_await Yielders::Get(1.5f);
+    m_Mafia->m_BoxCollider->SetEnabled(true);
+    zq::Time::SetTimeScale(0);
+    Situation::StartGame();
+}
+
+void Situation_13_2::DoOption1() { StartRoutine(coExecutingOption1()); }
+void Situation_13_2::DoOption2() { StartRoutine(coExecutingOption2()); }
+
+void Situation_13_2::ShowResult(int opt, bool isCorrect) {
+    Ingame().ShowResult(opt, isCorrect);
+    if (!isCorrect) StartRoutine(coOnWaitingShowLose());
+}
+
+// ---- the candy --------------------------------------------------------------------------------
+
+zq::Routine Situation_13_2::coExecutingOption1() {
+    zq::Time::SetTimeScale(1);
+    co_await Yielders::Get(1);
+    Ingame().SetCameraSize(12);
+    Ingame().SetCameraOffsetX(1);
+    if (Grenade* spinner = m_Candy->Object().Get<Grenade>()) spinner->m_RotateSpeed = 180;
+    m_Rabbit->SetupThrowObject(m_Candy.Get(), {-1, 1}, 450);
+    m_Rabbit->SetTriggerAnimator("Level_13_2_Opt1");
+    // He was driving: without him his bike stops where he fell, instead of riding on after Rose.
+    m_Mafia->m_FallCallback = [fall = Level_13::FallOffBike(*m_Mafia, *m_MafiaSideCar), bike = m_MafiaSideCar] {
+        fall();
+        if (SideCar* b = bike.Get()) b->StopMoveToTarget();
+    };
+    co_await Yielders::Get(1.5f);
+    Ingame().SetCameraFollowTarget(&m_MafiaSideCar->Object());
+    Ingame().SetCameraOffsetX(3);
+    co_await Yielders::Get(3);
+    PassSituation();
+    ShowResult(1, true);
+    Ingame().SetCameraOffsetX(1);
+    Ingame().SetCameraFollowTarget(&m_SideCar->Object());
+    Ingame().SetCameraSize(12);
+    co_await Yielders::Get(2);
+    Ingame().SetCameraOffsetX(-2);
+    Ingame().SetCameraSize(20);
+    m_Level->MoveToNextSituation();
+}
+
+// ---- the oil ----------------------------------------------------------------------------------
+
+zq::Routine Situation_13_2::coExecutingOption2() {
+    zq::Time::SetTimeScale(1);
+    co_await Yielders::Get(1);
+    m_Rabbit->SetTriggerAnimator("Level_13_2_Opt2");
+    Ingame().SetCameraOffsetX(1);
+    Ingame().SetCameraSize(12);
+    co_await Yielders::Get(2);
+    m_Rose->SetTriggerAnimator("MotorFail");
+    co_await Yielders::Get(0.5f);
+    ShowResult(2, false);
+}
+
+// ---- rescue -----------------------------------------------------------------------------------
+
+// Both bikes ride on where they were when the opening began, 13 units apart.
+void Situation_13_2::ResetSituation() {
+    Situation::ResetSituation();
+    Ingame().SetCameraOffsetX(-3);
+    Ingame().SetCameraSize(20);
+    m_Rose->SetTriggerAnimator("MotorUp");
+    m_Rabbit->SetTriggerAnimator("IdleDrive");
+    const zq::Vec3 start = StartPosition();
+    m_SideCar->SetPosition(start);
+    m_MafiaSideCar->SetPosition(start - zq::Vec3{13, 0, 0});
+}
+
+}  // namespace game
