@@ -7,9 +7,9 @@
 #include "engine/scene/SceneObject.h"
 #include "game/common/Random.h"
 #include "game/common/Yielders.h"
+#include "game/core/BlackCover.h"
 #include "game/core/IngameManager.h"
 #include "game/core/Level.h"
-#include "game/ui/PanelIngame.h"
 
 namespace game {
 
@@ -17,7 +17,6 @@ ZQ_REGISTER_BEHAVIOUR(Situation_12_1);
 
 namespace {
 IngameManager& Ingame() { return *IngameManager::Instance(); }
-PanelIngame* Panel() { return Ingame().m_PanelIngame.Get(); }
 }  // namespace
 
 void Situation_12_1::InitSituation() {
@@ -70,14 +69,13 @@ zq::Routine Situation_12_1::coExecutingOption1() {
     m_Rose->StartMoveToTarget(m_DoorPos->Position() + zq::Vec3{3, 0, 0}, 4, "Walk", ReadyCallback());
     co_await WaitUntilReady();
     co_await Yielders::Get(1);
-    // Behind the black cover she comes out on the far side of the wall.
-    if (PanelIngame* panel = Panel()) panel->ShowBlackPanel(true);
-    co_await Yielders::Get(1);
-    if (PanelIngame* panel = Panel()) panel->ShowBlackPanel(false);
-    Ingame().ActiveCameraFollow(false);
-    const zq::Vec3 out = m_OutDoorPos->Position();
-    Ingame().SetCameraPosition({out.x, 0, out.z});
-    m_Rose->SetPosition(out);
+    // Behind the black cover she comes out in the hall, on the far side of the wall.
+    co_await coBlackCut(1, [this] {
+        Ingame().ActiveCameraFollow(false);
+        const zq::Vec3 out = m_OutDoorPos->Position();
+        Ingame().SetCameraPosition({out.x, 0, out.z});
+        m_Rose->SetPosition(out);
+    });
     co_await Yielders::Get(1);
     m_Rose->SetTriggerAnimator("Idle");
     co_await Yielders::Get(0.5f);

@@ -63,8 +63,9 @@ void Situation_13_1::OnReachedSeat() {
 void Situation_13_1::DoOption1() { StartRoutine(coExecutingOption1()); }
 void Situation_13_1::DoOption2() { StartRoutine(coExecutingOption2()); }
 
+// No "Pass" pose on a right result: she is riding.
 void Situation_13_1::ShowResult(int opt, bool isCorrect) {
-    Ingame().ShowResult(opt, isCorrect);
+    MarkResult(opt, isCorrect);
     if (!isCorrect) StartRoutine(coOnWaitingShowLose());
 }
 

@@ -32,7 +32,7 @@ void Situation_13_2::DoOption1() { StartRoutine(coExecutingOption1()); }
 void Situation_13_2::DoOption2() { StartRoutine(coExecutingOption2()); }
 
 void Situation_13_2::ShowResult(int opt, bool isCorrect) {
-    Ingame().ShowResult(opt, isCorrect);
+    MarkResult(opt, isCorrect);
     if (!isCorrect) StartRoutine(coOnWaitingShowLose());
 }
 

@@ -45,7 +45,7 @@ void Situation_13_3::DoOption1() { StartRoutine(coExecutingOption1()); }
 void Situation_13_3::DoOption2() { StartRoutine(coExecutingOption2()); }
 
 void Situation_13_3::ShowResult(int opt, bool isCorrect) {
-    Ingame().ShowResult(opt, isCorrect);
+    MarkResult(opt, isCorrect);
     if (!isCorrect) StartRoutine(coOnWaitingShowLose());
 }
 

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody2D.h"
+#include "game/common/Random.h"
 #include "game/characters/Actors.h"
 #include "game/characters/Mafia.h"
 #include "game/levels/level_12/Situation_12_3.h"
@@ -25,7 +27,10 @@ struct Level12Test : ::testing::Test, zqtest::LevelFixture {
 // Each fragment is pushed once, by a force of (h, 1) normalised times a whole strength from 50 to
 // 249, h starting at -1 and growing by 0.2 to 0.4 from one fragment to the next. One fixed step
 // after the push a fragment of mass m moves at dt × (g + F / m), which gives h and the strength back.
-TEST_F(Level12Test, TheLockShattersLeftToRightInListOrder) {
+struct Level12ShatterTest : Level12Test, ::testing::WithParamInterface<uint64_t> {};
+
+TEST_P(Level12ShatterTest, TheLockShattersLeftToRightInListOrder) {
+    game::Random::Seed(GetParam());
     Reach(1, kRight);
     Choose(1);
     std::vector<zq::RigidBody2D*> pieces;
@@ -72,6 +77,8 @@ TEST_F(Level12Test, TheLockShattersLeftToRightInListOrder) {
         EXPECT_LT(at.x, Camera().x + 5.4f);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Level12ShatterTest, ::testing::Values(1u, 7u, 2024u));
 
 TEST_F(Level12Test, BehindTheDoorTheCameraStandsOverTheHallBeforeItFollowsAgain) {
     Reach(1, kRight);

@@ -105,7 +105,7 @@ TEST_F(Level13Test, ARescueInTheSecondChaseBringsTheChoiceBackWhereItWas) {
     EXPECT_EQ(At("Bike"), Start(2));
     EXPECT_EQ(At("MafiaBike"), (Start(2) - zq::Vec3{13, 0, 0}));
     fx.Frames(1);
-    EXPECT_EQ(State("Rose"), "MotorUp");
+    EXPECT_EQ(State("Rose"), "RideSit") << "back in the saddle";
     Until("options.shown", {{"situation", 2}});
     EXPECT_NEAR(At("Bike").x, first.x, 0.2f);
     EXPECT_NEAR(At("MafiaBike").x, At("Bike").x - 13, 0.01f);
