@@ -19,6 +19,7 @@ headless options:
   --script FILE          play the actions of FILE (see README: tap, tap-at, wait, until, key, service)
   --autoplay MODE        play by itself: right, wrong or random
   --monkey N             N sessions of a player who taps anywhere, checking invariants every frame
+                         (--script, --autoplay and --monkey: one of them at a time)
   --seed N               seed of autoplay, monkey, the service stand-ins and the game's own draws
                          (default 1; a window without it draws the game's from the clock)
   --levels A-B           levels to autoplay (default 1-15)
@@ -116,6 +117,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             error = "unknown option " + a;
             return false;
         }
+    }
+    // Each of these decides what the player does; a second one would be silently ignored.
+    const int drivers = !o.script.empty() + !o.autoplay.empty() + (o.monkey > 0);
+    if (drivers > 1) {
+        error = "--script, --autoplay and --monkey each play the game by themselves; give one of them";
+        return false;
     }
     return true;
 }

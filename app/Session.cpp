@@ -95,6 +95,7 @@ zq::ScriptPlayer::Device Session::MakeDevice() {
     zq::ScriptPlayer::Device d;
     d.frame = [this] { DeviceFrame(zq::ScriptPlayer::kFrame); };
     d.findControl = [this](const std::string& name) { return m_Engine.System<zq::UiSystem>().FindControl(name); };
+    d.controlNames = [this] { return m_Engine.System<zq::UiSystem>().ControlNames(); };
     d.touch = [this](zq::Vec2 p) { m_Engine.GetInput().QueueTouch(p); };
     d.key = [this](const std::string& name) {
         if (auto k = zq::KeyFromName(name)) m_Engine.GetInput().QueueKey(*k);

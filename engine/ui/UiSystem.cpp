@@ -176,6 +176,24 @@ std::optional<Rect> UiSystem::FindControl(std::string_view name) {
     return std::nullopt;
 }
 
+std::vector<std::string> UiSystem::ControlNames() const {
+    std::vector<std::string> names;
+    auto visit = [&](const SceneObject& object, auto& self) -> void {
+        if (object.IsDestroyed()) return;
+        if (Find<UiRect>(object)) names.push_back(object.Name());
+        for (size_t i = 0; i < object.ChildCount(); ++i) self(*object.Child(i), self);
+    };
+    Engine& engine = Engine::Current();
+    auto visitScene = [&](const Scene& scene) {
+        for (size_t i = 0; i < scene.RootCount(); ++i) visit(*scene.RootAt(i), visit);
+    };
+    for (auto& scene : engine.Scenes()) visitScene(*scene);
+    visitScene(engine.PersistentScene());
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
 bool UiSystem::IsPointerOverInterface(Vec2 point) {
     Refresh();
     for (size_t i = m_Entries.size(); i-- > 0;)

@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -68,6 +69,9 @@ public:
     // The screen rectangle of the top-most shown element named `name` whose centre is on the
     // screen. "Parent/Child" names an element by the names of its object and its ancestors.
     std::optional<Rect> FindControl(std::string_view name);
+    // The names of every interface element of the loaded scenes, shown or not, sorted and each once:
+    // what a script can name at all.
+    std::vector<std::string> ControlNames() const;
     // Whether an element that takes touches (an enabled button of any kind, a raycast image) lies
     // under the point.
     bool IsPointerOverInterface(Vec2 point);

@@ -110,4 +110,20 @@ TEST(BadData, AServiceValueThatIsNotTextIsABadScriptLine) {
     EXPECT_NE(refused.output.find("line 2: the value is not UTF-8 text"), std::string::npos) << refused.output;
 }
 
+TEST(BadData, OnePlayerAtATimeAndMisspeltControlsAreNamedAsSuch) {
+    zqtest::TempDir dir;
+    zqtest::WriteFile(dir.Path() / "tap.script", "until level.built within 10\nwait 0.5\ntap TapToStrat\n");
+    const std::string script = "--script " + (dir.Path() / "tap.script").string();
+    const std::string data = " --data-dir " + (dir.Path() / "data").string();
+    for (const char* other : {"--autoplay right", "--monkey 1"}) {
+        const Outcome both = Zavo("--headless " + script + " " + std::string(other) + data);
+        EXPECT_EQ(both.status, 2) << other << ": " << both.output;
+        EXPECT_NE(both.output.find("give one of them"), std::string::npos) << both.output;
+    }
+    const Outcome misspelt = Zavo("--headless " + script + data);
+    EXPECT_EQ(misspelt.status, 2) << misspelt.output;
+    EXPECT_NE(misspelt.output.find("line 3: no control is named \"TapToStrat\" (did you mean TapToStart?)"),
+              std::string::npos) << misspelt.output;
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/platform/headless/ScriptPlayer.h"
 
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 
 #include "engine/core/Number.h"
@@ -17,6 +19,39 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 bool ToDouble(const std::string& s, double& out) { return zq::ParseDouble(s, out); }
+
+// Edits (insert, delete, change, case ignored) that turn `a` into `b`.
+size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) == std::tolower(static_cast<unsigned char>(b[j - 1]));
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// Why a tap on `name` found nothing: a control that is not on screen now, or a name no control has.
+std::string WhyNotFound(const std::string& name, const std::vector<std::string>& names) {
+    const std::string last = name.substr(name.rfind('/') == std::string::npos ? 0 : name.rfind('/') + 1);
+    if (names.empty() || std::find(names.begin(), names.end(), last) != names.end())
+        return "control \"" + name + "\" is not on screen";
+    std::vector<std::pair<size_t, std::string>> near;
+    for (const std::string& n : names) {
+        const size_t d = EditDistance(last, n);
+        if (d <= std::max<size_t>(2, last.size() / 3)) near.push_back({d, n});
+    }
+    std::sort(near.begin(), near.end());
+    std::string why = "no control is named \"" + name + "\"";
+    for (size_t i = 0; i < near.size() && i < 3; ++i) why += (i ? ", " : " (did you mean ") + near[i].second;
+    return near.empty() ? why : why + "?)";
+}
 
 }  // namespace
 
@@ -123,7 +158,8 @@ int ScriptPlayer::Run(const ParsedScript& script, std::string& message) {
             case ScriptLine::Kind::Tap: {
                 auto rect = m_Device.findControl ? m_Device.findControl(l.name) : std::nullopt;
                 if (!rect) {
-                    message = "line " + std::to_string(l.number) + ": control \"" + l.name + "\" is not on screen: " + l.text;
+                    const auto names = m_Device.controlNames ? m_Device.controlNames() : std::vector<std::string>{};
+                    message = "line " + std::to_string(l.number) + ": " + WhyNotFound(l.name, names) + ": " + l.text;
                     return 2;
                 }
                 m_Device.touch(rect->Centre());

@@ -49,6 +49,8 @@ public:
     struct Device {
         std::function<void()> frame;  // advances one device frame of kFrame seconds
         std::function<std::optional<Rect>(const std::string&)> findControl;
+        // Every control name the layout holds, shown or not; tells a hidden control from a misspelt one.
+        std::function<std::vector<std::string>()> controlNames;
         std::function<void(Vec2)> touch;
         std::function<void(const std::string&)> key;
         std::function<bool(const std::string&, const std::string&, std::string&)> service;

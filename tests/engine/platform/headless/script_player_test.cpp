@@ -26,6 +26,7 @@ struct FakeDevice {
             if (n == "Button") return Rect{0, 0, 10, 10};
             return std::nullopt;
         };
+        d.controlNames = [] { return std::vector<std::string>{"Button", "OpenLevels", "RescueWatch", "TapToStart"}; };
         d.touch = [this](Vec2) { tapped = true; };
         d.key = [](const std::string&) {};
         d.service = [](const std::string& k, const std::string&, std::string& why) {
@@ -55,7 +56,11 @@ TEST(ScriptPlayer, StatusesAndMessagesNameTheLine) {
         {"tap Button\nuntil tapped\n", 3, "line 2: ran out of time"},  // its own frame is behind it
         {"wait 0.1\nuntil tick n=30 within 1\n", 0, ""},
         {"until tick n=600 within 1\n", 3, "line 1: ran out of time"},
-        {"tap Missing\n", 2, "line 1: control \"Missing\" is not on screen"},
+        {"tap RescueWatch\n", 2, "line 1: control \"RescueWatch\" is not on screen: tap RescueWatch"},
+        {"tap Popup/RescueWatch\n", 2, "line 1: control \"Popup/RescueWatch\" is not on screen"},
+        {"tap TapToStrat\n", 2, "line 1: no control is named \"TapToStrat\" (did you mean TapToStart?): tap TapToStrat"},
+        {"tap openlevel\n", 2, "no control is named \"openlevel\" (did you mean OpenLevels?)"},
+        {"tap Missing\n", 2, "line 1: no control is named \"Missing\": tap Missing"},
         {"jump now\n", 2, "line 1: unknown action"},
         {"wait soon\n", 2, "line 1: wait takes a number"},
         {"until tick n\n", 2, "expected field=value"},
