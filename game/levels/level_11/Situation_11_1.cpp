@@ -1,0 +1,81 @@
+#include "game/levels/level_11/Situation_11_1.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/scene/SceneObject.h"
+#include "game/common/Yielders.h"
+#include "game/core/BlackCover.h"
+#include "game/core/IngameManager.h"
+#include "game/core/Level.h"
+
+namespace game {
+
+ZQ_REGISTER_BEHAVIOUR(Situation_11_1);
+
+namespace {
+IngameManager& Ingame() { return *IngameManager::Instance(); }
+}  // namespace
+
+void Situation_11_1::InitSituation() {
+    Situation::InitSituation();
+    Ingame().SetCameraOffsetX(1);
+}
+
+void Situation_11_1::StartGame() { StartRoutine(coStartingGame()); }
+
+zq::Routine Situation_11_1::coStartingGame() {
+    Ingame().SetCameraOffsetX(3.5f);
+    co_await Yielders::EndOfFrame();
+    Situation::StartGame();
+}
+
+// ---- the button where he stands ---------------------------------------------------------------
+
+void Situation_11_1::DoOption1() { StartRoutine(coExecutingOption1()); }
+
+zq::Routine Situation_11_1::coExecutingOption1() {
+    co_await Yielders::Get(1);
+    m_MainCharacter->SetTriggerAnimator("Level_11_1_Opt");
+    co_await Yielders::Get(1.5f);
+    m_FloorDoor->SetTrigger("Open");
+    co_await Yielders::Get(0.5f);
+    const zq::Vec3 at = m_MainCharacter->Transform().Position();
+    m_MainCharacter->StartMoveToTarget({at.x, at.y - 10, at.z}, 10, "Fall");
+    co_await Yielders::Get(2);
+    ShowResult(1, false);
+}
+
+// ---- the red button by the door ---------------------------------------------------------------
+
+void Situation_11_1::DoOption2() {
+    Ingame().ActiveCameraFollow(false);
+    StartRoutine(coExecutingOption2());
+}
+
+zq::Routine Situation_11_1::coExecutingOption2() {
+    co_await Yielders::Get(1);
+    m_MainCharacter->StartMoveToTarget(m_RedButtonPos->Position(), 4, "Walk", zq::Callback::Bound(this, [this] {
+        m_MainCharacter->SetTriggerAnimator("Level_11_1_Opt");
+    }));
+    co_await Yielders::Get(3);
+    m_Door->SetTrigger("Open");
+    co_await Yielders::Get(1);
+    m_MainCharacter->StartMoveToTarget(m_DoorPos->Position(), 4, "Walk");
+    co_await Yielders::Get(2);
+    Ingame().ActiveCameraFollow(false);
+    // The camera is put at height 0 whatever the height of the next room, and settles on him.
+    co_await coBlackCut(1, [this] {
+        Ingame().ActiveCameraFollow(true);
+        const zq::Vec3 next = m_NextRoomPos->Position();
+        Ingame().SetCameraPosition({next.x, 0, 0});
+        m_MainCharacter->SetPosition(next);
+        Ingame().SetCameraOffsetX(1);
+        Ingame().ActiveCameraFollow(true);
+    });
+    co_await Yielders::Get(0.5f);
+    PassSituation();
+    ShowResult(2, true);
+    co_await Yielders::Get(2);
+    m_Level->MoveToNextSituation();
+}
+
+}  // namespace game

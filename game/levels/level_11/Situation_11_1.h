@@ -1,0 +1,44 @@
+#pragma once
+// The room with two buttons. Pressing the one where he stands opens the hatch under his feet and
+// he drops through the floor; walking over to the red one by the door opens the door, and he goes
+// through into the machine hall.
+
+#include "engine/core/Handle.h"
+#include "engine/routine/Routine.h"
+#include "game/core/Situation.h"
+
+namespace zq {
+class Animator;
+}
+
+namespace game {
+
+class Situation_11_1 : public Situation {
+public:
+    zq::Ref<zq::Animator> m_Door;       // "Open"
+    zq::Ref<zq::Animator> m_FloorDoor;  // the hatch under his start; "Open"
+    zq::Ref<zq::SceneObject> m_DoorPos;
+    zq::Ref<zq::SceneObject> m_RedButtonPos;
+    zq::Ref<zq::SceneObject> m_NextRoomPos;
+
+    void InitSituation() override;
+    void StartGame() override;
+    void DoOption1() override;
+    void DoOption2() override;
+
+    zq::Routine coStartingGame();
+    zq::Routine coExecutingOption1();
+    zq::Routine coExecutingOption2();
+
+    template <class B>
+    static void Describe(B& b) {
+        Situation::Describe(b);
+        b.Field("m_Door", &Situation_11_1::m_Door);
+        b.Field("m_FloorDoor", &Situation_11_1::m_FloorDoor);
+        b.Field("m_DoorPos", &Situation_11_1::m_DoorPos);
+        b.Field("m_RedButtonPos", &Situation_11_1::m_RedButtonPos);
+        b.Field("m_NextRoomPos", &Situation_11_1::m_NextRoomPos);
+    }
+};
+
+}  // namespace game

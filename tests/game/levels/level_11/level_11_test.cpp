@@ -1,0 +1,194 @@
+// What level 11 does that its scenario cannot see in the trace: where the ball, the rat and the
+// grenade come down (whatever the frame of the tap), who hangs from the tongs and under which
+// parent a rescue puts the hero, and that a rescued grenade stays quiet until it is thrown again.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/RigidBody2D.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/storage/StoredSettings.h"
+#include "game/characters/Props.h"
+#include "game/common/EventManager.h"
+#include "game/core/IngameManager.h"
+#include "game/core/Level.h"
+#include "game/ui/PanelIngame.h"
+#include "game/ui/PopupRescue.h"
+#include "game/ui/UIPanelSelect.h"
+#include "tests/support/TestSupport.h"
+
+using game::IngameManager;
+using zq::Vec3;
+
+namespace {
+
+struct Level11Test : ::testing::Test {
+    zqtest::EngineFixture fx;
+    IngameManager* manager = nullptr;
+    game::PanelIngame* panel = nullptr;
+    int smokeOuts = 0;
+
+    void SetUp() override {
+        fx.E().Settings().SetInt("key_level", 10);  // level 10 passed: level 11 is the one built
+        zq::SceneObject::Create("EventManager")->Add<game::EventManager>();
+        ASSERT_TRUE(fx.E().LoadScene("MainScene", zq::SceneLoadMode::Additive));
+        fx.Frames(1);
+        manager = IngameManager::Instance();
+        ASSERT_TRUE(manager);
+        panel = manager->m_PanelIngame.Get();
+        ASSERT_TRUE(panel);
+        ASSERT_TRUE(Level()) << "Levels/Level_11 did not build";
+        ASSERT_EQ(Level()->m_LevelID, 11);
+        auto* ear = zq::SceneObject::Create("SmokeEar")->Add<zq::Behaviour>();
+        game::EventManager::StartListening("SmokeOut", zq::Callback::Bound(ear, [this] { ++smokeOuts; }));
+    }
+
+    game::Level* Level() const { return manager->m_CurrentLevel.Get(); }
+    zq::SceneObject& Find(const std::string& name) const {
+        zq::SceneObject* o = Level()->Object().FindDescendant(name);
+        EXPECT_TRUE(o) << name;
+        return *o;
+    }
+    Vec3 At(const std::string& name) const { return Find(name).Position(); }
+    zq::SceneObject& Hero() const { return Level()->m_MainCharacter->Object(); }
+    game::Grenade& Grenade() const { return *Find("Grenade").Get<game::Grenade>(); }
+
+    double Until(const std::string& event, const zq::Json& match = zq::Json::object(), double within = 40) {
+        return fx.Until(event, match, 0, within);
+    }
+    void Choose(int option) {
+        if (option == 1) panel->m_UIPanelSelect->OnSelectOpt1();
+        else panel->m_UIPanelSelect->OnSelectOpt2();
+    }
+    // Starts the level and passes the situations before `situation`, whose options are then shown.
+    void Reach(int situation) {
+        panel->StartGame();
+        const int right[] = {2, 2, 1};
+        for (int s = 1; s <= situation; ++s) {
+            Until("options.shown", {{"situation", s}});
+            if (s == situation) return;
+            Choose(right[s - 1]);
+            Until("result", {{"correct", true}});
+        }
+    }
+    void Rescue() {
+        Until("popup", {{"name", "rescue"}, {"shown", true}});
+        panel->m_PopupRescue->Object().SetActive(false);
+        manager->ResetSituation();
+    }
+    static bool Under(const zq::SceneObject& o, const zq::SceneObject& ancestor) {
+        for (const zq::SceneObject* p = o.Parent(); p; p = p->Parent())
+            if (p == &ancestor) return true;
+        return false;
+    }
+};
+
+// The throws run on the fixed step while taps come on display frames: five frames make every
+// phase between the two.
+struct Level11ThrowTest : Level11Test, ::testing::WithParamInterface<int> {};
+
+}  // namespace
+
+TEST_P(Level11ThrowTest, TheBallComesDownByTheHallsWolfAndLiesThereWhenTheTongsSetOff) {
+    Reach(2);
+    fx.Frames(GetParam());
+    Choose(1);
+    Until("walk", {{"object", "Tongs"}, {"op", "start"}});
+    const Vec3 ball = At("Ball");
+    EXPECT_GT(ball.x, 45.5f) << "well ahead of the hero at 43.5";
+    EXPECT_LT(ball.x, 48.5f) << "no further than the wolf at 48.3";
+    EXPECT_NEAR(ball.y, -2.7f, 0.15f) << "on the floor";
+}
+
+TEST_P(Level11ThrowTest, TheRatLandsBeforeTheWolfAndRunsPastIt) {
+    Reach(3);
+    fx.Frames(GetParam());
+    Choose(1);
+    Until("walk", {{"object", "Rat"}, {"op", "start"}});
+    const Vec3 rat = At("Rat");
+    EXPECT_GT(rat.x, 63.0f) << "thrown ahead of the hero";
+    EXPECT_LT(rat.x, 65.3f) << "short of the wolf's snout";
+    EXPECT_NEAR(rat.y, -3.0f, 0.05f) << "on its feet on the ground";
+    Until("walk", {{"object", "Rat"}, {"op", "arrive"}});
+    EXPECT_NEAR(At("Rat").x, 79.0f, 0.1f);
+    EXPECT_NEAR(At("GrenadeSpot").x, At("Grenade").x, 0.01f) << "the running rat never pushes the grenade";
+}
+
+TEST_P(Level11ThrowTest, TheGrenadeSmokesOverTheFieldsWolfBeforeItsSmokeIsStopped) {
+    Reach(3);
+    fx.Frames(GetParam());
+    Choose(2);
+    Until("trigger", {{"object", "Wolf2"}, {"name", "Smoke2"}});
+    EXPECT_GE(smokeOuts, 1) << "once for every bounce on the ground";
+    EXPECT_TRUE(Grenade().m_Smoke->ActiveSelf());
+    EXPECT_EQ(Grenade().m_RotateSpeed, 0) << "the spin stops where it lands";
+    const Vec3 grenade = At("Grenade");
+    EXPECT_GT(grenade.x, 65.8f) << "at the wolf, whose snout is at 65.45";
+    EXPECT_LT(grenade.x, 68.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(TapFrames, Level11ThrowTest, ::testing::Values(0, 1, 2, 3, 4),
+                         [](const auto& info) { return "After" + std::to_string(info.param) + "Frames"; });
+
+TEST_F(Level11Test, ARescueFromTheTongsPutsTheHeroBackUnderHisOwnParent) {
+    Reach(2);
+    zq::SceneObject& tongs = Find("Tongs");
+    zq::SceneObject* ownParent = Hero().Parent();
+    ASSERT_NE(ownParent, tongs.Parent()) << "the template hangs the tongs elsewhere, so the two differ";
+    const Vec3 ball = At("Ball");
+    const Vec3 start = Find("Situation2").FindChild("StartPosition")->Position();
+    Choose(1);
+    Until("result", {{"correct", false}});
+    EXPECT_TRUE(Under(Hero(), tongs)) << "lifted by the tongs";
+    EXPECT_GT(Hero().Position().y, start.y + 3);
+
+    Rescue();
+    EXPECT_EQ(Hero().Parent(), ownParent);
+    EXPECT_EQ(Hero().Position(), (Vec3{start.x, start.y, Hero().Position().z}));
+    EXPECT_EQ(tongs.LocalPosition(), (Vec3{48, 6, 0}));
+    Until("options.shown", {{"situation", 2}});
+    EXPECT_NEAR(At("Ball").x, ball.x, 0.01f);
+    EXPECT_NEAR(At("Ball").y, ball.y, 0.05f);
+}
+
+TEST_F(Level11Test, TheWolfLiftedInTheHallHangsThereWhileAnotherGuardsTheShip) {
+    Reach(2);
+    Choose(2);
+    Until("trigger", {{"object", "Machine"}, {"name", "Break"}});
+    fx.Run(0.3);
+    EXPECT_FALSE(Find("Machine").ActiveSelf());
+    EXPECT_TRUE(Find("StaticMachine").ActiveSelf());
+    Until("options.shown", {{"situation", 3}});
+    EXPECT_EQ(Find("Wolf").Parent(), &Find("CatchPoint")) << "still hanging";
+    EXPECT_FALSE(Under(Find("Wolf2"), Find("Tongs")));
+    EXPECT_NEAR(At("Wolf2").y, -3.0f, 1e-4f) << "standing by the ship";
+}
+
+// The reset leaves nothing armed: the grenade is back in its spot, still, hidden smoke and all,
+// and it lands and smokes only when it is thrown again.
+TEST_F(Level11Test, ARescuedGrenadeStaysQuietUntilItIsThrownAgain) {
+    Reach(3);
+    const Vec3 spot = At("GrenadeSpot");
+    Choose(2);
+    Until("result", {{"correct", false}});
+    const int smoked = smokeOuts;
+    ASSERT_GE(smoked, 1);
+
+    Rescue();
+    EXPECT_FALSE(Grenade().m_Smoke->ActiveSelf());
+    EXPECT_FALSE(Grenade().IsActiveSmoke);
+    Until("options.shown", {{"situation", 3}});
+    fx.Run(3);
+    EXPECT_EQ(smokeOuts, smoked) << "no smoke over the retry";
+    EXPECT_FALSE(Grenade().m_Smoke->ActiveSelf());
+    EXPECT_NEAR(At("Grenade").x, spot.x, 0.01f);
+    EXPECT_NEAR(At("Grenade").y, spot.y, 0.05f);
+    EXPECT_EQ(Grenade().m_RotateSpeed, 0);
+
+    Choose(2);
+    Until("trigger", {{"object", "Wolf2"}, {"name", "Smoke2"}});
+    EXPECT_GT(smokeOuts, smoked) << "and thrown again, it smokes again";
+}
