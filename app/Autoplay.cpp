@@ -75,7 +75,14 @@ void Autoplay::Decide(const std::string& outcome) {
 
 void Autoplay::Handle(const zq::Json& e) {
     const std::string event = e.value("event", "");
-    if (event == "level.built") {
+    if (event == "level.unplayable") {
+        // The first level that is not there ends the play: the ones before it are all it can have.
+        if (!m_Done && e.value("level", 0) == m_Target) {
+            std::fprintf(m_Out, "level %d: not playable (missing or broken template); stopping here\n", m_Target);
+            std::fflush(m_Out);
+            m_Done = true;
+        }
+    } else if (event == "level.built") {
         m_Level = e.value("level", 0);
         m_Started = false;
         m_Situation = 0;

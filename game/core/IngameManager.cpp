@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include <fmt/format.h>
 
@@ -71,20 +72,45 @@ const zq::Template* IngameManager::GetLevelTemplate(int level) const {
     return result.value;
 }
 
+bool IngameManager::HasLevelTemplate(int level) {
+    const auto file = zq::Engine::Current().GetTemplates().AssetsDir() / ("Levels/Level_" + std::to_string(level) + ".json");
+    std::error_code ec;
+    return std::filesystem::exists(file, ec);
+}
+
+Level* IngameManager::BuildLevel(const zq::Template& tpl) {
+    zq::SceneObject* root = tpl.Copy({0, 0, 0});
+    Level* level = root ? root->Get<Level>() : nullptr;
+    if (!level && root) {
+        zq::Log::Error("the level template " + tpl.File() + " has no Level behaviour on its root");
+        root->Destroy();
+    }
+    return level;
+}
+
 void IngameManager::InitGame() {
-    m_LevelID = GetSelectedLevel();
+    const int selected = GetSelectedLevel();
+    m_LevelID = selected;
     m_CurrentLevel = nullptr;
     m_ContinueTime = 1;  // a fresh rescue allowance for every attempt
-    const zq::Template* tpl = GetLevelTemplate(m_LevelID);
-    zq::SceneObject* root = tpl ? tpl->Copy({0, 0, 0}) : nullptr;
-    Level* level = root ? root->Get<Level>() : nullptr;
+    const bool overridden = s_TemplateOverride || !s_LevelOverride.empty();
+
+    // The selected level, or else the nearest one below it that is installed and builds.
+    const zq::Template* tpl = nullptr;
+    Level* level = nullptr;
+    const int first = overridden ? selected : std::clamp(selected, 1, MAX_LEVEL);
+    for (int n = first; n >= 1 && !level; --n) {
+        if (!overridden && n != selected && !HasLevelTemplate(n)) continue;
+        tpl = GetLevelTemplate(n);
+        if (tpl) level = BuildLevel(*tpl);
+        if (level) m_LevelID = n;
+        if (overridden) break;
+    }
     if (!level) {
-        if (root) {
-            zq::Log::Error("the level template " + tpl->File() + " has no Level behaviour on its root");
-            root->Destroy();
-        }
+        ReportUnplayable(selected, 0);
         return;
     }
+
     m_CurrentLevel = level;
     level->InitGame();
     if (!m_CurrentLevel) return;  // the level's own set-up destroyed it
@@ -93,7 +119,18 @@ void IngameManager::InitGame() {
         follower->target = level->m_MainCharacter ? &level->m_MainCharacter->Object() : nullptr;
     }
     if (PanelIngame* panel = m_PanelIngame.Get()) panel->InitLevel(m_LevelID, level->SituationCount());
+    if (m_LevelID != selected) ReportUnplayable(selected, m_LevelID);
     zq::Trace::Emit("level.built", {{"level", m_LevelID}, {"template", tpl->File()}});
+}
+
+void IngameManager::ReportUnplayable(int selected, int built) {
+    const std::string what = "Level " + std::to_string(selected);
+    if (built > 0) zq::Log::Error(what + " cannot be played: playing level " + std::to_string(built));
+    else zq::Log::Error(what + " cannot be played, and no level below it can");
+    zq::Trace::Emit("level.unplayable", {{"level", selected}, {"playing", built}});
+    if (PanelIngame* panel = m_PanelIngame.Get())
+        panel->ShowLevelMessage(what + " cannot be played yet",
+                                built > 0 ? "Here is level " + std::to_string(built) : "Choose another level");
 }
 
 void IngameManager::StartGame() {

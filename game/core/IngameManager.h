@@ -4,7 +4,12 @@
 // a loss into stored progress and the right popup. Level scripts reach it through Instance() for
 // everything outside their own objects: camera, light, results, the hero's stored skins.
 //
-// Trace: "level.built" {level}, "result" {option, correct}, "camera" {op, ...}.
+// A selected level whose template is missing or broken (a level not installed yet, stored progress
+// edited past the last level) is replaced by the nearest level below it that builds, with a message
+// on the start screen; the stored progress and selection stay as they are.
+//
+// Trace: "level.built" {level}, "level.unplayable" {level, playing (0: none)}, "result" {option,
+// correct}, "camera" {op, ...}.
 
 #include <string>
 #include <vector>
@@ -79,6 +84,8 @@ public:
 
     // The template of `level`, or the override; null (after a log line) when it cannot be read.
     const zq::Template* GetLevelTemplate(int level) const;
+    // Whether a template for `level` is installed (it may still be broken).
+    static bool HasLevelTemplate(int level);
     // Builds this resource ("Levels/Level_Template") in place of the selected level; empty clears.
     static void OverrideLevelTemplate(std::string resourcePath) { s_LevelOverride = std::move(resourcePath); }
     // Builds an already parsed template in place of the selected level (tests); null clears.
@@ -103,6 +110,10 @@ public:
     }
 
 private:
+    // Copies `tpl` and wires its level; null (the copy gone) when its root holds no Level.
+    Level* BuildLevel(const zq::Template& tpl);
+    // The selected level cannot be built: says so on screen, in the log and the trace.
+    void ReportUnplayable(int selected, int built);
     zq::Routine coOnWaitingStartGame();
     static void SetString(const char* key, const std::string& value);
 

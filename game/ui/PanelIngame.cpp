@@ -8,6 +8,7 @@
 #include "engine/log/Trace.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/common/EventManager.h"
 #include "game/core/IngameManager.h"
@@ -108,6 +109,15 @@ void PanelIngame::FlushOptionsShown() {
 
 void PanelIngame::InitLevel(int level, int totalSituation) {
     if (UILevel* ui = m_UILevel.Get()) ui->InitLevel(level, totalSituation);
+    // Built as selected: a message from an earlier build no longer holds. (A replacement level
+    // shows its message after this.)
+    SetShown(m_LevelMessage, false);
+}
+
+void PanelIngame::ShowLevelMessage(const std::string& title, const std::string& detail) {
+    if (zq::Text* text = m_TextLevelMessage.Get()) text->SetText(title);
+    if (zq::Text* text = m_TextLevelMessageDetail.Get()) text->SetText(detail);
+    SetShown(m_LevelMessage, true);
 }
 
 void PanelIngame::UpdateTotalCompletedSituation(int totalCompleted) {
@@ -117,9 +127,13 @@ void PanelIngame::UpdateTotalCompletedSituation(int totalCompleted) {
 // ---- layers ---------------------------------------------------------------------------------------
 
 void PanelIngame::StartGame() {
+    IngameManager* ingame = IngameManager::Instance();
+    // With no level built there is nothing to start: the start screen, and its way to the level
+    // selection, stay.
+    if (!ingame || !ingame->m_CurrentLevel) return;
     m_IsTapToStartWaiting = false;
     SetShown(m_PanelTapToStart, false);
-    if (IngameManager* ingame = IngameManager::Instance()) ingame->StartGame();
+    ingame->StartGame();
 }
 
 // The popups ask for the prompt while their black fade still covers the rebuilt level. Shown then,

@@ -20,6 +20,7 @@
 
 namespace zq {
 class Animator;
+class Text;
 }  // namespace zq
 
 namespace game {
@@ -45,6 +46,9 @@ public:
     zq::Ref<zq::SceneObject> m_PanelTapToNext;
     zq::Ref<zq::SceneObject> m_PanelLoadingAds;
     zq::Ref<UILevel> m_UILevel;
+    zq::Ref<zq::SceneObject> m_LevelMessage;  // on the start screen: the selected level cannot be played
+    zq::Ref<zq::Text> m_TextLevelMessage;
+    zq::Ref<zq::Text> m_TextLevelMessageDetail;
 
     // Options.
     void ActiveOptions(const std::vector<zq::SpriteName>& sprites, zq::Callback selectCallback1,
@@ -63,6 +67,8 @@ public:
     void NextSituation();
     void ActiveTapToNext(bool isActive);
     void ShowBlackPanel(bool isShow);
+    // Shown on the start screen until the next level that builds as selected.
+    void ShowLevelMessage(const std::string& title, const std::string& detail);
 
     // Popups.
     void ShowWin(CharacterType characterType = CharacterType::ZAVO);
@@ -91,6 +97,9 @@ public:
         b.Field("m_PanelTapToNext", &PanelIngame::m_PanelTapToNext);
         b.Field("m_PanelLoadingAds", &PanelIngame::m_PanelLoadingAds);
         b.Field("m_UILevel", &PanelIngame::m_UILevel);
+        b.Field("m_LevelMessage", &PanelIngame::m_LevelMessage);
+        b.Field("m_TextLevelMessage", &PanelIngame::m_TextLevelMessage);
+        b.Field("m_TextLevelMessageDetail", &PanelIngame::m_TextLevelMessageDetail);
         b.Method("StartGame", &PanelIngame::StartGame);
         b.Method("NextSituation", &PanelIngame::NextSituation);
         b.Method("ShowPopupLevel", &PanelIngame::ShowPopupLevel);
