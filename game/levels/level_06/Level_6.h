@@ -3,9 +3,10 @@
 // situations the whole scene stands still (time scale 0) while the player picks what he throws
 // behind him; the third is a stand-off with the one man who is left, both out of breath.
 //
-// The same three men chase him all the way: the men of situations 2 and 3 are men of situation 1,
-// which gives them their state machines. The man whose box collider is off in situation 1 is never
-// knocked down until the boomerang of situation 3 comes back at him.
+// The same men chase him all the way: the chasers of situations 2 and 3 are men of situation 1,
+// which gives them their state machines (the later situations give one to a man who has none).
+// The man whose box collider is off in situation 1 is never knocked down until the boomerang of
+// situation 3 comes back at him.
 
 #include "game/core/Level.h"
 

@@ -23,7 +23,11 @@ void Situation_6_2::RunToTarget(float speed) {
         c->StartMoveToTarget(target, speed, "Run");
 }
 
+// The chasers are men of situation 1 and come with their state machines; a man who has none (a
+// template that gives this chase men of its own) is given one, or his run would be refused.
 void Situation_6_2::StartGame() {
+    for (Mafia* man : {m_Mafia1.Get(), m_Mafia2.Get()})
+        if (!man->GetStateMachine()) man->Init();
     m_Mafia1->m_BoxCollider->SetEnabled(true);
     StartRoutine(coStartGame());
 }

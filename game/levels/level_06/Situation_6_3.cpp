@@ -15,7 +15,11 @@ namespace {
 IngameManager& Ingame() { return *IngameManager::Instance(); }
 }  // namespace
 
-void Situation_6_3::StartGame() { StartRoutine(coStartGame()); }
+// As in situation 2: a man without a state machine is given one before he is sent running.
+void Situation_6_3::StartGame() {
+    if (!m_Mafia1->GetStateMachine()) m_Mafia1->Init();
+    StartRoutine(coStartGame());
+}
 
 // The time scale is left alone here: nothing is thrown while the options wait.
 zq::Routine Situation_6_3::coStartGame() {
