@@ -60,7 +60,7 @@ int Autoplay::ChooseOption(int situation, int count) {
 }
 
 void Autoplay::Decide(const std::string& outcome) {
-    std::fprintf(m_Out, "level %d: %s (attempts %d, rescues %d, %.1f s)\n", m_Target, outcome.c_str(), m_Attempts,
+    std::fprintf(m_Out, "level %d: %s (attempts %d, rescues %d, %.1f s of device time)\n", m_Target, outcome.c_str(), m_Attempts,
                  m_Rescues, m_Time - m_LevelStart);
     std::fflush(m_Out);
     m_Attempts = m_Rescues = 0;

@@ -1,4 +1,5 @@
 #include "game/core/IngameManager.h"
+#include "game/core/Situation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -192,12 +193,23 @@ void IngameManager::ShowRescue() {
 }
 
 void IngameManager::ShowResult(int opt, bool isCorrect) {
-    zq::Trace::Emit("result", {{"option", opt}, {"correct", isCorrect}});
-    if (PanelIngame* panel = m_PanelIngame.Get()) panel->ShowResult(opt, isCorrect);
+    PanelIngame* panel = m_PanelIngame.Get();
+    zq::Trace::Emit("result", {{"option", opt},
+                               {"correct", isCorrect},
+                               {"level", panel ? panel->ChoiceLevel() : m_LevelID},
+                               {"situation", panel ? panel->ChoiceSituation() : TracedSituationNumber()}});
+    if (panel) panel->ShowResult(opt, isCorrect);
 }
 
 void IngameManager::ResetSituation() {
     if (Level* level = m_CurrentLevel.Get()) level->ResetSituation();
+}
+
+int IngameManager::TracedSituationNumber() const {
+    const Level* level = m_CurrentLevel.Get();
+    if (!level) return 0;
+    const Situation* situation = level->GetCurrentSituation();
+    return situation ? situation->m_SituationID : level->m_CurrentSitID + 1;
 }
 
 bool IngameManager::IsPassAdsLevel() const {

@@ -92,6 +92,8 @@ public:
     static void OverrideLevelTemplate(const zq::Template* tpl) { s_TemplateOverride = tpl; }
 
     bool IsPassAdsLevel() const;
+    // The number of the situation being played (from 1), as the trace names it; 0 with no level.
+    int TracedSituationNumber() const;
     void ShowRateGame() { m_RateGameTime = 600; }
     void SetRateGameState(int num);
     bool IsGoodToRateGame() const;

@@ -56,7 +56,8 @@ void PanelIngame::OnTurnOffLoading() { SetShown(m_PanelLoadingAds, false); }
 zq::Callback PanelIngame::OptionForwarder(int opt, zq::Callback callback) {
     return zq::Callback::Bound(this, [this, opt, callback = std::move(callback)] {
         FlushOptionsShown();
-        zq::Trace::Emit("option.tapped", {{"option", opt}});
+        // The choice on screen is the one tapped: a new one replaces these forwarders.
+        zq::Trace::Emit("option.tapped", {{"option", opt}, {"level", m_Shown.level}, {"situation", m_Shown.situation}});
         callback();
     });
 }
@@ -73,10 +74,7 @@ void PanelIngame::ActiveOptions(const std::vector<zq::SpriteName>& sprites, zq::
     m_Shown.pending = true;
     if (IngameManager* ingame = IngameManager::Instance()) {
         m_Shown.level = ingame->m_LevelID;
-        if (Level* level = ingame->m_CurrentLevel.Get()) {
-            Situation* situation = level->GetCurrentSituation();
-            m_Shown.situation = situation ? situation->m_SituationID : level->m_CurrentSitID + 1;
-        }
+        m_Shown.situation = ingame->TracedSituationNumber();
     }
     for (size_t i = 0; i < sprites.size() && i < 2; ++i) m_Shown.sprites.push_back(sprites[i].name);
 }

@@ -56,6 +56,10 @@ public:
     void ActiveOption3(const zq::SpriteName& sprite, zq::Callback selectCallback);
     void ShowOptions(bool isShow);
     void ShowResult(int opt, bool isCorrect);
+    // The level and situation of the choice last shown: what a tap and its outcome belong to (the
+    // level has already moved on to its next situation when a right choice is marked).
+    int ChoiceLevel() const { return m_Shown.level; }
+    int ChoiceSituation() const { return m_Shown.situation; }
 
     // Progress indicator.
     void InitLevel(int level, int totalSituation);

@@ -141,3 +141,24 @@ TEST_F(OptionsTest, KeysTapTheOptionsAsAFingerWould) {
     w.DeviceFrame();
     EXPECT_EQ(Taps(), (std::vector<std::string>{"2"}));
 }
+
+// Every tap and every outcome in the trace says which level and situation it belongs to, so a
+// reader never has to count the choices before it.
+TEST_F(OptionsTest, TapsAndResultsNameTheirLevelAndSituation) {
+    w.StartAndReach(1);
+    w.PassCurrent();
+    w.Until("options.shown", {{"situation", 2}});
+    w.FailCurrent();
+    const auto taps = w.trace.Find("option.tapped");
+    const auto results = w.trace.Find("result");
+    ASSERT_EQ(taps.size(), 2u);
+    ASSERT_EQ(results.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(taps[i]["level"], 1);
+        EXPECT_EQ(taps[i]["situation"], i + 1);
+        EXPECT_EQ(results[i]["level"], 1);
+        EXPECT_EQ(results[i]["situation"], i + 1);
+        EXPECT_EQ(results[i]["option"], taps[i]["option"]);
+    }
+    EXPECT_EQ(results[1]["correct"], false);
+}
