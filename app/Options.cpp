@@ -33,6 +33,8 @@ common options:
   --level RESOURCE       build that level template in place of the selected level (Levels/Level_Template)
   --progress N           start as a player who has passed N levels (raises the stored progress to N)
   --screenshot FILE      window mode: run --seconds S (default 1) and write a PNG of the last frame
+  --shots DIR            window mode, with --autoplay or --script: a PNG of every choice, result, failure
+                         and win in DIR, each checked for what a player must not see (DIR/checks.jsonl)
   --overlay              window mode: the developer overlay (animator states, markers); F3 toggles it
   --verbose              echo log lines to standard error
   --help                 this text
@@ -74,6 +76,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--services") { if (!value(v)) return false; o.services = v; }
         else if (a == "--level") { if (!value(v)) return false; o.level = v; }
         else if (a == "--screenshot") { if (!value(v)) return false; o.screenshot = v; }
+        else if (a == "--shots") { if (!value(v)) return false; o.shots = v; }
         else if (a == "--autoplay") {
             if (!value(v)) return false;
             o.autoplay = v;

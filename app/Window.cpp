@@ -5,9 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "app/Headless.h"
@@ -18,6 +22,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/headless/ScriptPlayer.h"
 #include "engine/platform/sdl/Canvas.h"
+#include "engine/platform/sdl/FrameChecks.h"
 #include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/RenderSystem.h"
@@ -162,6 +167,80 @@ private:
     bool m_Ended = false;
 };
 
+// The screenshot series (--shots DIR): a picture of every choice as it is offered, of the marked
+// result, of a failure under way and of every popup, first time each, named by level and
+// situation ("L02_S1_options.png"). Each is checked for what a player must never see, one JSON
+// line per picture in DIR/checks.jsonl ({"shot", "problems": [...]}).
+class ShotSeries {
+public:
+    explicit ShotSeries(std::filesystem::path dir) : m_Dir(std::move(dir)) {}
+
+    bool Open(std::string& error) {
+        std::error_code ec;
+        std::filesystem::create_directories(m_Dir, ec);
+        m_Checks.open(m_Dir / "checks.jsonl", std::ios::trunc);
+        if (!m_Checks) error = "cannot write in " + m_Dir.string();
+        return static_cast<bool>(m_Checks);
+    }
+
+    void Observe(const zq::Json& e, double now) {
+        const std::string event = e.value("event", "");
+        char prefix[32];
+        std::snprintf(prefix, sizeof prefix, "L%02d_S%d", m_Level, m_Situation);
+        if (event == "level.built") {
+            m_Level = e.value("level", 0);
+            m_Situation = 0;
+        } else if (event == "options.shown") {
+            m_Situation = e.value("situation", 0);
+            std::snprintf(prefix, sizeof prefix, "L%02d_S%d", m_Level, m_Situation);
+            Plan(std::string(prefix) + "_options", now + 0.3);
+        } else if (event == "result") {
+            const bool right = e.value("correct", false);
+            Plan(std::string(prefix) + (right ? "_right" : "_wrong"), now + 0.3);
+            if (!right) Plan(std::string(prefix) + "_failure", now + 1.5);
+        } else if (event == "popup" && e.value("shown", false)) {
+            const std::string name = e.value("name", "");
+            std::snprintf(prefix, sizeof prefix, "L%02d", m_Level);
+            Plan(std::string(prefix) + "_" + name, now + 1.0);
+        }
+    }
+
+    // The shot due at `now`, if any.
+    std::string Due(double now) {
+        for (size_t i = 0; i < m_Plan.size(); ++i)
+            if (m_Plan[i].second <= now) {
+                std::string name = m_Plan[i].first;
+                m_Plan.erase(m_Plan.begin() + static_cast<long>(i));
+                return name;
+            }
+        return {};
+    }
+
+    void Record(const std::string& name, const zq::png::Picture& picture, const std::vector<std::string>& problems) {
+        std::string error;
+        if (!zq::png::Write(m_Dir / (name + ".png"), picture, error)) std::fprintf(stderr, "zavo: %s\n", error.c_str());
+        m_Checks << zq::Json{{"shot", name}, {"problems", problems}}.dump() << std::endl;
+        for (const auto& p : problems) std::fprintf(stderr, "zavo: %s: %s\n", name.c_str(), p.c_str());
+        ++m_Taken;
+        m_Problems += static_cast<int>(problems.size());
+    }
+
+    int Taken() const { return m_Taken; }
+    int Problems() const { return m_Problems; }
+
+private:
+    void Plan(const std::string& name, double at) {
+        if (m_Planned.insert(name).second) m_Plan.emplace_back(name, at);
+    }
+
+    std::filesystem::path m_Dir;
+    std::ofstream m_Checks;
+    int m_Level = 0, m_Situation = 0;
+    std::vector<std::pair<std::string, double>> m_Plan;
+    std::set<std::string> m_Planned;
+    int m_Taken = 0, m_Problems = 0;
+};
+
 bool ReadScript(const Options& o, zq::ParsedScript& script) {
     if (o.script.empty()) return true;
     std::ifstream in(o.script);
@@ -191,6 +270,21 @@ int RunWindow(const Options& o) {
         std::fprintf(stderr, "zavo: --screenshot takes a --script, not --autoplay\n");
         return 2;
     }
+    std::unique_ptr<ShotSeries> shots;
+    if (!o.shots.empty()) {
+        if (screenshot || (o.autoplay.empty() && o.script.empty())) {
+            std::fprintf(stderr, "zavo: --shots takes an --autoplay or a --script (and no --screenshot)\n");
+            return 2;
+        }
+        shots = std::make_unique<ShotSeries>(o.shots);
+        std::string error;
+        if (!shots->Open(error)) {
+            std::fprintf(stderr, "zavo: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    // Pictures made for checking are made the same way on every machine, as fast as they go.
+    const bool unpaced = screenshot || shots;
     zq::ParsedScript script;
     if (!ReadScript(o, script)) return 2;
     std::ofstream traceFile;
@@ -206,7 +300,7 @@ int RunWindow(const Options& o) {
     // Screenshots are made the same way on every machine: the software renderer at a fixed size,
     // as fast as it goes. A player's window uses the best renderer there is, paced by vsync.
     zq::WindowConfig wc;
-    if (screenshot) {
+    if (unpaced) {
         wc.width = 540;
         wc.height = 960;
         wc.software = true;
@@ -246,11 +340,13 @@ int RunWindow(const Options& o) {
     if (traceFile.is_open())
         engine.GetTrace().AddSink([&](const zq::Json& e) { traceFile << zq::TraceLine(e) << std::endl; });
     engine.GetTrace().AddSink([&](const zq::Json& e) { advert.Observe(e); });
+    double deviceTime = 0;
+    if (shots) engine.GetTrace().AddSink([&](const zq::Json& e) { shots->Observe(e, deviceTime); });
 
     engine.System<zq::RenderSystem>().SetDrawListWanted(true);
     window->ViewOptions().overlay = o.overlay;
     engine.System<zq::AudioSystem>().SetBackend(std::make_unique<zq::SdlAudio>());
-    if (!screenshot) zq::Application::SetUrlOpener([](const std::string& url) { zq::OpenUrlWithSystem(url); });
+    if (!unpaced) zq::Application::SetUrlOpener([](const std::string& url) { zq::OpenUrlWithSystem(url); });
 
     Session session(engine, o);
     if (!session.Boot()) return 1;
@@ -261,11 +357,27 @@ int RunWindow(const Options& o) {
     // One device frame: the window's events (real and pushed) become input, the game steps, the
     // frame is shown. Scripts and autoplay on screen run at a device's pace; screenshots do not wait.
     double deadline = zq::NowSeconds();
-    const bool paced = !screenshot;
+    const bool paced = !unpaced;
+    zq::draw::FrameReport report;
+    std::vector<zq::draw::Painter::Written> written;
     auto frame = [&] {
         window->PumpEvents(engine.GetInput());
         if (window->QuitRequested()) return;
         session.DeviceFrame(zq::ScriptPlayer::kFrame);
+        deviceTime += zq::ScriptPlayer::kFrame;
+        if (shots) {
+            // Only the frames pictured are painted: the series runs at the game's own speed.
+            const std::string due = shots->Due(deviceTime);
+            if (due.empty()) return;
+            window->Scene().SetReport(&report);
+            written.clear();
+            window->GetPainter().SetTextLog(&written);
+            render();
+            window->GetPainter().SetTextLog(nullptr);
+            window->Scene().SetReport(nullptr);
+            shots->Record(due, window->ReadPixels(), zq::draw::CheckFrame(engine, report, written, o.overlay));
+            return;
+        }
         render();
         window->Present();
         if (paced) {
@@ -294,6 +406,11 @@ int RunWindow(const Options& o) {
         if (status != 0 && !window->QuitRequested()) std::fprintf(stderr, "zavo: %s: %s\n", o.script.c_str(), message.c_str());
     }
     if (window->QuitRequested()) return 0;
+
+    if (shots) {
+        std::printf("shots: %d pictures in %s, %d problems\n", shots->Taken(), o.shots.c_str(), shots->Problems());
+        return status != 0 ? status : shots->Problems() > 0 ? 1 : 0;
+    }
 
     if (screenshot) {
         if (status != 0) return status;

@@ -17,7 +17,8 @@ constexpr std::array<std::string_view, 11> kShapes{"rect",    "roundrect", "circ
 constexpr std::array<std::string_view, 7> kHairStyles{"short", "long", "bun", "ponytail", "curly", "spiky", "bald"};
 constexpr std::array<std::string_view, 9> kHats{"none",   "cap",    "police", "fedora", "conductor",
                                                 "beanie", "helmet", "crown",  "bow"};
-constexpr std::array<std::string_view, 5> kPatterns{"none", "stripes", "dots", "checks", "bricks"};
+constexpr std::array<std::string_view, 8> kPatterns{"none",  "stripes", "dots",   "checks",
+                                                    "bricks", "tiles",  "planks", "waves"};
 
 template <size_t N>
 std::string Join(const std::array<std::string_view, N>& names) {
@@ -205,6 +206,8 @@ void ParseSprite(const Json& j, SpriteDesc& d, const BindContext& c, const std::
             patternColourGiven = FieldCodec<Color>::Read(value, d.patternColor, c, p);
         } else if (key == "patternSpacing") {
             number(d.patternSpacing, 0.01f, 1000);
+        } else if (key == "patternWeight") {
+            number(d.patternWeight, 0.05f, 3);
         } else if (key == "glyph") {
             d.glyph = value.is_string() ? ReadGlyph(value.get<std::string>()) : 0;
             if (d.glyph == 0)
@@ -213,6 +216,14 @@ void ParseSprite(const Json& j, SpriteDesc& d, const BindContext& c, const std::
             if (value == "left") d.facesLeft = true;
             else if (value == "right") d.facesLeft = false;
             else c.Fail(p, "expected \"left\" or \"right\", got " + value.dump());
+        } else if (key == "reach") {
+            if (value == "down") d.reachDown = true;
+            else if (value == "up") d.reachUp = true;
+            else if (value == "both") d.reachDown = d.reachUp = true;
+            else c.Fail(p, "expected \"down\", \"up\" or \"both\", got " + value.dump());
+        } else if (key == "light") {
+            if (!value.is_boolean()) c.Fail(p, "expected true or false, got " + JsonKind(value));
+            else d.light = value.get<bool>();
         } else if (key == "developer") {
             if (!value.is_boolean()) c.Fail(p, "expected true or false, got " + JsonKind(value));
             else d.developer = value.get<bool>();
@@ -227,6 +238,7 @@ void ParseSprite(const Json& j, SpriteDesc& d, const BindContext& c, const std::
     }
     if (!shapeGiven) c.Fail(path, "a sprite description needs a \"shape\" (" + Join(kShapes) + ")");
     if (!patternColourGiven) d.patternColor = Darker(d.fill);
+    d.iconGlyph = d.icon.empty() ? 0 : ReadGlyph(d.icon);
     if (personGiven && d.shape != SpriteShape::Person) c.Fail(path + "/person", "a person's look needs \"shape\": \"person\"");
 }
 

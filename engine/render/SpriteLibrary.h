@@ -22,11 +22,15 @@
 //   corner         roundrect corner radius as a share of the shorter side, 0..0.5; default 0.2
 //   caption        text written across the picture
 //   captionColor   default black
-//   icon           a short text (a glyph or two) drawn large in the middle
-//   pattern        none, stripes, dots, checks, bricks: drawn over the fill and repeated across
+//   icon           a short text (a glyph or two) drawn large in the middle; one character that
+//                  the emoji font has ("🚪") is drawn from it, in colour
+//   pattern        none, stripes, dots, checks, bricks, tiles (a grid of joints: paving, floor
+//                  tiles), planks (boards with staggered joints), waves: drawn over the fill and repeated across
 //                  the width, so a texture offset (in picture widths) visibly scrolls it
 //   patternColor   default a darker fill
 //   patternSpacing repeat distance in world units; default 1
+//   patternWeight  how thick the pattern's pieces are (dots' size, joints' width) against the
+//                  usual, 0.05..3; default 1 (small, far apart dots make a starry sky)
 //   glyph          a picture from the colour emoji font (Noto Color Emoji): the character itself
 //                  ("🐕") or its code point ("U+1F415"), drawn to fit the size, keeping its aspect.
 //                  The shape and colours are what is drawn when the font is not installed, so
@@ -34,6 +38,11 @@
 //   faces          "left" or "right" (default): the way the drawing looks. Actors face +x at a
 //                  positive x scale; a picture that looks left is mirrored to match. Most of the
 //                  font's animals and vehicles look left.
+//   reach          "down", "up" or "both": a background whose lower (upper) edge is carried to
+//                  the edge of the screen when the view shows past it, so floors, water and walls
+//                  fill the screen whatever the framing (the pattern keeps its place)
+//   light          true: a light, drawn as it shines (not darkened by the global light); a
+//                  circle or ellipse shines as a soft glow that brightens what is under it
 //   developer      true: a developer's mark (start points, camera targets), drawn only in the
 //                  developer overlay
 //   person         with shape "person": a figure of a person whose limbs follow the animator
@@ -68,7 +77,7 @@
 namespace zq {
 
 enum class SpriteShape : uint8_t { Rect, RoundRect, Circle, Ellipse, Triangle, Diamond, Star, Figure, Bubble, Cloud, Person };
-enum class SpritePattern : uint8_t { None, Stripes, Dots, Checks, Bricks };
+enum class SpritePattern : uint8_t { None, Stripes, Dots, Checks, Bricks, Tiles, Planks, Waves };
 
 enum class HairStyle : uint8_t { Short, Long, Bun, Ponytail, Curly, Spiky, Bald };
 enum class Headwear : uint8_t { None, Cap, Police, Fedora, Conductor, Beanie, Helmet, Crown, Bow };
@@ -118,9 +127,13 @@ struct SpriteDesc {
     SpritePattern pattern = SpritePattern::None;
     Color patternColor{0, 0, 0, 0.25f};
     float patternSpacing = 1;
+    float patternWeight = 1;
     uint32_t glyph = 0;  // a code point of the emoji font; 0: none
+    uint32_t iconGlyph = 0;  // the icon's code point when it is one character (drawn in colour if the font has it)
     bool facesLeft = false;
     bool developer = false;
+    bool reachDown = false, reachUp = false;
+    bool light = false;
     PersonLook person;          // shape Person
     PoseOverrides poses;        // state name -> pose
 };

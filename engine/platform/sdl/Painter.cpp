@@ -106,6 +106,8 @@ struct Painter::Impl {
         return pic.levels.empty() ? nullptr : &pic;
     }
 
+    std::vector<Written>* textLog = nullptr;
+
     Points a, b, c, reversed;
     std::vector<const Points*> rings;
     std::vector<Points> oriented;
@@ -331,6 +333,12 @@ void Painter::Line(Vec2 a, Vec2 b, float width, Color color) {
     FillConvex(m->a, color);
 }
 
+void Painter::Glow(Vec2 centre, Vec2 radii, Color color) {
+    if (color.a <= 0.002f) return;
+    m->raster.Glow(centre.x, centre.y, radii.x, radii.y, Rgba::From(color));
+    m->stats.shapes++;
+}
+
 void Painter::SetBaseClip(const Rect* px) {
     m->hasBase = px != nullptr;
     if (px) m->base = *px;
@@ -350,7 +358,15 @@ void Painter::SetClip(const Rect* px) {
                       static_cast<int>(std::ceil(r.x + r.w)), static_cast<int>(std::ceil(r.y + r.h)));
 }
 
+void Painter::SetTextLog(std::vector<Written>* log) { m->textLog = log; }
+
 Rect Painter::Text(std::string_view text, const Rect& box, const TextStyle& style) {
+    const Rect used = DrawText(text, box, style);
+    if (m->textLog && !text.empty() && style.color.a > 0.002f) m->textLog->push_back({std::string(text), used});
+    return used;
+}
+
+Rect Painter::DrawText(std::string_view text, const Rect& box, const TextStyle& style) {
     if (text.empty() || style.color.a <= 0.002f || style.size < 1) return {box.x + box.w * 0.5f, box.y + box.h * 0.5f, 0, 0};
     const Impl::Layout* layout = m->Arrange(text, box, style);
     if (!layout) return {};

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/platform/sdl/Geometry.h"
@@ -64,11 +65,21 @@ public:
     void FillRoundRect(const Rect& px, float radius, Color color);
     void StrokeRoundRect(const Rect& px, float radius, float width, Color color);
     void Line(Vec2 a, Vec2 b, float width, Color color);
+    // A soft light over what is drawn (Raster::Glow), radii in pixels.
+    void Glow(Vec2 centre, Vec2 radii, Color color);
 
     // Clips everything drawn after it to the rectangle (pixels) within the base clip; null leaves
     // only the base clip, which itself is the whole target when null.
     void SetClip(const Rect* px);
     void SetBaseClip(const Rect* px);
+
+    // Every text drawn from now on is added to `log` (what it said, the box it took) until
+    // detached with null: for screenshot checks.
+    struct Written {
+        std::string text;
+        Rect px;
+    };
+    void SetTextLog(std::vector<Written>* log);
 
     // Draws `text` inside the box; returns the box the text took.
     Rect Text(std::string_view text, const Rect& box, const TextStyle& style);
@@ -95,6 +106,7 @@ public:
     std::vector<Contour>& ScratchShapes();
 
 private:
+    Rect DrawText(std::string_view text, const Rect& box, const TextStyle& style);
     struct Impl;
     std::unique_ptr<Impl> m;
 };

@@ -387,4 +387,28 @@ void Raster::Image(const uint32_t* pixels, int w, int h, Vec2 origin, Vec2 ex, V
     }
 }
 
+void Raster::Glow(float cx, float cy, float rx, float ry, Rgba color) {
+    if (rx < 0.5f || ry < 0.5f || color.a == 0) return;
+    const int y0 = std::max(m_Y0, static_cast<int>(std::floor(cy - ry))), y1 = std::min(m_Y1, static_cast<int>(std::ceil(cy + ry)));
+    const int x0 = std::max(m_X0, static_cast<int>(std::floor(cx - rx))), x1 = std::min(m_X1, static_cast<int>(std::ceil(cx + rx)));
+    const float irx = 1 / rx, iry = 1 / ry;
+    for (int py = y0; py < y1; ++py) {
+        uint32_t* row = m_Pixels.data() + static_cast<size_t>(py) * m_W;
+        const float dy = (static_cast<float>(py) + 0.5f - cy) * iry;
+        for (int px = x0; px < x1; ++px) {
+            const float dx = (static_cast<float>(px) + 0.5f - cx) * irx;
+            const float d2 = dx * dx + dy * dy;
+            if (d2 >= 1) continue;
+            const float f = (1 - d2) * (1 - d2);
+            const uint32_t a = static_cast<uint32_t>(f * static_cast<float>(color.a) + 0.5f);
+            if (a == 0) continue;
+            uint32_t& d = row[px];
+            auto lighten = [&](uint32_t dc, uint32_t sc) { return dc + (sc * a * (255 - dc) + 32512) / 65025; };
+            d = Pack(static_cast<int>(lighten((d >> 16) & 0xffu, color.r)), static_cast<int>(lighten((d >> 8) & 0xffu, color.g)),
+                     static_cast<int>(lighten(d & 0xffu, color.b)));
+            m_Painted++;
+        }
+    }
+}
+
 }  // namespace zq::draw

@@ -66,6 +66,10 @@ public:
     // placement (scaled, mirrored, turned) works. Every colour is multiplied by `tint`.
     void Image(const uint32_t* pixels, int w, int h, Vec2 origin, Vec2 ex, Vec2 ey, Rgba tint);
 
+    // Light: an ellipse of radii (rx, ry) about (cx, cy), brightest at its centre and fading to
+    // nothing at its rim, that lightens what is under it towards `color` (a screen blend).
+    void Glow(float cx, float cy, float rx, float ry, Rgba color);
+
     uint64_t PixelsPainted() const { return m_Painted; }
     uint64_t CellsMade() const { return m_CellsMade; }
     void ResetCount() { m_Painted = 0, m_CellsMade = 0; }

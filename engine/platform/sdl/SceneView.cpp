@@ -101,6 +101,11 @@ std::optional<Vec2> Viewport::ToReference(Vec2 p) const {
 }
 
 void SceneView::Draw(Engine& engine, Painter& painter, const Viewport& vp, int width, int height, const Options& options) {
+    if (m_Report) {
+        m_Report->Clear();
+        m_Report->viewport = vp;
+        m_Report->stageY = options.stageY;
+    }
     DrawBars(painter, vp, width, height);
     painter.SetBaseClip(&vp.px);
     DrawWorld(engine, painter, vp, options);
@@ -131,23 +136,87 @@ void SceneView::DrawWorld(Engine& engine, Painter& painter, const Viewport& vp, 
 
     const float size = cam.size > 0.01f ? cam.size : 5;
     const float ppu = vp.scale * UiLayout::kHeight / (2 * size);  // window pixels per world unit
+    // The camera's centre is drawn at the stage's height, above the option panel, so that the
+    // action stands clear of the choice under it. Only the picture moves: the camera, and all
+    // that the game knows of it, stay as they are.
+    const float lift = Lift(engine, vp, ppu, options.stageY);
+    const float stageY = vp.px.y + (options.stageY - lift) * vp.scale;
     auto toPixels = [&](Vec3 w) {
-        return Vec2{vp.px.x + vp.px.w * 0.5f + (w.x - cam.position.x) * ppu,
-                    vp.px.y + vp.px.h * 0.5f - (w.y - cam.position.y) * ppu};
+        return Vec2{vp.px.x + vp.px.w * 0.5f + (w.x - cam.position.x) * ppu, stageY - (w.y - cam.position.y) * ppu};
+    };
+    if (m_Report) {
+        m_Report->camera = cam.position;
+        m_Report->ppu = ppu;
+        m_Report->stageY = options.stageY - lift;
+    }
+    auto note = [&](const DrawItem& item, Vec2 centre, Vec2 half, bool described) {
+        if (!m_Report) return;
+        m_Report->world.push_back({item.object, {centre.x - half.x, centre.y - half.y, 2 * half.x, 2 * half.y}, described,
+                                   item.sprite && item.sprite->developer});
     };
     const SpriteLibrary* sprites = list.Sprites();
     const Rect cull = vp.px;
 
     for (const DrawItem& item : list.Items()) {
         if (OnInterface(item.object)) continue;
-        const Color tint = Lit(item) ? Multiply(item.color, light) : item.color;
-        const Vec2 centre = toPixels(item.position);
+        const bool shines = item.kind == DrawKind::Sprite && item.sprite && item.sprite->light;
+        const Color tint = Lit(item) && !shines ? Multiply(item.color, light) : item.color;
+        Vec2 centre = toPixels(item.position);
         switch (item.kind) {
             case DrawKind::Sprite: {
-                Affine map = Affine::Place(centre, {ppu * std::fabs(item.scale.x), ppu * std::fabs(item.scale.y)},
-                                           item.rotation, item.scale.x < 0);
+                const SpriteDesc* desc = item.sprite;
+                if (desc && desc->developer && !options.overlay) break;
+                const float sx = ppu * std::fabs(item.scale.x), sy = ppu * std::fabs(item.scale.y);
+                if (shines && (desc->shape == SpriteShape::Circle || desc->shape == SpriteShape::Ellipse)) {
+                    const float r = desc->shape == SpriteShape::Circle ? std::min(item.size.x * sx, item.size.y * sy) * 0.5f : 0;
+                    painter.Glow(centre, r > 0 ? Vec2{r, r} : Vec2{item.size.x * sx * 0.5f, item.size.y * sy * 0.5f},
+                                 Multiply(desc->fill, tint));
+                    note(item, centre, {item.size.x * sx * 0.5f, item.size.y * sy * 0.5f}, true);
+                    break;
+                }
+                Vec2 size = item.size;
+                Vec2 offset = item.textureOffset;
+                if (desc && (desc->reachDown || desc->reachUp) && std::fabs(item.rotation) < 0.01f && sy > 0) {
+                    // Carried to the screen's edge in whole pattern repeats, so the pattern stays put.
+                    const float period = desc->pattern == SpritePattern::None ? 0.5f : desc->patternSpacing * 2;
+                    const float top = centre.y - size.y * 0.5f * sy, bottom = centre.y + size.y * 0.5f * sy;
+                    float down = 0, up = 0;
+                    if (desc->reachDown && bottom < vp.px.y + vp.px.h) down = (vp.px.y + vp.px.h - bottom) / sy + period;
+                    if (desc->reachUp && top > vp.px.y) up = (top - vp.px.y) / sy + period;
+                    down = std::ceil(down / period) * period;
+                    up = std::ceil(up / period) * period;
+                    if (down > 0 || up > 0) {
+                        const float h = size.y + down + up;
+                        offset.y = offset.y * size.y / h;
+                        centre.y += (down - up) * 0.5f * sy * (item.scale.y < 0 ? -1.0f : 1.0f);
+                        size.y = h;
+                    }
+                }
+                float turn = item.rotation;
+                if (desc && desc->glyph && !desc->reachDown && !desc->reachUp) {
+                    // A picture of an animal or a vehicle cannot move its legs: it hops while it
+                    // walks, bounds and leans while it runs, and tips over when it falls.
+                    if (const Animator* animator = AnimatorOf(item.object)) {
+                        const float t = animator->CurrentStateTime();
+                        const float h = size.y * sy;
+                        const float lean = item.scale.x < 0 ? -1.0f : 1.0f;
+                        switch (PoseForState(animator->CurrentStateName(), &desc->poses)) {
+                            case Pose::Walk: centre.y -= h * 0.06f * std::fabs(std::sin(t * 9)); break;
+                            case Pose::Run:
+                                centre.y -= h * 0.12f * std::fabs(std::sin(t * 14));
+                                turn -= lean * 8;
+                                break;
+                            case Pose::Jump: centre.y -= h * 0.3f * std::fabs(std::sin(t * 4.5f)); break;
+                            case Pose::Fall:
+                            case Pose::Lie: turn += lean * 90 * std::clamp(t / 0.4f, 0.0f, 1.0f); break;
+                            case Pose::Fear: centre.x += h * 0.02f * std::sin(t * 40); break;
+                            case Pose::Cheer: centre.y -= h * 0.08f * std::fabs(std::sin(t * 7)); break;
+                            default: break;
+                        }
+                    }
+                }
+                Affine map = Affine::Place(centre, {sx, sy}, turn, item.scale.x < 0);
                 if (item.scale.y < 0) map.ay = map.ay * -1.0f;
-                if (item.sprite && item.sprite->developer && !options.overlay) break;
                 SpriteDraw sd;
                 sd.desc = item.sprite;
                 sd.name = item.spriteName;
@@ -162,13 +231,14 @@ void SceneView::DrawWorld(Engine& engine, Painter& painter, const Viewport& vp, 
                         }
                     }
                 }
-                sd.size = item.size;
+                sd.size = size;
                 sd.map = map;
                 sd.tint = tint;
-                sd.textureOffset = item.textureOffset;
+                sd.textureOffset = offset;
                 sd.textAngle = -item.rotation;
                 sd.cull = &cull;
                 DrawSprite(painter, sd);
+                note(item, centre, {size.x * 0.5f * sx, size.y * 0.5f * sy}, desc != nullptr);
                 break;
             }
             case DrawKind::Skeleton: {
@@ -180,6 +250,17 @@ void SceneView::DrawWorld(Engine& engine, Painter& painter, const Viewport& vp, 
                 if (item.scale.y < 0) map.ay = map.ay * -1.0f;
                 DrawFigure(painter, *skeleton, map, tint, sprites, PoseForState(state),
                            animator ? animator->CurrentStateTime() : 0);
+                if (m_Report) {
+                    // The figure stands on its object: from the feet up to the top of what it wears.
+                    float top = 0, halfW = 0;
+                    for (const SlotAttachment& sa : skeleton->Attachments()) {
+                        top = std::max(top, sa.attachment.offset.y + sa.attachment.size.y * 0.5f);
+                        halfW = std::max(halfW, std::fabs(sa.attachment.offset.x) + sa.attachment.size.x * 0.5f);
+                    }
+                    const float sx = ppu * std::fabs(item.scale.x), sy = ppu * std::fabs(item.scale.y);
+                    m_Report->world.push_back({item.object, {centre.x - halfW * sx, centre.y - top * sy, 2 * halfW * sx, top * sy},
+                                               !skeleton->Attachments().empty(), false});
+                }
                 if (options.overlay && !state.empty()) {
                     const float tagSize = std::max(9.0f, 20 * vp.scale);
                     Tag(painter, state, {centre.x, centre.y + tagSize * 1.4f}, tagSize);
@@ -197,6 +278,52 @@ void SceneView::DrawWorld(Engine& engine, Painter& painter, const Viewport& vp, 
             case DrawKind::Custom: break;
         }
     }
+}
+
+float SceneView::Lift(Engine& engine, const Viewport& vp, float ppu, float stageY) {
+    // Where the covering panel starts, if one shows.
+    float cover = -1;
+    if (UiSystem* ui = engine.FindSystem<UiSystem>())
+        ui->ForEachVisible([&](const UiElement& el) {
+            if (el.object->CompareTag("CoversScene")) cover = cover < 0 ? el.screen.y : std::min(cover, el.screen.y);
+        });
+    float want = 0;
+    if (cover > 0 && vp.scale > 0) {
+        // The actors' extent in reference pixels, as drawn without a lift.
+        const DrawList& list = engine.System<RenderSystem>().DrawList();
+        const DrawCamera& cam = list.CameraView();
+        const float unit = ppu / vp.scale;  // reference pixels per world unit
+        const float halfWidth = UiLayout::kWidth * 0.5f / unit;
+        float lowest = -1e9f, highest = 1e9f;
+        for (const DrawItem& item : list.Items()) {
+            if (OnInterface(item.object)) continue;
+            float bottom = 0, top = 0;
+            if (item.kind == DrawKind::Skeleton) {
+                bottom = item.position.y;
+                top = item.position.y + 2.3f * std::fabs(item.scale.y);
+            } else if (item.kind == DrawKind::Sprite && item.sprite && !item.sprite->developer && !item.sprite->light &&
+                       !item.sprite->reachDown && !item.sprite->reachUp && AnimatorOf(item.object)) {
+                const float h = item.size.y * std::fabs(item.scale.y);
+                if (h > 6) continue;  // a backdrop with an animator is not an actor
+                bottom = item.position.y - h * 0.5f;
+                top = item.position.y + h * 0.5f;
+            } else {
+                continue;
+            }
+            if (std::fabs(item.position.x - cam.position.x) > halfWidth) continue;
+            lowest = std::max(lowest, stageY - (bottom - cam.position.y) * unit);
+            highest = std::min(highest, stageY - (top - cam.position.y) * unit);
+        }
+        constexpr float kMargin = 40, kTop = 230;  // clear of the panel's rim and of the level bar
+        if (lowest > -1e8f) want = std::clamp(lowest - (cover - kMargin), 0.0f, std::max(0.0f, highest - kTop));
+    }
+    const uint64_t frame = engine.FrameCount();
+    const float dt = static_cast<float>(frame - m_LiftFrame) / 60.0f;
+    m_LiftFrame = frame;
+    const float k = dt > 0.5f ? 1.0f : std::min(1.0f, dt * 7);
+    m_Lift += (want - m_Lift) * k;
+    if (std::fabs(want - m_Lift) < 0.5f) m_Lift = want;
+    return m_Lift;
 }
 
 void SceneView::DrawFigure(Painter& painter, const Skeleton& skeleton, const Affine& map, Color tint,
@@ -278,6 +405,9 @@ void SceneView::DrawInterface(Engine& engine, Painter& painter, const Viewport& 
     ui->ForEachVisible([&](const UiElement& el) {
         const Rect px = vp.ToPixels(el.screen);
         if (px.w <= 0 || px.h <= 0) return;
+        if (m_Report)
+            m_Report->elements.push_back({el.object, el.object->Name(), el.screen, el.image && el.image->GetColor().a > 0.02f,
+                                          el.text ? el.text->GetText() : std::string()});
         const bool hovered = options.hover && el.button && el.button->IsInteractable() && el.screen.Contains(*options.hover);
         if (el.image) {
             Color tint = el.image->GetColor();

@@ -11,9 +11,17 @@
 // description names a glyph. The developer overlay (Options::overlay) adds the animator's state
 // on a tag under each actor and the developer's marks (sprites described as "developer").
 // Figures on the interface (popup portraits) are fitted into their rectangle, feet down.
+//
+// Framing: the camera's centre is drawn at the screen's centre. While an interface element tagged
+// "CoversScene" (the option panel's plate) shows, the picture is lifted, never more than the
+// action needs, so that the actors (figures, and pictures moved by an animator) stand above it
+// while the tallest of them stays below the level bar. The lift eases in and out over a few
+// tenths of a second; the camera itself, and everything the game knows of it, is untouched.
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/platform/sdl/Painter.h"
@@ -21,6 +29,7 @@
 
 namespace zq {
 class Engine;
+class SceneObject;
 class Skeleton;
 class SpriteLibrary;
 }  // namespace zq
@@ -39,15 +48,51 @@ struct Viewport {
     std::optional<Vec2> ToReference(Vec2 pixels) const;
 };
 
+// What one frame drew, for screenshot checks: filled only while a report is attached.
+struct FrameReport {
+    struct Picture {
+        const SceneObject* object = nullptr;
+        Rect px;                  // window pixels the picture spans (unturned)
+        bool described = false;   // drawn from a description (not the placeholder)
+        bool developer = false;
+    };
+    struct Element {
+        const SceneObject* object = nullptr;
+        std::string name;
+        Rect reference;           // layout pixels
+        bool image = false;       // a picture that shows (not fully transparent)
+        std::string text;         // what a text element says
+    };
+    struct Writing {
+        std::string text;
+        Rect px;                  // where the text went
+        const SceneObject* object = nullptr;  // the interface element, or null in the world
+    };
+    Viewport viewport;
+    float stageY = 0;             // reference y the camera's centre is drawn at (lift included)
+    Vec3 camera{};                // the camera's view position
+    float ppu = 1;                // window pixels per world unit
+    std::vector<Picture> world;   // in drawing order
+    std::vector<Element> elements;
+    std::vector<Writing> writing;
+    void Clear() { world.clear(), elements.clear(), writing.clear(); }
+};
+
 class SceneView {
 public:
     struct Options {
         bool overlay = false;        // the developer overlay: state names, start points, markers
+        // Reference y (0 at the top, 1920 at the bottom) where the camera's centre is drawn when
+        // nothing covers the scene; the view lifts the picture while a panel would hide the action.
+        float stageY = 960;
         std::optional<Vec2> hover;   // pointer, reference pixels: the button under it lights up
     };
 
     // Bars, world, interface. The painter's clip is left unset.
     void Draw(Engine& engine, Painter& painter, const Viewport& viewport, int width, int height, const Options& options);
+
+    // Filled by every Draw until detached (null).
+    void SetReport(FrameReport* report) { m_Report = report; }
 
     // The parts, for tools and benchmarks.
     void DrawBars(Painter& painter, const Viewport& viewport, int width, int height);
@@ -58,6 +103,15 @@ public:
     // pixels, posed (`time`: seconds in the pose).
     static void DrawFigure(Painter& painter, const Skeleton& skeleton, const Affine& map, Color tint,
                            const SpriteLibrary* sprites, Pose pose, float time);
+
+private:
+    // The lift of the picture while a panel covers the lower screen: eased towards what the
+    // action needs, frame by frame.
+    float Lift(Engine& engine, const Viewport& vp, float ppu, float stageY);
+
+    FrameReport* m_Report = nullptr;
+    float m_Lift = 0;  // reference pixels the world is drawn higher
+    uint64_t m_LiftFrame = 0;
 };
 
 }  // namespace zq::draw

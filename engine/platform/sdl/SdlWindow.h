@@ -73,6 +73,7 @@ public:
     const draw::Viewport& View() const { return m_View; }
     draw::Painter& GetPainter() { return *m_Painter; }
     draw::SceneView::Options& ViewOptions() { return m_ViewOptions; }
+    draw::SceneView& Scene() { return m_Scene; }
 
 private:
     SdlWindow() = default;

@@ -96,7 +96,7 @@ void Pattern(Painter& painter, const SpriteDraw& sd, const SpriteDesc& d, Color 
             for (float y = bottom - py - sp * 0.5f; y < -bottom + sp; y += sp, ++row) {
                 const float shift = (row % 2) ? sp * 0.5f : 0;
                 for (float x = left - px - sp + shift; x < -left + sp; x += sp)
-                    Dot(painter, map, {x, y}, sp * 0.16f, color, sd.cull);
+                    Dot(painter, map, {x, y}, sp * 0.16f * d.patternWeight, color, sd.cull);
             }
             break;
         }
@@ -111,7 +111,7 @@ void Pattern(Painter& painter, const SpriteDraw& sd, const SpriteDesc& d, Color 
             break;
         }
         case SpritePattern::Bricks: {
-            const float rowH = sp * 0.5f, t = sp * 0.06f;
+            const float rowH = sp * 0.5f, t = sp * 0.06f * d.patternWeight;
             int row = 0;
             for (float y = bottom - PositiveMod(sd.textureOffset.y * h, rowH * 2) - rowH * 2; y < -bottom + rowH;
                  y += rowH, ++row) {
@@ -119,6 +119,40 @@ void Pattern(Painter& painter, const SpriteDraw& sd, const SpriteDesc& d, Color 
                 const float shift = (row % 2) ? sp * 0.5f : 0;
                 for (float x = left - px - sp + shift; x < -left + sp; x += sp)
                     Piece(painter, map, x - t * 0.5f, y, x + t * 0.5f, y + rowH, color, sd.cull);
+            }
+            break;
+        }
+        case SpritePattern::Tiles: {
+            // Square tiles: thin joints both ways.
+            const float t = sp * 0.05f * d.patternWeight;
+            for (float y = bottom - py - sp; y < -bottom + sp; y += sp) Piece(painter, map, left, y - t * 0.5f, -left, y + t * 0.5f, color, sd.cull);
+            for (float x = left - px - sp; x < -left + sp; x += sp) Piece(painter, map, x - t * 0.5f, bottom, x + t * 0.5f, -bottom, color, sd.cull);
+            break;
+        }
+        case SpritePattern::Planks: {
+            // Boards a third of the spacing high, their ends staggered from row to row.
+            const float rowH = sp * 0.34f, t = sp * 0.03f * d.patternWeight, len = sp * 2.2f;
+            int row = 0;
+            for (float y = bottom - PositiveMod(sd.textureOffset.y * h, rowH) - rowH; y < -bottom + rowH; y += rowH, ++row) {
+                Piece(painter, map, left, y - t * 0.5f, -left, y + t * 0.5f, color, sd.cull);
+                const float shift = len * static_cast<float>((row * 7) % 5) / 5.0f;
+                for (float x = left - PositiveMod(sd.textureOffset.x * w + shift, len) - len; x < -left + len; x += len)
+                    Piece(painter, map, x - t * 0.5f, y, x + t * 0.5f, y + rowH, color, sd.cull);
+            }
+            break;
+        }
+        case SpritePattern::Waves: {
+            // Rows of little crests, every other row shifted: water seen from the side.
+            const float rowH = sp * 0.5f, a = sp * 0.09f;
+            int row = 0;
+            for (float y = bottom - py - rowH; y < -bottom + rowH; y += rowH, ++row) {
+                const float shift = (row % 2) ? sp * 0.5f : 0;
+                for (float x = left - px - sp + shift; x < -left + sp; x += sp) {
+                    Scratch& s = Buffers();
+                    s.piece = {map({x, y}), map({x + sp * 0.22f, y + a}), map({x + sp * 0.44f, y}), map({x + sp * 0.22f, y + a * 0.45f})};
+                    ClipConvex(s.piece, s.clip, s.clipped, s.tmp);
+                    painter.FillConvex(s.clipped, color);
+                }
             }
             break;
         }
@@ -259,7 +293,10 @@ void DrawSprite(Painter& painter, const SpriteDraw& given) {
                 const Rect iconBox = both ? Rect{box.x, box.y + box.h * 0.06f, box.w, box.h * 0.58f} : box;
                 style.size = std::min(iconBox.h, iconBox.w) * (both ? 0.78f : 0.62f);
                 style.wrap = false;
-                painter.Text(d.icon, iconBox, style);
+                const float side = style.size * 1.05f;
+                const Affine iconMap{{iconBox.x + iconBox.w * 0.5f, iconBox.y + iconBox.h * 0.5f}, {1, 0}, {0, -1}};
+                if (!d.iconGlyph || !painter.Glyph(d.iconGlyph, iconMap, {side, side}, sd.tint))
+                    painter.Text(d.icon, iconBox, style);
             }
             if (!caption.empty()) {
                 const Rect capBox = both ? Rect{box.x + box.w * 0.07f, box.y + box.h * 0.62f, box.w * 0.86f, box.h * 0.32f}

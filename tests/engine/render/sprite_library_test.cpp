@@ -53,6 +53,8 @@ TEST(SpriteLibraryTest, ReadsGlyphsPeopleAndDeveloperMarks) {
         "heart":  {"shape": "circle", "glyph": "❤️"},
         "car":    {"shape": "rect", "glyph": "U+1F697"},
         "mark":   {"shape": "diamond", "developer": true},
+        "floor":  {"shape": "rect", "reach": "down", "pattern": "planks", "patternWeight": 0.5},
+        "lamp":   {"shape": "circle", "light": true, "icon": "💡"},
         "girl":   {"shape": "person", "size": [1, 1.9],
                    "person": {"skin": "#f5d0b0", "hair": "#e0b040", "hairStyle": "ponytail", "skirt": "#e86a9a",
                               "hat": "bow", "glasses": true, "build": 0.9},
@@ -67,6 +69,12 @@ TEST(SpriteLibraryTest, ReadsGlyphsPeopleAndDeveloperMarks) {
     EXPECT_FALSE(lib.Find("car")->facesLeft);
     EXPECT_TRUE(lib.Find("mark")->developer);
     EXPECT_FALSE(lib.Find("dog")->developer);
+    EXPECT_TRUE(lib.Find("floor")->reachDown);
+    EXPECT_FALSE(lib.Find("floor")->reachUp);
+    EXPECT_EQ(lib.Find("floor")->pattern, SpritePattern::Planks);
+    EXPECT_FLOAT_EQ(lib.Find("floor")->patternWeight, 0.5f);
+    EXPECT_TRUE(lib.Find("lamp")->light);
+    EXPECT_EQ(lib.Find("lamp")->iconGlyph, 0x1F4A1u) << "a one-character icon is drawn from the emoji font";
     const SpriteDesc* girl = lib.Find("girl");
     EXPECT_EQ(girl->shape, SpriteShape::Person);
     EXPECT_EQ(girl->person.hairStyle, HairStyle::Ponytail);
@@ -109,7 +117,10 @@ TEST(SpriteLibraryTest, BadDescriptionsNameFileAndPointerAndAddNothing) {
         {R"({"sprites": {"a": {"shape": "rect", "size": [2, 0]}}})", "/sprites/a/size", "above 0"},
         {R"({"sprites": {"a": {"shape": "rect", "size": [2]}}})", "/sprites/a/size", "expected a list of 2 numbers"},
         {R"({"sprites": {"a": {"shape": "rect", "corner": 0.9}}})", "/sprites/a/corner", "from 0 to 0.5"},
-        {R"({"sprites": {"a": {"shape": "rect", "pattern": "waves"}}})", "/sprites/a/pattern", "unknown pattern"},
+        {R"({"sprites": {"a": {"shape": "rect", "pattern": "zigzag"}}})", "/sprites/a/pattern", "unknown pattern"},
+        {R"({"sprites": {"a": {"shape": "rect", "reach": "left"}}})", "/sprites/a/reach", "\"down\", \"up\" or \"both\""},
+        {R"({"sprites": {"a": {"shape": "rect", "light": "yes"}}})", "/sprites/a/light", "true or false"},
+        {R"({"sprites": {"a": {"shape": "rect", "patternWeight": 9}}})", "/sprites/a/patternWeight", "from 0.05 to 3"},
         {R"({"sprites": {"a/b": {"shape": "rect", "caption": 3}}})", "/sprites/a~1b/caption", "expected a string"},
         {R"({"sprites": {"a": "rect"}})", "/sprites/a", "expected a sprite description"},
         {R"({"sprites": ["a"]})", "/sprites", "expected an object of sprite descriptions"},
