@@ -106,9 +106,13 @@ std::vector<std::string> CheckFrame(Engine& engine, const FrameReport& report, c
         Rect ink = titlePx;
         for (const auto& w : texts)
             if (w.text == title.text && Overlap(w.px, titlePx)) ink = w.px;
+        // What belongs to the panel itself: its cards, covers and marks (a popup over the whole
+        // screen covers everything on purpose).
+        const SceneObject* panel = title.object->Parent() && title.object->Parent()->Parent() ? title.object->Parent()->Parent()
+                                                                                               : title.object->Parent();
         for (size_t j = i + 1; j < report.elements.size(); ++j) {
             const auto& over = report.elements[j];
-            if (!over.image || IsWithin(over.object, title.object)) continue;
+            if (!over.image || IsWithin(over.object, title.object) || !IsWithin(over.object, panel)) continue;
             if (Overlap(vp.ToPixels(over.reference), ink))
                 problems.push_back("\"" + over.name + "\" " + Where(over.reference) + " covers the heading \"" + title.text + "\"");
         }

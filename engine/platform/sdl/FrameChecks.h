@@ -4,7 +4,8 @@
 //
 //   state name   an animator's current state written anywhere, without the developer overlay
 //   off screen   an interface picture or text reaching outside the game's screen
-//   heading      the option panel's heading ("OptionsTitle") under a picture drawn after it
+//   heading      the option panel's heading ("OptionsTitle") under one of the panel's own pictures drawn
+//                after it (a card grown over it)
 //   actor        an actor (an object with an animator and something to draw) in view whose
 //                picture is missing, a placeholder, or not where the object stands
 //   panel        while the option panel shows, an actor's picture standing mostly behind it
