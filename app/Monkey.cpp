@@ -38,8 +38,8 @@ const char* const kKeys[] = {"1", "2", "3", "space", "return", "escape"};
 // Watches the trace and the game after every frame; the first broken rule is kept.
 class Invariants {
 public:
-    Invariants(zq::Engine& engine, zq::ScriptPlayer::Device& device, int passed)
-        : m_Engine(engine), m_Device(device), m_Passed(passed) {}
+    Invariants(zq::Engine& engine, zq::ScriptPlayer::Device& device, int passed, int levelFrom, int levelTo)
+        : m_Engine(engine), m_Device(device), m_Passed(passed), m_From(levelFrom), m_To(levelTo) {}
 
     std::optional<std::string> Check(const std::vector<zq::Json>& events) {
         for (; m_Seen < events.size(); ++m_Seen)
@@ -73,6 +73,10 @@ private:
             if (v < m_Passed) return "the passed level went down from " + std::to_string(m_Passed) + " to " + std::to_string(v);
             if (v > m_Passed + 1) return "the passed level skipped from " + std::to_string(m_Passed) + " to " + std::to_string(v);
             m_Passed = v;
+        } else if (ev == "level.unplayable") {
+            // Outside the range played, a level may not be installed yet; inside it every one must build.
+            const int level = e.value("level", 0);
+            if (level >= m_From && level <= m_To) return "level " + std::to_string(level) + " of the range cannot be played";
         } else if (ev == "level.built") {
             const int level = e.value("level", 0);
             if (level > m_Passed + 1 && level > 1) return "level " + std::to_string(level) + " was built with only " + std::to_string(m_Passed) + " passed";
@@ -121,6 +125,7 @@ private:
     zq::ScriptPlayer::Device& m_Device;
     size_t m_Seen = 0;
     int m_Passed;
+    int m_From, m_To;
     int m_Situation = 0;
     int m_RescuesThisAttempt = 0;
     bool m_RescueOpen = false, m_Paid = false, m_OptionTapped = false, m_LevelPopup = false;
@@ -168,7 +173,7 @@ std::optional<std::string> PlaySession(const Options& o, const fs::path& dataDir
     Session s(engine, sessionOptions);
     if (!s.Boot()) return std::string("the game did not boot");
     auto device = s.MakeDevice();
-    Invariants check(engine, device, passedAtStart);
+    Invariants check(engine, device, passedAtStart, o.levelFrom, o.levelTo);
 
     const int frames = zq::UniformInt(rng, 60 * 30, 60 * 240);
     int idle = 0;

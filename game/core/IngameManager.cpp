@@ -101,7 +101,8 @@ void IngameManager::InitGame() {
     Level* level = nullptr;
     const int first = overridden ? selected : std::clamp(selected, 1, MAX_LEVEL);
     for (int n = first; n >= 1 && !level; --n) {
-        if (!overridden && n != selected && !HasLevelTemplate(n)) continue;
+        // A level not installed yet is no fault of the game (a partial set); a broken one is.
+        if (!overridden && !HasLevelTemplate(n)) continue;
         tpl = GetLevelTemplate(n);
         if (tpl) level = BuildLevel(*tpl);
         if (level) m_LevelID = n;
@@ -126,8 +127,9 @@ void IngameManager::InitGame() {
 
 void IngameManager::ReportUnplayable(int selected, int built) {
     const std::string what = "Level " + std::to_string(selected);
-    if (built > 0) zq::Log::Error(what + " cannot be played: playing level " + std::to_string(built));
-    else zq::Log::Error(what + " cannot be played, and no level below it can");
+    if (built == 0) zq::Log::Error(what + " cannot be played, and no level below it can");
+    else if (HasLevelTemplate(selected)) zq::Log::Error(what + " is broken: playing level " + std::to_string(built));
+    else zq::Log::Info(what + " is not installed: playing level " + std::to_string(built));
     zq::Trace::Emit("level.unplayable", {{"level", selected}, {"playing", built}});
     if (PanelIngame* panel = m_PanelIngame.Get())
         panel->ShowLevelMessage(what + " cannot be played yet",

@@ -114,7 +114,8 @@ public:
 private:
     // Copies `tpl` and wires its level; null (the copy gone) when its root holds no Level.
     Level* BuildLevel(const zq::Template& tpl);
-    // The selected level cannot be built: says so on screen, in the log and the trace.
+    // The selected level cannot be built: says so on screen, in the log and the trace. The log
+    // line is an error unless the level is merely not installed and another plays.
     void ReportUnplayable(int selected, int built);
     zq::Routine coOnWaitingStartGame();
     static void SetString(const char* key, const std::string& value);
