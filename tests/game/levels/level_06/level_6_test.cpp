@@ -130,6 +130,20 @@ TEST_F(Level6Test, WhileTheFirstTwoChoicesWaitTheStreetStandsStillAndATapResumes
     }
 }
 
+// The masks go on once every man has stopped in the smoke: each puts his on once and keeps it
+// (a mask put on while still running would fight the run for the state every frame).
+TEST_F(Level6Test, TheSmokeGrenadeLeavesEveryManInAGasMask) {
+    Reach(1);
+    Choose(1);
+    Until("result", {{"correct", false}});
+    for (const char* man : {"Mafia1", "Mafia2", "Mafia3"}) {
+        SCOPED_TRACE(man);
+        EXPECT_EQ(fx.trace.Count("state", {{"object", man}, {"name", "RunMask"}}), 1u);
+        EXPECT_TRUE(Level()->Object().FindDescendant(man)->FindDescendant("GasMask")->ActiveSelf());
+        EXPECT_EQ(Falls(man), 0u) << "smoke knocks nobody down";
+    }
+}
+
 TEST_F(Level6Test, TheSkatesRescueSetsTheChaseUpAgainFromTheRevivePoint) {
     Reach(2);
     Choose(2);
