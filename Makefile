@@ -1,7 +1,7 @@
 # Zavo Quorvane. `make play` and `make test` install what is missing first (tools/bootstrap).
 JOBS ?= $(shell nproc)
 
-.PHONY: play test test-asan bench build release bootstrap clean
+.PHONY: play test test-asan test-web web serve-web bench build release bootstrap clean
 
 bootstrap:
 	@tools/bootstrap
@@ -24,6 +24,17 @@ test-asan: bootstrap
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
+
+# The browser build (build/web/page) and its tests; see tools/web and tools/test-web.
+web:
+	@tools/bootstrap web
+	@JOBS=$(JOBS) tools/web
+
+serve-web: web
+	@tools/serve-web
+
+test-web: build web
+	@tools/test-web
 
 bench: release
 	@tools/bench

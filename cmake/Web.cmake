@@ -29,5 +29,4 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 # Exceptions as wasm instructions (smaller and faster than the JavaScript form); no threads: the
 # cloud stand-in then finishes its requests on the main thread at their due frame.
 add_compile_options(-fwasm-exceptions -mtail-call -Wno-deprecated-experimental-coroutine)
-add_link_options(-fwasm-exceptions -mtail-call -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=2097152
-                 -sEXIT_RUNTIME=1)
+add_link_options(-fwasm-exceptions -mtail-call -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=2097152)

@@ -1,5 +1,7 @@
 #include "game/common/Random.h"
 
+#include "engine/core/Random.h"
+
 namespace game {
 
 std::mt19937_64& Random::Generator() {
@@ -17,7 +19,7 @@ float Random::Range(float min, float max) {
 
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
-    return std::uniform_int_distribution<int>(min, maxExclusive - 1)(Generator());
+    return zq::UniformInt(Generator(), min, maxExclusive - 1);
 }
 
 }  // namespace game

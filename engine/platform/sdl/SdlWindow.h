@@ -24,6 +24,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
+#include "engine/platform/sdl/FrameClock.h"
 #include "engine/platform/sdl/Canvas.h"
 #include "engine/platform/sdl/Painter.h"
 #include "engine/platform/sdl/Png.h"
@@ -90,22 +91,6 @@ private:
     bool m_Vsync = false;
     bool m_Software = false;
     std::string m_RendererName;
-};
-
-// Fixed device frames of 1/60 s from a real clock: how many frames are due since the last call.
-// A stall (a dragged window, a debugger) costs at most `maxCatchUp` frames instead of a burst.
-class FrameClock {
-public:
-    static constexpr double kFrame = 1.0 / 60.0;
-    explicit FrameClock(int maxCatchUp = 4) : m_MaxCatchUp(maxCatchUp) {}
-    int FramesDue(double nowSeconds);
-    // Seconds until the next frame is due (0 when one is due now).
-    double UntilNext(double nowSeconds) const;
-
-private:
-    int m_MaxCatchUp;
-    bool m_Started = false;
-    double m_Next = 0;
 };
 
 // Opens a link with the desktop's browser; a store link ("market://details?id=...") opens the
