@@ -354,3 +354,23 @@ TEST(ShowChildInStateTest, AChildShowsWhileItsStatePlaysAndAnUnknownChildIsRepor
     EXPECT_EQ(look(), "lid");
     EXPECT_GE(fx.trace.Count("log", {{"level", "error"}}), 1u) << "a child the data names and the prop lacks";
 }
+
+TEST(ShowChildInStateTest, AKeptChangeOutlastsItsStateUntilAnotherChangesItBack) {
+    zqtest::EngineFixture fx{ZQ_TEST_FIXTURES};
+    SceneObject* hatch = SceneObject::Create("Hatch");
+    SceneObject* flag = SceneObject::Create("Flag", hatch);
+    flag->SetActive(false);
+    auto* a = hatch->Add<zq::Animator>();
+    a->SetController("animation/Hatch");
+    fx.Frames(1);
+    a->SetTrigger("Flag");
+    fx.Run(1);
+    EXPECT_EQ(a->CurrentStateName(), "Closed");
+    EXPECT_TRUE(flag->ActiveSelf()) << "still up after its state";
+    a->SetTrigger("Close");
+    fx.Run(1);
+    EXPECT_TRUE(flag->ActiveSelf()) << "through other states";
+    a->SetTrigger("Lower");
+    fx.Run(1);
+    EXPECT_FALSE(flag->ActiveSelf());
+}

@@ -1,0 +1,100 @@
+#include "game/levels/level_15/Situation_15_1.h"
+
+#include "engine/animation/Tween.h"
+#include "engine/scene/SceneObject.h"
+#include "game/common/Yielders.h"
+#include "game/core/IngameManager.h"
+#include "game/core/Level.h"
+
+namespace game {
+
+ZQ_REGISTER_BEHAVIOUR(Situation_15_1);
+
+namespace {
+IngameManager& Ingame() { return *IngameManager::Instance(); }
+}  // namespace
+
+void Situation_15_1::InitSituation() {
+    Situation::InitSituation();
+    Ingame().SetCameraOffsetX(2);
+    m_PoliceWolf->Init();
+}
+
+void Situation_15_1::StartGame() { StartRoutine(coStartingGame()); }
+
+// A look at the guard first.
+zq::Routine Situation_15_1::coStartingGame() {
+    Ingame().SetCameraOffsetX(0);
+    Ingame().SetCameraFollowTarget(&m_PoliceWolf->Transform());
+    co_await Yielders::Get(2);
+    Ingame().SetCameraFollowTarget(&m_MainCharacter->Transform());
+    Ingame().SetCameraOffsetX(2);
+    co_await Yielders::Get(1);
+    Situation::StartGame();
+}
+
+zq::Routine Situation_15_1::coFlyTo(zq::Vec3 target, float speed) {
+    IsReadyContinue = false;
+    m_MainCharacter->StartMoveToTarget(target, speed, "Walk", ReadyCallback());
+    co_await WaitUntilReady();
+}
+
+// ---- show the pass ----------------------------------------------------------------------------
+
+void Situation_15_1::DoOption1() { StartRoutine(coExecutingOption1()); }
+
+zq::Routine Situation_15_1::coExecutingOption1() {
+    co_await Yielders::Get(1);
+    m_Spaceship->SetTriggerAnimator("GlassUp");
+    co_await Yielders::Get(1);
+    co_await coFlyTo(m_CheckPos->Position(), 4);
+    co_await Yielders::Get(1);
+    m_Spaceship->SetTriggerAnimator("Level_15_1_Opt1");
+    co_await Yielders::Get(1);
+    m_PoliceWolf->SetTriggerAnimator("Level_15_1_Opt1");
+    co_await Yielders::Get(2);
+    m_PoliceWolf->SetTriggerAnimator("Level_15_1_Opt1a");
+    co_await Yielders::Get(1);
+    zq::Tween::MoveLocalY(*m_Gate, 10, 1.5f);
+    co_await Yielders::Get(1.5f);
+    co_await coFlyTo(m_MainCharacter->Transform().Position() + zq::Vec3{20, 0, 0}, 5);
+    m_Spaceship->SetTriggerAnimator("GlassDown");
+    co_await Yielders::Get(1);
+    PassSituation();
+    ShowResult(1, true);
+    co_await Yielders::Get(1);
+    m_Level->MoveToNextSituation();
+}
+
+// ---- offer money ------------------------------------------------------------------------------
+
+void Situation_15_1::DoOption2() { StartRoutine(coExecutingOption2()); }
+
+zq::Routine Situation_15_1::coExecutingOption2() {
+    co_await Yielders::Get(1);
+    m_Spaceship->SetTriggerAnimator("GlassUp");
+    co_await Yielders::Get(1);
+    co_await coFlyTo(m_CheckPos->Position(), 4);
+    co_await Yielders::Get(1);
+    m_Spaceship->SetTriggerAnimator("Level_15_1_Opt2");
+    co_await Yielders::Get(0.8f);
+    m_PoliceWolf->SetTriggerAnimator("Level_15_1_Opt2");
+    co_await Yielders::Get(3);
+    m_PoliceWolf->SetTriggerAnimator("Level_15_1_Opt2a");
+    co_await Yielders::Get(1);
+    m_Spaceship->SetTriggerAnimator("Level_15_1_Opt2a");
+    co_await Yielders::Get(1);
+    m_PoliceWolf->SetTriggerAnimator("Level_15_1_Opt2b");
+    m_Zavo->SetTriggerAnimator("Fear");
+    co_await Yielders::Get(1);
+    ShowResult(2, false);
+}
+
+// The hero in the ship takes the pass pose, not the ship.
+void Situation_15_1::ShowResult(int opt, bool isCorrect) {
+    MarkResult(opt, isCorrect);
+    if (isCorrect) m_Zavo->SetTriggerAnimator("Pass");
+    else StartRoutine(coOnWaitingShowLose());
+}
+
+}  // namespace game

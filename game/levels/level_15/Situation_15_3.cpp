@@ -1,0 +1,114 @@
+#include "game/levels/level_15/Situation_15_3.h"
+
+#include "engine/animation/Tween.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "game/common/Yielders.h"
+#include "game/core/IngameManager.h"
+#include "game/core/Level.h"
+
+namespace game {
+
+ZQ_REGISTER_BEHAVIOUR(Situation_15_3);
+
+namespace {
+IngameManager& Ingame() { return *IngameManager::Instance(); }
+}  // namespace
+
+void Situation_15_3::ShowIce(int stage) {
+    m_Ice1->SetActive(stage == 1);
+    m_Ice2->SetActive(stage == 2);
+    m_Ice3->SetActive(stage == 3);
+}
+
+void Situation_15_3::InitSituation() {
+    Situation::InitSituation();
+    Ingame().SetCameraOffsetX(2);
+    ShowIce(1);
+}
+
+void Situation_15_3::StartGame() { StartRoutine(coStartingGame()); }
+
+// A look at the ice first.
+zq::Routine Situation_15_3::coStartingGame() {
+    co_await Yielders::EndOfFrame();
+    Ingame().SetCameraOffsetX(0);
+    Ingame().SetCameraFollowTarget(m_Ice1.Get());
+    co_await Yielders::Get(1.5f);
+    Ingame().SetCameraOffsetX(4);
+    Ingame().SetCameraFollowTarget(&m_MainCharacter->Transform());
+    co_await Yielders::Get(1);
+    Situation::StartGame();
+}
+
+// ---- melt the ice -----------------------------------------------------------------------------
+
+void Situation_15_3::DoOption1() { StartRoutine(coExecutingOption1()); }
+
+zq::Routine Situation_15_3::coExecutingOption1() {
+    co_await Yielders::Get(1);
+    m_Spaceship->SetTriggerAnimator("Level_15_3_Opt1");
+    co_await Yielders::Get(3);
+    ShowIce(2);
+    co_await Yielders::Get(2);
+    ShowIce(3);
+    co_await Yielders::Get(0.5f);
+    m_Zavo->SetTriggerAnimator("Think");
+    co_await Yielders::Get(1);
+    PassSituation();
+    ShowResult(1, true);
+    co_await Yielders::Get(1);
+    m_Level->MoveToNextSituation();
+}
+
+// ---- push through -----------------------------------------------------------------------------
+
+void Situation_15_3::DoOption2() { StartRoutine(coExecutingOption2()); }
+
+zq::Routine Situation_15_3::coExecutingOption2() {
+    co_await Yielders::Get(1);
+    m_Zavo->SetSortingOrder(21);
+    m_Spaceship->SetSortingOrder(22);
+    m_Spaceship->SetTriggerAnimator("Level_15_3_Opt2");
+    co_await Yielders::Get(2);
+    m_FuelBar->SetActive(true);
+    m_FuelBarTrans->SetLocalScale({4, 1, 1});
+    m_FuelBarSprite->SetColor({0, 1, 0, 1});
+    co_await Yielders::EndOfFrame();
+    zq::Tween::Colour(*m_FuelBarSprite, {1, 0, 0, 1}, 4);
+    zq::Tween::ScaleX(*m_FuelBarTrans, 0.25f, 4);
+    co_await Yielders::Get(4);
+    ShowIce(2);
+    m_FuelBarBlink->Play();
+    m_Spaceship->SetTriggerAnimator("Level_15_3_Opt2a");
+    co_await Yielders::Get(1);
+    m_Zavo->SetTriggerAnimator("Fear");
+    ShowResult(2, false);
+}
+
+// The hero in the ship thinks the way out over, in place of the ship's pass pose.
+void Situation_15_3::ShowResult(int opt, bool isCorrect) {
+    MarkResult(opt, isCorrect);
+    if (isCorrect) m_Zavo->SetTriggerAnimator("Think");
+    else StartRoutine(coOnWaitingShowLose());
+}
+
+// ---- rescue -----------------------------------------------------------------------------------
+
+void Situation_15_3::ResetSituation() { StartRoutine(coResetingSituation()); }
+
+zq::Routine Situation_15_3::coResetingSituation() {
+    ShowIce(1);
+    m_FuelBar->SetActive(false);
+    m_FuelBarBlink->Pause();
+    m_Spaceship->SetTriggerAnimator("Idle");
+    m_Zavo->SetTriggerAnimator("Idle");
+    m_Zavo->SetSortingOrder(3);
+    m_Spaceship->SetSortingOrder(5);
+    m_Spaceship->SetPosition(StartPosition() - zq::Vec3{15, 0, 0});
+    co_await Yielders::Get(1);
+    m_MainCharacter->StartMoveToTarget(StartPosition(), 8, "Walk",
+                                       zq::Callback::Bound(this, [this] { Situation::ResetSituation(); }));
+}
+
+}  // namespace game
