@@ -91,11 +91,20 @@ void Autoplay::Handle(const zq::Json& e) {
     } else if (event == "options.shown") {
         m_Situation = e.value("situation", 0);
         const int count = e.contains("sprites") && e["sprites"].is_array() ? static_cast<int>(e["sprites"].size()) : 2;
-        m_Chosen = ChooseOption(m_Situation, std::max(count, 2));
+        m_Offered = std::max(count, 2);
+        m_Chosen = ChooseOption(m_Situation, m_Offered);
         Plan("Option" + std::to_string(m_Chosen), kThink);
     } else if (event == "result") {
         const int option = e.value("option", m_Chosen);
-        if (e.value("correct", false)) m_Good[{m_Level, m_Situation}] = option;
+        if (e.value("correct", false)) {
+            m_Good[{m_Level, m_Situation}] = option;
+            // A first situation whose every option passes (the dressing level's) cannot be lost.
+            auto& passed = m_Passed[{m_Level, m_Situation}];
+            passed.insert(option);
+            if (m_Mode == Mode::Wrong && m_Level == m_Target && m_Situation == 1 &&
+                static_cast<int>(passed.size()) >= m_Offered)
+                Decide("no wrong answer at situation 1");
+        }
     } else if (event == "popup" && e.value("shown", false)) {
         const std::string name = e.value("name", "");
         if (name == "rescue") {

@@ -67,6 +67,8 @@ private:
     bool m_Done = false, m_AllAsIntended = true;
     std::map<std::pair<int, int>, int> m_Good;                // (level, situation) -> option that passed
     std::map<std::pair<int, int>, std::set<int>> m_Tried;     // options tried there
+    std::map<std::pair<int, int>, std::set<int>> m_Passed;    // options that passed there
+    int m_Offered = 2;                                        // options of the choice shown last
 };
 
 }  // namespace app
