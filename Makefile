@@ -1,7 +1,7 @@
 # Zavo Quorvane. `make play` and `make test` install what is missing first (tools/bootstrap).
 JOBS ?= $(shell nproc)
 
-.PHONY: play test test-asan test-web web serve-web bench build release bootstrap clean
+.PHONY: play test test-asan test-web web serve-web bench build release bootstrap clean fuzz
 
 bootstrap:
 	@tools/bootstrap
@@ -35,6 +35,14 @@ serve-web: web
 
 test-web: build web
 	@tools/test-web
+
+# Every fuzz target for SECONDS seconds (clang 14 with libFuzzer, address and UB sanitizers).
+SECONDS ?= 60
+fuzz:
+	@tools/bootstrap fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@tools/fuzz $(SECONDS)
 
 bench: release
 	@tools/bench

@@ -11,6 +11,14 @@ if(ZQ_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(ZQ_FUZZ)
+  # Every object carries libFuzzer's coverage hooks; only the fuzz targets link its main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+  # clang 14 cannot emit the function-type check's prologue for the split parts of a coroutine
+  # ("Cannot represent a difference across sections", LLVM issue 49689); that one check goes.
+  add_compile_options(-fno-sanitize=function)
+endif()
 if(ZQ_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
