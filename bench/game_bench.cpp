@@ -97,27 +97,35 @@ void BM_LevelBuild(benchmark::State& state) {
 }
 
 void BM_FrameWhile(benchmark::State& state, bool walking) {
-    Game game;
+    const int level = static_cast<int>(state.range(0));
+    Game game(level - 1);
     if (!game.ok) {
         state.SkipWithError("the game did not boot");
         return;
     }
-    // Level 1, past everything that happens once after start-up (loading, the cloud fetch, the
-    // first advert loads): the walk measured is the one from the first situation to the second.
+    // Past everything that happens once after start-up (loading, the cloud fetch, the first
+    // advert loads). In level 1 the walk measured is the one from the first situation to the
+    // second; in the other levels it is the hero's first walk after the tap, whichever it is.
     game.Until("level.built", {});
+    if (level != 1)
+        for (int i = 0; i < 60 * 5; ++i) game.device.frame();  // the start-up's adverts and fetches are over
     game.device.frame();
     game.Tap("TapToStart");
-    bool there = game.Until("options.shown", {{"situation", 1}});
+    bool there = true;
+    if (!walking || level == 1) there = game.Until("options.shown", {{"situation", 1}});
     if (walking && there) {
-        game.device.frame();
-        game.Tap("Option1");  // freeing the dog is right
-        there = game.Until("walk", {{"op", "start"}, {"object", "Zavo"}});
+        if (level == 1) {
+            game.device.frame();
+            game.Tap("Option1");  // freeing the dog is right
+        }
+        there = game.Until("walk", {{"op", "start"}, {"object", "Zavo"}}, 60 * 20);
     }
     if (!there) {
-        state.SkipWithError("the level did not get there");
+        state.SkipWithError(walking ? "no walk of the hero there" : "the level did not get there");
         return;
     }
-    for (int i = 0; i < 10; ++i) game.device.frame();  // past the first frames of what begins
+    // Past the first frames of what begins (a thought bubble's pop, 0.3 s, is traced as it ends).
+    for (int i = 0, n = level == 1 ? 10 : 30; i < n; ++i) game.device.frame();
     uint64_t frames = 0;
     const uint64_t before = zqbench::Allocations();
     for (auto _ : state) {
@@ -227,8 +235,11 @@ void LevelBuildArgs(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_LevelBuild)->Apply(LevelBuildArgs)->ArgNames({"level", "cached"})->Unit(benchmark::kMicrosecond);
-// The walk between the first two situations lasts well over the 90 frames measured.
-BENCHMARK(BM_FrameWhileHeroWalks)->Unit(benchmark::kMicrosecond)->Iterations(90);
-BENCHMARK(BM_FrameWhileOptionsWait)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+// The walks measured outlast the frames measured after the first ones skipped (level 1's between
+// its first two situations, 10 + 90 frames; level 4's into the hideout, 84 frames). Level 7 has
+// no walk.
+BENCHMARK(BM_FrameWhileHeroWalks)->Arg(1)->ArgName("level")->Unit(benchmark::kMicrosecond)->Iterations(90);
+BENCHMARK(BM_FrameWhileHeroWalks)->Arg(4)->Arg(5)->ArgName("level")->Unit(benchmark::kMicrosecond)->Iterations(50);
+BENCHMARK(BM_FrameWhileOptionsWait)->Arg(1)->Arg(4)->Arg(5)->Arg(7)->ArgName("level")->Unit(benchmark::kMicrosecond)->Iterations(3000);
 BENCHMARK(BM_BusiestSituation)->Apply(LevelArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeGameAutoplay)->Iterations(1)->Unit(benchmark::kMillisecond);
