@@ -225,11 +225,15 @@ void BM_WholeGameAutoplay(benchmark::State& state) {
     state.counters["peak_MiB"] = peakKiB / 1024.0;
 }
 
+// Every level whose template is there, also past a gap in the numbers (levels come in any order).
+bool HasLevel(int n) { return fs::exists(fs::path(ZQ_ASSETS_DIR) / "Levels" / ("Level_" + std::to_string(n) + ".json")); }
 void LevelArgs(benchmark::internal::Benchmark* b) {
-    for (int n = 1; n <= std::max(LastLevel(), 1); ++n) b->Arg(n);
+    for (int n = 1; n <= 15; ++n)
+        if (n == 1 || HasLevel(n)) b->Arg(n);
 }
 void LevelBuildArgs(benchmark::internal::Benchmark* b) {
-    for (int n = 1; n <= std::max(LastLevel(), 1); ++n) b->Args({n, 0})->Args({n, 1});
+    for (int n = 1; n <= 15; ++n)
+        if (n == 1 || HasLevel(n)) b->Args({n, 0})->Args({n, 1});
 }
 
 }  // namespace
