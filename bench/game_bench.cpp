@@ -244,6 +244,6 @@ BENCHMARK(BM_LevelBuild)->Apply(LevelBuildArgs)->ArgNames({"level", "cached"})->
 // no walk.
 BENCHMARK(BM_FrameWhileHeroWalks)->Arg(1)->ArgName("level")->Unit(benchmark::kMicrosecond)->Iterations(90);
 BENCHMARK(BM_FrameWhileHeroWalks)->Arg(4)->Arg(5)->ArgName("level")->Unit(benchmark::kMicrosecond)->Iterations(50);
-BENCHMARK(BM_FrameWhileOptionsWait)->Arg(1)->Arg(4)->Arg(5)->Arg(7)->ArgName("level")->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_FrameWhileOptionsWait)->Arg(1)->Arg(4)->Arg(5)->Arg(7)->Arg(12)->Arg(13)->Arg(14)->ArgName("level")->Unit(benchmark::kMicrosecond)->Iterations(3000);
 BENCHMARK(BM_BusiestSituation)->Apply(LevelArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeGameAutoplay)->Iterations(1)->Unit(benchmark::kMillisecond);
