@@ -176,6 +176,49 @@ void BM_BusiestSituation(benchmark::State& state) {
     state.counters["us/frame"] = worstMicros;
 }
 
+// Heap allocations per frame of each level while its hero (or ship) walks and while its options
+// wait, over the right autoplay of the level. Frames that trace an event are left out, and so are
+// the first ten of each walk and wait (what begins may allocate once): what is left is the steady
+// frame, which should allocate nothing.
+void BM_SteadyFrames(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    uint64_t walkFrames = 0, walkAllocs = 0, waitFrames = 0, waitAllocs = 0;
+    for (auto _ : state) {
+        Game game(level - 1);
+        size_t seen = 0;
+        int walking = -1, waiting = -1;  // frames into the walk or the wait, or -1
+        auto device = game.device;
+        device.frame = [&] {
+            const size_t before = game.trace.Events().size();
+            const uint64_t a0 = zqbench::Allocations();
+            game.session->DeviceFrame(zq::ScriptPlayer::kFrame);
+            const uint64_t allocs = zqbench::Allocations() - a0;
+            const bool quiet = game.trace.Events().size() == before;
+            if (quiet && walking >= 10) walkFrames++, walkAllocs += allocs;
+            if (quiet && waiting >= 10) waitFrames++, waitAllocs += allocs;
+            if (walking >= 0) ++walking;
+            if (waiting >= 0) ++waiting;
+            for (; seen < game.trace.Events().size(); ++seen) {
+                const auto& e = game.trace.Events()[seen];
+                const std::string event = e.value("event", "");
+                const std::string object = e.value("object", "");
+                if (event == "walk" && (object == "Zavo" || object == "Ship"))
+                    walking = e.value("op", "") == "start" ? 0 : -1;
+                if (event == "options.shown") waiting = 0;
+                if (event == "option.tapped") waiting = -1;
+            }
+        };
+        std::FILE* sink = std::fopen("/dev/null", "w");
+        app::Autoplay autoplay(app::Autoplay::Mode::Right, level, level, 1, device, game.trace, sink);
+        autoplay.Play(900);
+        std::fclose(sink);
+    }
+    state.counters["walk_frames"] = static_cast<double>(walkFrames);
+    state.counters["walk_allocs/frame"] = walkFrames ? static_cast<double>(walkAllocs) / static_cast<double>(walkFrames) : 0;
+    state.counters["wait_frames"] = static_cast<double>(waitFrames);
+    state.counters["wait_allocs/frame"] = waitFrames ? static_cast<double>(waitAllocs) / static_cast<double>(waitFrames) : 0;
+}
+
 // The whole game from a fresh data dir through the zavo binary: wall time, frames, game time,
 // their ratio, and the run's peak memory.
 void BM_WholeGameAutoplay(benchmark::State& state) {
@@ -246,4 +289,5 @@ BENCHMARK(BM_FrameWhileHeroWalks)->Arg(1)->ArgName("level")->Unit(benchmark::kMi
 BENCHMARK(BM_FrameWhileHeroWalks)->Arg(4)->Arg(5)->ArgName("level")->Unit(benchmark::kMicrosecond)->Iterations(50);
 BENCHMARK(BM_FrameWhileOptionsWait)->Arg(1)->Arg(4)->Arg(5)->Arg(7)->Arg(12)->Arg(13)->Arg(14)->ArgName("level")->Unit(benchmark::kMicrosecond)->Iterations(3000);
 BENCHMARK(BM_BusiestSituation)->Apply(LevelArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SteadyFrames)->Apply(LevelArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeGameAutoplay)->Iterations(1)->Unit(benchmark::kMillisecond);
