@@ -12,14 +12,20 @@ namespace zq {
 
 namespace {
 
-// Reads a resource for "include"; set while a file is being parsed by Templates::Load.
-std::function<const Json*(const std::string&, std::string&)> g_IncludeReader;
-int g_IncludeDepth = 0;
+// Reads a resource for "include" and "extends"; set while a file is being parsed by Templates::Load.
+// A file that cannot be parsed adds its own errors (under its own name) to the list and gives null
+// with `why` empty; a file that cannot be had gives null and says why.
+using IncludeReader = std::function<const Json*(const std::string&, std::string& why, std::vector<AssetError>&)>;
+IncludeReader g_IncludeReader;
+// The files being read, the outermost first: one of them named again is a cycle.
+std::vector<std::string> g_IncludeChain;
+constexpr size_t kMaxIncludeDepth = 8;
 
-// Reads the files that "include" and "extends" name, from `dir`, keeping them in `store`.
-std::function<const Json*(const std::string&, std::string&)> MakeIncludeReader(const std::filesystem::path& dir,
-                                                                               std::map<std::string, Json>& store) {
-    return [&dir, &store](const std::string& path, std::string& why) -> const Json* {
+// Reads the files that "include" and "extends" name, from `dir`, keeping them in `store`. A file
+// named twice is read once: what an earlier reference holds of it stays where it is.
+IncludeReader MakeIncludeReader(const std::filesystem::path& dir, std::map<std::string, Json>& store) {
+    return [&dir, &store](const std::string& path, std::string& why, std::vector<AssetError>& errors) -> const Json* {
+        if (auto it = store.find(path); it != store.end()) return &it->second;
         if (path.find("..") != std::string::npos) {
             why = "resource paths may not leave the assets folder";
             return nullptr;
@@ -31,14 +37,59 @@ std::function<const Json*(const std::string&, std::string&)> MakeIncludeReader(c
         }
         std::stringstream text;
         text << f.rdbuf();
-        Json parsed = Json::parse(text.str(), nullptr, false, true);
-        if (parsed.is_discarded()) {
-            why = "malformed JSON in assets/" + path + ".json";
-            return nullptr;
-        }
-        return &(store[path] = std::move(parsed));
+        Json parsed;
+        if (!ParseJsonText(text.str(), "assets/" + path + ".json", parsed, errors)) return nullptr;
+        return &store.emplace(path, std::move(parsed)).first->second;
     };
 }
+
+// The file `resource` that an "include" or "extends" (`verb`) at `file`, `path` names; null, with
+// the error added, when it cannot be had: no such file, a cycle, too deep a nesting, or errors of
+// its own (reported as its own, once, where they are).
+const Json* ReadNamedFile(const char* verb, const std::string& resource, const std::string& file, const std::string& path,
+                          std::vector<AssetError>& errors) {
+    const std::string named = "assets/" + resource + ".json";
+    auto fail = [&](const std::string& why) {
+        errors.push_back({file, path, std::string("cannot ") + verb + " \"" + resource + "\": " + why});
+        return nullptr;
+    };
+    if (!g_IncludeReader) return fail("no assets folder to read it from");
+    if (std::find(g_IncludeChain.begin(), g_IncludeChain.end(), named) != g_IncludeChain.end()) {
+        std::string chain;
+        for (const std::string& f : g_IncludeChain) chain += f + " -> ";
+        return fail("a cycle: " + chain + named);
+    }
+    if (g_IncludeChain.size() > kMaxIncludeDepth) return fail("too deeply nested");
+    std::string why;
+    const Json* j = g_IncludeReader(resource, why, errors);
+    if (!j && !why.empty()) fail(why);
+    return j;
+}
+
+// When it goes, keeps only the first of the same errors added since `from`: a fault in a file
+// included twice is one fault.
+struct DropRepeatedErrors {
+    std::vector<AssetError>& errors;
+    size_t from;
+    ~DropRepeatedErrors() {
+        std::vector<AssetError> kept(errors.begin(), errors.begin() + static_cast<std::ptrdiff_t>(from));
+        for (size_t i = from; i < errors.size(); ++i) {
+            const auto same = [&](const AssetError& e) {
+                return e.file == errors[i].file && e.path == errors[i].path && e.message == errors[i].message;
+            };
+            if (std::none_of(kept.begin() + static_cast<std::ptrdiff_t>(from), kept.end(), same)) kept.push_back(errors[i]);
+        }
+        errors = std::move(kept);
+    }
+};
+
+// Keeps `file` in the chain of files being read while it is parsed.
+struct InChain {
+    explicit InChain(std::string file) { g_IncludeChain.push_back(std::move(file)); }
+    ~InChain() { g_IncludeChain.pop_back(); }
+    InChain(const InChain&) = delete;
+    InChain& operator=(const InChain&) = delete;
+};
 
 bool ReadVec3(const Json& j, Vec3& out, const std::string& file, const std::string& path, std::vector<AssetError>& errors) {
     BindContext c;
@@ -60,21 +111,16 @@ bool ParseExtends(const Json& value, const std::string& file, const std::string&
         return false;
     }
     const std::string resource = value.get<std::string>();
-    std::string why;
-    if (!g_IncludeReader) why = "no assets folder to read it from";
-    const Json* actor = g_IncludeReader && g_IncludeDepth < 8 ? g_IncludeReader(resource, why) : nullptr;
-    if (!actor) {
-        errors.push_back({file, path, "cannot extend \"" + resource + "\": " + (why.empty() ? "too deeply nested" : why)});
-        return false;
-    }
+    const Json* actor = ReadNamedFile("extend", resource, file, path, errors);
+    if (!actor) return false;
     if (!actor->is_object() || actor->contains("objects")) {
         errors.push_back({file, path, "cannot extend \"" + resource + "\": an actor template is one object"});
         return false;
     }
-    ++g_IncludeDepth;
+    const std::string actorFile = "assets/" + resource + ".json";
+    InChain reading(actorFile);
     node = TemplateNode{};
-    ParseNode(*actor, "assets/" + resource + ".json", "", node, errors);
-    --g_IncludeDepth;
+    ParseNode(*actor, actorFile, "", node, errors);
     return true;
 }
 
@@ -199,15 +245,10 @@ void ParseNode(const Json& j, const std::string& file, const std::string& path, 
                 errors.push_back({file, p, "expected a resource path, got " + JsonKind(value)});
                 continue;
             }
-            std::string why;
-            if (!g_IncludeReader) why = "no assets folder to read it from";
-            const Json* other = g_IncludeReader && g_IncludeDepth < 8 ? g_IncludeReader(value.get<std::string>(), why) : nullptr;
-            if (!other) {
-                errors.push_back({file, p, "cannot include \"" + value.get<std::string>() + "\": " + (why.empty() ? "too deeply nested" : why)});
-                continue;
-            }
+            const Json* other = ReadNamedFile("include", value.get<std::string>(), file, p, errors);
+            if (!other) continue;
             const std::string otherFile = "assets/" + value.get<std::string>() + ".json";
-            ++g_IncludeDepth;
+            InChain reading(otherFile);
             if (other->is_object() && other->contains("objects") && (*other)["objects"].is_array()) {
                 const Json& objs = (*other)["objects"];
                 for (size_t i = 0; i < objs.size(); ++i) {
@@ -218,7 +259,6 @@ void ParseNode(const Json& j, const std::string& file, const std::string& path, 
                 node.children.emplace_back();
                 ParseNode(*other, otherFile, "", node.children.back(), errors);
             }
-            --g_IncludeDepth;
         } else if (key == "extends" || key.rfind("//", 0) == 0) {
             // read first, above; or a comment
         } else {
@@ -273,6 +313,8 @@ std::unique_ptr<Template> Template::Parse(const Json& json, std::string file, st
     }
     auto tpl = std::make_unique<Template>();
     tpl->m_File = std::move(file);
+    InChain reading(tpl->m_File);
+    DropRepeatedErrors once{errors, errors.size()};
     if (json.is_object() && json.contains("objects")) {
         const Json& objs = json["objects"];
         if (!objs.is_array()) {

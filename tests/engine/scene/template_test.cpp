@@ -152,6 +152,45 @@ TEST_F(TemplateTest, IncludedFilesJoinTheTreeAndItsReferences) {
     EXPECT_EQ(owner->Get<Prop>()->m_Partner->m_Partner.Get(), owner->Get<Prop>());
 }
 
+// An include names the file it reads; a file that comes back to itself is refused with the chain,
+// and a fault inside an included file is reported once, as that file's own, at its own path.
+TEST_F(TemplateTest, IncludeCyclesAndFaultsOfIncludedFilesAreNamedWhereTheyAre) {
+    Write("UI/Self", R"({"name": "Self", "children": [{"name": "Again", "include": "UI/Self"}]})");
+    Write("UI/Ping", R"({"name": "Ping", "include": "UI/Pong"})");
+    Write("UI/Pong", R"({"objects": [{"name": "Pong", "include": "UI/Ping"}]})");
+    Write("UI/BadField", R"({"name": "Bad", "behaviours": [{"type": "Prop", "m_Count": "three"}]})");
+    Write("UI/BadText", "{\"name\": \"Bad\", \"position\": [1e999, 0]}");
+    struct Case {
+        const char* json;
+        const char* file;
+        const char* path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"name": "S", "include": "UI/Self"})", "UI/Self", "/children/0/include",
+         "cannot include \"UI/Self\": a cycle: assets/Scenes/Host.json -> assets/UI/Self.json -> assets/UI/Self.json"},
+        {R"({"name": "S", "include": "UI/Ping"})", "UI/Pong", "/objects/0/include",
+         "a cycle: assets/Scenes/Host.json -> assets/UI/Ping.json -> assets/UI/Pong.json -> assets/UI/Ping.json"},
+        {R"({"name": "S", "include": "Scenes/Host"})", "Scenes/Host", "/include",
+         "a cycle: assets/Scenes/Host.json -> assets/Scenes/Host.json"},
+        {R"({"name": "S", "children": [{"name": "A", "include": "UI/BadField"}, {"name": "B", "include": "UI/BadField"}]})",
+         "UI/BadField", "/behaviours/0/m_Count", "expected an integer"},
+        {R"({"name": "S", "include": "UI/BadText"})", "UI/BadText", "/position/0", "number overflow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        fx->E().GetTemplates().ClearCache();
+        Write("Scenes/Host", c.json);
+        const auto& r = fx->E().GetTemplates().Load("Scenes/Host");
+        EXPECT_FALSE(r);
+        ASSERT_FALSE(r.errors.empty());
+        const std::string expected = "assets/" + std::string(c.file) + ".json: " + c.path + ": ";
+        EXPECT_EQ(r.errors.size(), 1u) << r.ErrorText();
+        EXPECT_EQ(r.errors[0].ToString().rfind(expected, 0), 0u) << r.ErrorText();
+        EXPECT_NE(r.errors[0].message.find(c.message), std::string::npos) << r.ErrorText();
+    }
+}
+
 TEST_F(TemplateTest, BackgroundLoadsHoldActivationBack) {
     Write("Scenes/Main", R"({"objects": [{"name": "Thing", "behaviours": [{"type": "Prop"}]}]})");
     int loaded = 0;
@@ -276,7 +315,7 @@ TEST_F(TemplateTest, ActorTemplateErrorsNameTheFileTheyAreWrittenIn) {
         {R"({"name": "L", "children": [ {"name": "D", "extends": "Actors/Pack"} ]})", "Levels/Bad", "/children/0/extends",
          "an actor template is one object"},
         {R"({"name": "L", "children": [ {"name": "D", "extends": "Actors/Ouroboros"} ]})", "Actors/Ouroboros", "/extends",
-         "too deeply nested"},
+         "a cycle: assets/Levels/Bad.json -> assets/Actors/Ouroboros.json -> assets/Actors/Ouroboros.json"},
         {R"({"name": "L", "children": [ {"name": "D", "extends": 3} ]})", "Levels/Bad", "/children/0/extends", "expected a resource path"},
         {R"({"name": "L", "behaviours": [ {"type": "BigProp", "replaces": "Prop"} ]})", "Levels/Bad", "/behaviours/0/replaces",
          "only an object that extends an actor template"},
