@@ -66,6 +66,9 @@ void Engine::Register(Behaviour& b) {
     b.m_Live = true;
     b.m_Index = static_cast<uint32_t>(m_Behaviours.size());
     m_Behaviours.push_back(&b);
+    if (b.m_Hooks & Behaviour::kFixedStepHook) m_FixedStepping.push_back(&b);
+    if (b.m_Hooks & Behaviour::kFrameHook) m_Framing.push_back(&b);
+    if (b.m_Hooks & Behaviour::kLateFrameHook) m_LateFraming.push_back(&b);
     ++m_LiveBehaviours;
 }
 
@@ -169,6 +172,8 @@ void Engine::Destroy(SceneObject& object) {
 void Engine::Reclaim() {
     if (m_Graveyard.empty()) return;
     std::erase_if(m_PendingStart, [](Behaviour* b) { return !b->m_Live; });
+    for (auto* list : {&m_FixedStepping, &m_Framing, &m_LateFraming})
+        std::erase_if(*list, [](Behaviour* b) { return !b->m_Live; });
     m_Graveyard.clear();
     // Compact the creation-ordered list; the order of the living is kept.
     size_t w = 0;
@@ -283,18 +288,18 @@ void Engine::Step(float dt) {
         m_FrameDuration = kFixedStep;
         FlushStarts();
         for (size_t i = 0; i < m_Systems.size(); ++i) m_Systems[i]->OnFixedStep(kFixedStep);
-        for (size_t i = 0, n = m_Behaviours.size(); i < n; ++i) {
-            Behaviour* b = m_Behaviours[i];
-            if (b && b->m_Started && b->m_EnabledCalled) b->OnFixedStep();
+        for (size_t i = 0, n = m_FixedStepping.size(); i < n; ++i) {
+            Behaviour* b = m_FixedStepping[i];
+            if (b->m_Live && b->m_Started && b->m_EnabledCalled) b->OnFixedStep();
         }
     }
     m_FrameDuration = scaled;
 
     // 3. per-frame behaviours
     FlushStarts();
-    for (size_t i = 0, n = m_Behaviours.size(); i < n; ++i) {
-        Behaviour* b = m_Behaviours[i];
-        if (b && b->m_Started && b->m_EnabledCalled) b->OnFrame();
+    for (size_t i = 0, n = m_Framing.size(); i < n; ++i) {
+        Behaviour* b = m_Framing[i];
+        if (b->m_Live && b->m_Started && b->m_EnabledCalled) b->OnFrame();
     }
 
     // 4. routines
@@ -304,9 +309,9 @@ void Engine::Step(float dt) {
     for (size_t i = 0; i < m_Systems.size(); ++i) m_Systems[i]->OnAnimate(scaled);
 
     // 6. late per-frame
-    for (size_t i = 0, n = m_Behaviours.size(); i < n; ++i) {
-        Behaviour* b = m_Behaviours[i];
-        if (b && b->m_Started && b->m_EnabledCalled) b->OnLateFrame();
+    for (size_t i = 0, n = m_LateFraming.size(); i < n; ++i) {
+        Behaviour* b = m_LateFraming[i];
+        if (b->m_Live && b->m_Started && b->m_EnabledCalled) b->OnLateFrame();
     }
     for (size_t i = 0; i < m_Systems.size(); ++i) m_Systems[i]->OnLateFrame();
 

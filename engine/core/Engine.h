@@ -156,6 +156,9 @@ private:
     std::vector<SceneLoadedListener> m_SceneLoaded;
 
     std::vector<Behaviour*> m_Behaviours;  // creation order; null where destroyed, compacted by Reclaim
+    // Those of them with a fixed-step, per-frame or late per-frame call, in creation order; the
+    // destroyed stay until Reclaim.
+    std::vector<Behaviour*> m_FixedStepping, m_Framing, m_LateFraming;
     std::vector<Behaviour*> m_PendingStart;
     size_t m_LiveBehaviours = 0;
     std::vector<std::unique_ptr<SceneObject>> m_Graveyard;

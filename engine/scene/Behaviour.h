@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -66,9 +67,24 @@ public:
     virtual void OnCollision2D(const Contact2D&) {}
     virtual void OnTrigger2D(const Contact2D&) {}
 
+    // The per-step calls a behaviour type overrides; the engine skips the others (most behaviours,
+    // the interface's among them, have none). A behaviour made without its type known gets all.
+    enum Hook : uint8_t { kFixedStepHook = 1, kFrameHook = 2, kLateFrameHook = 4, kAllHooks = 7 };
+    template <class T>
+    static constexpr uint8_t HooksOf() {
+        uint8_t hooks = 0;
+        if constexpr (!std::is_same_v<decltype(&T::OnFixedStep), void (Behaviour::*)()>) hooks |= kFixedStepHook;
+        if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Behaviour::*)()>) hooks |= kFrameHook;
+        if constexpr (!std::is_same_v<decltype(&T::OnLateFrame), void (Behaviour::*)()>) hooks |= kLateFrameHook;
+        return hooks;
+    }
+    uint8_t Hooks() const { return m_Hooks; }
+
 private:
     friend class SceneObject;
     friend class Engine;
+    friend class TypeRegistry;
+    uint8_t m_Hooks = kAllHooks;
     SceneObject* m_Object = nullptr;
     const TypeInfo* m_Type = nullptr;
     bool m_Enabled = true;

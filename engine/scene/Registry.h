@@ -234,7 +234,11 @@ public:
     bool Register(const char* name) {
         auto info = std::make_unique<TypeInfo>();
         info->name = name;
-        info->create = [] { return std::unique_ptr<Behaviour>(new T()); };
+        info->create = [] {
+            std::unique_ptr<Behaviour> b(new T());
+            b->m_Hooks = Behaviour::HooksOf<T>();
+            return b;
+        };
         TypeBuilder<T> builder(*info);
         if constexpr (requires { T::Describe(builder); }) T::Describe(builder);
         m_ByType[typeid(T)] = info.get();

@@ -72,6 +72,7 @@ public:
     T* Add() {
         auto b = std::make_unique<T>();
         T* raw = b.get();
+        static_cast<Behaviour*>(raw)->m_Hooks = Behaviour::HooksOf<T>();
         AddBehaviour(std::move(b));
         return raw;
     }

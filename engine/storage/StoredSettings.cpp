@@ -26,6 +26,22 @@ void StoredSettings::Close() {
     m_Db = nullptr;
 }
 
+void StoredSettings::UseJournal(bool sync) {
+#ifdef __EMSCRIPTEN__
+    // The files live in memory until the web back end copies them out: syncing costs nothing.
+    sqlite3_exec(m_Db, sync ? "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;" : "PRAGMA journal_mode=DELETE;",
+                 nullptr, nullptr, nullptr);
+#else
+    // A write-ahead log with normal syncing: a write that returned is in the log, whatever happens
+    // to the process afterwards, and the file is never left corrupt; only a power cut may lose the
+    // last writes, which reach the disk at the log's checkpoints rather than one by one. Closing
+    // leaves the log for the next start instead of checkpointing (and syncing) on the way out.
+    sqlite3_exec(m_Db, sync ? "PRAGMA synchronous=NORMAL; PRAGMA journal_mode=WAL;" : "PRAGMA journal_mode=WAL;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_db_config(m_Db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+#endif
+}
+
 bool StoredSettings::OpenFile(const std::filesystem::path& file, std::string& why) {
     if (sqlite3_open_v2(file.c_str(), &m_Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         why = m_Db ? sqlite3_errmsg(m_Db) : "cannot open";
@@ -47,6 +63,11 @@ bool StoredSettings::OpenFile(const std::filesystem::path& file, std::string& wh
         return false;
     }
     if (tables == 0 && appId == 0) {
+        // A new file of ours, made in its journal mode from the start and without syncing: until
+        // it holds a value there is nothing to lose, and a file a power cut left damaged is moved
+        // aside at the next start like any other.
+        sqlite3_exec(m_Db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+        UseJournal(false);
         // One transaction: a process killed while it makes the file leaves an empty database,
         // never one that is marked as ours but has no table.
         const std::string init = "BEGIN IMMEDIATE; PRAGMA application_id=" + std::to_string(kApplicationId) +
@@ -82,8 +103,7 @@ bool StoredSettings::OpenFile(const std::filesystem::path& file, std::string& wh
         why = "integrity check failed";
         return false;
     }
-    // Full sync: a write that returned is on disk, whatever happens to the process afterwards.
-    sqlite3_exec(m_Db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    UseJournal(true);
     if (sqlite3_prepare_v2(m_Db, "SELECT key, int_value, text_value FROM settings", -1, &st, nullptr) != SQLITE_OK) {
         why = sqlite3_errmsg(m_Db);
         return false;

@@ -43,6 +43,8 @@ private:
         std::string s;
     };
     bool OpenFile(const std::filesystem::path& file, std::string& why);
+    // The journal mode of this game's settings files, and with `sync` their syncing.
+    void UseJournal(bool sync);
     void Write(std::string_view key, const Value& v);
 
     sqlite3* m_Db = nullptr;

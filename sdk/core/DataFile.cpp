@@ -23,9 +23,10 @@ DataFile::Read DataFile::Load(nlohmann::json& out, std::string_view consequence)
     std::stringstream ss;
     ss << in.rdbuf();
     in.close();
+    std::string text = ss.str();
     nlohmann::json j;
     std::vector<zq::AssetError> errors;
-    if (!zq::ParseJsonText(ss.str(), m_File.filename().string(), j, errors)) {
+    if (!zq::ParseJsonText(text, m_File.filename().string(), j, errors)) {
         SetAside(errors.front().message, consequence);
         return Read::Unreadable;
     }
@@ -34,11 +35,13 @@ DataFile::Read DataFile::Load(nlohmann::json& out, std::string_view consequence)
         return Read::Unreadable;
     }
     out = std::move(j);
+    m_OnDisk = std::move(text);
     return Read::Ok;
 }
 
 void DataFile::SetAside(std::string_view why, std::string_view consequence) const {
     if (m_File.empty()) return;
+    m_OnDisk.clear();
     const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::system_clock::now().time_since_epoch()).count();
     std::filesystem::path aside = m_File;
@@ -58,14 +61,18 @@ void DataFile::Save(const nlohmann::json& content) const {
     if (m_File.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(m_File.parent_path(), ec);
+    std::string text = content.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    if (text == m_OnDisk) return;
     const auto tmp = m_File.string() + ".tmp";
     {
         std::ofstream out(tmp, std::ios::trunc);
-        out << content.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        out << text;
         if (!out) return;
     }
     std::filesystem::rename(tmp, m_File, ec);
-    if (!ec) zq::durability::NotifyCommitted();
+    if (ec) return;
+    m_OnDisk = std::move(text);
+    zq::durability::NotifyCommitted();
 }
 
 }  // namespace sdk

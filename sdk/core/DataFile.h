@@ -1,6 +1,7 @@
 #pragma once
 // A JSON file of a service stand-in in the data dir (the phone's own storage): read whole, written
-// whole through a temporary file and a rename, so a killed process leaves the old file or the new.
+// whole through a temporary file and a rename, so a killed process leaves the old file or the new;
+// a save that would write what the file already holds writes nothing.
 // A file that cannot be used is never written over: it is moved aside (name.damaged-<time>) and one
 // log line says so, as the stored settings do with a damaged database.
 
@@ -30,6 +31,7 @@ public:
 
 private:
     std::filesystem::path m_File;
+    mutable std::string m_OnDisk;  // the text last read or written: the same text is not written again
 };
 
 }  // namespace sdk

@@ -147,3 +147,21 @@ TEST(Placement, WorldPositionFollowsParents) {
     EXPECT_NEAR(w.x, 10, 1e-4);
     EXPECT_NEAR(w.y, -10, 1e-4);
 }
+
+// Behaviours without per-step calls are skipped; one that inherits its calls, or whose type the
+// engine cannot know, still gets them.
+TEST_F(LifecycleTest, PerStepCallsReachInheritedOverridesAndUnknownTypes) {
+    struct Quiet : Behaviour {};
+    struct Inherited : Recorder {};
+    EXPECT_EQ(Behaviour::HooksOf<Quiet>(), 0);
+    EXPECT_EQ(Behaviour::HooksOf<Inherited>(), Behaviour::kAllHooks);
+    EXPECT_EQ(Behaviour::HooksOf<Recorder>(), Behaviour::kAllHooks);
+    SceneObject::Create("q")->Add<Quiet>();
+    g_NextTag = "i";
+    SceneObject::Create("i")->Add<Inherited>();
+    g_NextTag = "u";
+    SceneObject::Create("u")->AddBehaviour(std::make_unique<Recorder>());
+    fx.Frames(1, Engine::kFixedStep);
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"i.create", "i.enable", "u.create", "u.enable", "i.start", "u.start",
+                                               "i.fixed", "u.fixed", "i.frame", "u.frame", "i.late", "u.late"}));
+}

@@ -2,8 +2,11 @@
 // with one log line, and the stand-in starts afresh beside it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "engine/core/Engine.h"
 #include "sdk/cloud/CloudSdk.h"
+#include "sdk/core/DataFile.h"
 #include "sdk/core/ServiceConfig.h"
 #include "sdk/notifications/NotificationService.h"
 #include "tests/support/TestSupport.h"
@@ -49,6 +52,35 @@ TEST(DataFile, AFileThatCannotBeUsedIsMovedAsideWithOneLogLine) {
         EXPECT_NE(text.find(c.why), std::string::npos) << text;
         EXPECT_NE(text.find("moved to " + aside[0].filename().string()), std::string::npos) << text;
     }
+}
+
+// Each save goes through a new file renamed into place, so the file's inode tells a rewrite.
+TEST(DataFile, TheSameContentIsNotWrittenAgain) {
+    zqtest::TempDir dir;
+    zq::EngineConfig config;
+    config.dataDir = dir.Path();
+    zq::Engine engine(config);
+    const fs::path file = dir.Path() / "f.json";
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? static_cast<long>(st.st_ino) : -1L;
+    };
+    sdk::DataFile f("f.json");
+    f.Save({{"a", 1}});
+    const long first = inode();
+    ASSERT_NE(first, -1);
+    f.Save({{"a", 1}});
+    EXPECT_EQ(inode(), first) << "unchanged: not rewritten";
+    f.Save({{"a", 2}});
+    EXPECT_NE(inode(), first);
+
+    // Another reader of the same file knows what it holds and writes only a change as well.
+    sdk::DataFile reader("f.json");
+    sdk::Json j;
+    ASSERT_EQ(reader.Load(j, "-"), sdk::DataFile::Read::Ok);
+    const long loaded = inode();
+    reader.Save(j);
+    EXPECT_EQ(inode(), loaded);
 }
 
 }  // namespace
