@@ -96,6 +96,7 @@ public:
         m_Problems += static_cast<int>(problems.size());
     }
 
+    bool Pending() const { return !m_Plan.empty(); }
     int Taken() const { return m_Taken; }
     int Problems() const { return m_Problems; }
 
@@ -238,7 +239,8 @@ int RunWindow(const Options& o) {
         deviceTime += zq::ScriptPlayer::kFrame;
         if (shots) {
             // Only the frames pictured are painted: the series runs at the game's own speed.
-            const std::string due = shots->Due(deviceTime);
+            // A picture waits while an advert covers the game: it is of the game.
+            const std::string due = advert.Showing() ? std::string() : shots->Due(deviceTime);
             if (due.empty()) return;
             window->Scene().SetReport(&report);
             written.clear();
@@ -279,6 +281,8 @@ int RunWindow(const Options& o) {
     if (window->QuitRequested()) return 0;
 
     if (shots) {
+        // The pictures planned for the last moments (the last win) are still taken.
+        for (int i = 0; i < 60 * 20 && shots->Pending() && !window->QuitRequested(); ++i) frame();
         std::printf("shots: %d pictures in %s, %d problems\n", shots->Taken(), o.shots.c_str(), shots->Problems());
         return status != 0 ? status : shots->Problems() > 0 ? 1 : 0;
     }

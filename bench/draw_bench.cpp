@@ -6,6 +6,9 @@
 //   Paint             the world and the interface painted into the frame (no SDL call but text)
 //   PaintAndPresent   the same, handed to the renderer and presented
 //   StepPaintPresent  a whole device frame of the window: the game steps, then the frame is shown
+//
+// "allocs" counts the heap allocations of painting one steady frame (the figures, pictures and
+// text all kept from the frames before): it should be 0.
 #include <benchmark/benchmark.h>
 
 #if ZQ_HAVE_WINDOW
@@ -16,6 +19,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "bench/AllocCounter.h"
 #include "app/Session.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Trace.h"
@@ -97,7 +101,11 @@ zq::SdlWindow* WindowFor(benchmark::State& state, const Game& game) {
     return state.range(0) == 540 ? windows.small.get() : windows.large.get();
 }
 
-void Report(benchmark::State& state, zq::SdlWindow& w) {
+void Report(benchmark::State& state, zq::SdlWindow& w, zq::Engine& engine) {
+    // One more steady frame, its allocations counted.
+    const uint64_t before = zqbench::Allocations();
+    w.Render(engine);
+    state.counters["allocs"] = static_cast<double>(zqbench::Allocations() - before);
     const auto& stats = w.GetPainter().FrameStats();
     state.counters["shapes"] = stats.shapes;
     state.counters["pixels"] = static_cast<double>(stats.pixels);
@@ -112,7 +120,7 @@ void BM_Paint(benchmark::State& state) {
     w->Render(*game.engine);  // text laid out and rendered once, as in any steady frame
     for (auto _ : state) w->Render(*game.engine);
     w->Render(*game.engine);
-    Report(state, *w);
+    Report(state, *w, *game.engine);
 }
 
 void BM_PaintAndPresent(benchmark::State& state) {
@@ -124,7 +132,7 @@ void BM_PaintAndPresent(benchmark::State& state) {
         w->Render(*game.engine);
         w->Present();
     }
-    Report(state, *w);
+    Report(state, *w, *game.engine);
 }
 
 void BM_StepPaintPresent(benchmark::State& state) {
@@ -137,7 +145,7 @@ void BM_StepPaintPresent(benchmark::State& state) {
         w->Render(*game.engine);
         w->Present();
     }
-    Report(state, *w);
+    Report(state, *w, *game.engine);
 }
 
 BENCHMARK(BM_Paint)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);

@@ -126,7 +126,8 @@ std::vector<std::string> CheckFrame(Engine& engine, const FrameReport& report, c
         const Vec2 at{vp.px.x + vp.px.w * 0.5f + (p.x - report.camera.x) * report.ppu,
                       vp.px.y + report.stageY * vp.scale - (p.y - report.camera.y) * report.ppu};
         if (!vp.px.Contains(at)) return;
-        const float slack = std::max(4.0f, 0.3f * report.ppu);
+        // A prop may hang its picture a little aside (a picture swung on its nail).
+        const float slack = std::max(4.0f, 1.0f * report.ppu);
         const FrameReport::Picture* found = nullptr;
         bool placeholder = false;
         for (const auto& pic : report.world) {

@@ -54,6 +54,63 @@ struct Painter::Impl {
         std::vector<Level> levels;  // empty: the font lacks the glyph
     };
     std::unordered_map<uint32_t, Picture> pictures;
+    // Pictures scaled to the size they are drawn at on the screen (upright ones), by code point,
+    // size and mirroring: a steady frame only copies them.
+    struct Scaled {
+        std::vector<uint32_t> pixels;
+        int w = 0, h = 0;
+        uint64_t used = 0;
+    };
+    std::unordered_map<uint64_t, Scaled> scaled;
+
+    const Scaled& ScaledPicture(const Picture& pic, uint32_t cp, int w, int h, bool mirror) {
+        const uint64_t key = (static_cast<uint64_t>(cp) << 32) ^ (static_cast<uint64_t>(w) << 17) ^ (static_cast<uint64_t>(h) << 1) ^
+                             (mirror ? 1u : 0u);
+        auto it = scaled.find(key);
+        if (it != scaled.end() && it->second.w == w && it->second.h == h) {
+            it->second.used = frame;
+            return it->second;
+        }
+        // From the smallest level at least as large, each pixel the average of the level's
+        // pixels under it (bilinear taps at the centre and the four quarter points).
+        size_t level = 0;
+        while (level + 1 < pic.levels.size() && pic.levels[level + 1].w >= w && pic.levels[level + 1].h >= h) ++level;
+        const auto& lv = pic.levels[level];
+        Scaled out;
+        out.w = w;
+        out.h = h;
+        out.used = frame;
+        out.pixels.assign(static_cast<size_t>(w) * h, 0);
+        auto texel = [&](int u, int v) -> uint32_t {
+            if (u < 0 || v < 0 || u >= lv.w || v >= lv.h) return 0;
+            return lv.pixels[static_cast<size_t>(v) * lv.w + u];
+        };
+        auto sample = [&](float u, float v, uint32_t* acc) {
+            u -= 0.5f, v -= 0.5f;
+            const int u0 = static_cast<int>(std::floor(u)), v0 = static_cast<int>(std::floor(v));
+            const float fu = u - static_cast<float>(u0), fv = v - static_cast<float>(v0);
+            const uint32_t t[4] = {texel(u0, v0), texel(u0 + 1, v0), texel(u0, v0 + 1), texel(u0 + 1, v0 + 1)};
+            const float wt[4] = {(1 - fu) * (1 - fv), fu * (1 - fv), (1 - fu) * fv, fu * fv};
+            for (int ch = 0; ch < 4; ++ch) {
+                float sum = 0;
+                for (int k = 0; k < 4; ++k) sum += wt[k] * static_cast<float>((t[k] >> (ch * 8)) & 0xffu);
+                acc[ch] += static_cast<uint32_t>(sum * 64.0f);
+            }
+        };
+        const float sx = static_cast<float>(lv.w) / static_cast<float>(w), sy = static_cast<float>(lv.h) / static_cast<float>(h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint32_t acc[4] = {0, 0, 0, 0};
+                const float cx = (static_cast<float>(x) + 0.5f) * sx, cy = (static_cast<float>(y) + 0.5f) * sy;
+                for (float dy : {-0.25f, 0.25f})
+                    for (float dx : {-0.25f, 0.25f}) sample(cx + dx * sx, cy + dy * sy, acc);
+                uint32_t p = 0;
+                for (int ch = 0; ch < 4; ++ch) p |= std::min(255u, (acc[ch] + 128) / 256) << (ch * 8);
+                out.pixels[static_cast<size_t>(y) * w + (mirror ? w - 1 - x : x)] = p;
+            }
+        stats.textRenders++;
+        return scaled[key] = std::move(out);
+    }
     std::vector<uint32_t> argb;  // a picture as the source gives it, reused
 
     const Picture* Emoji(uint32_t cp) {
@@ -199,6 +256,7 @@ struct Painter::Impl {
         if (frame % 60 != 0) return;
         std::erase_if(lines, [&](const auto& kv) { return frame - kv.second.used > kTextKeepFrames; });
         std::erase_if(layouts, [&](const auto& kv) { return frame - kv.second.used > kTextKeepFrames; });
+        std::erase_if(scaled, [&](const auto& kv) { return frame - kv.second.used > kTextKeepFrames; });
         fonts->Trim();
     }
 };
@@ -219,6 +277,21 @@ bool Painter::Glyph(uint32_t glyph, const Affine& map, Vec2 size, Color tint, bo
     // The box the picture takes, in picture units, keeping its aspect.
     const float aspect = static_cast<float>(full.w) / static_cast<float>(full.h);
     const float bw = std::min(size.x, size.y * aspect), bh = bw / aspect;
+    if (std::fabs(map.ax.y) < 1e-4f && std::fabs(map.ay.x) < 1e-4f) {
+        // Upright: scaled once to its size on the screen, then copied.
+        const float wpx = bw * std::fabs(map.ax.x), hpx = bh * std::fabs(map.ay.y);
+        const int w = static_cast<int>(std::lround(wpx)), h = static_cast<int>(std::lround(hpx));
+        if (w < 1 || h < 1) return true;
+        if (w <= 2048 && h <= 2048) {
+            const bool flip = mirror != (map.ax.x < 0);
+            const Impl::Scaled& sc = m->ScaledPicture(*pic, glyph, w, h, flip);
+            const Vec2 c = map({0, 0});
+            m->raster.Blit(sc.pixels.data(), sc.w, sc.h, static_cast<int>(std::lround(c.x - wpx * 0.5f)),
+                           static_cast<int>(std::lround(c.y - hpx * 0.5f)), Rgba::From(tint));
+            m->stats.shapes++;
+            return true;
+        }
+    }
     // The level with about one picture pixel per frame pixel (or more).
     const float wantPx = bw * map.ScaleX();
     size_t level = 0;

@@ -121,8 +121,8 @@ Rig RigFor(Pose pose, float t) {
         }
         case Pose::Cheer: {
             const float wave = std::sin(t * 8);
-            r.arms[0] = {160 + 8 * wave, -10};
-            r.arms[1] = {150 - 8 * wave, 10};
+            r.arms[0] = {-145 + 8 * wave, -10};
+            r.arms[1] = {140 - 8 * wave, 10};
             r.lift = 0.035f * std::fabs(std::sin(t * 6));
             r.mouth = Mouth::Grin;
             break;
@@ -216,6 +216,7 @@ struct Body {
     float h = 2, headR = 0.3f, legLen = 0.8f, torsoLen = 0.6f, halfW = 0.3f;
     float legR = 0.1f, armR = 0.08f, upperArm = 0.3f, foreArm = 0.3f;
     Vec2 hip, neck, shoulder, head, up;  // `up`: the body's axis
+    Vec2 shoulders[2];                   // far, near
     Vec2 knee[2], ankle[2], elbow[2], hand[2];
 };
 
@@ -250,10 +251,14 @@ Body Build(const PersonDraw& pd, const Rig& rig) {
     b.up = Rotate({0, 1}, -rig.lean);
     b.neck = b.hip + b.up * b.torsoLen;
     b.shoulder = b.neck - b.up * (0.035f * b.h);
+    // Arms hang from the sides of the chest: the near one a little forwards, the far one back.
+    const Vec2 side{b.up.y, -b.up.x};
+    b.shoulders[0] = b.shoulder - side * (b.halfW * 0.3f);
+    b.shoulders[1] = b.shoulder + side * (b.halfW * 0.3f);
     b.head = b.neck + b.up * (b.headR * 0.92f);
     for (int i = 0; i < 2; ++i) {
         const Limb& l = rig.arms[i];
-        b.elbow[i] = b.shoulder + Rotate(Dir(l.upper), -rig.lean) * b.upperArm;
+        b.elbow[i] = b.shoulders[i] + Rotate(Dir(l.upper), -rig.lean) * b.upperArm;
         b.hand[i] = b.elbow[i] + Rotate(Dir(l.upper + l.lower), -rig.lean) * b.foreArm;
     }
     return b;
@@ -380,7 +385,7 @@ void Leg(Pen& pen, const Body& b, const PersonLook& look, int i, float shade) {
 
 void Arm(Pen& pen, const Body& b, const PersonLook& look, int i, float shade) {
     const Color sleeve = Shade(look.shirt, shade * 0.94f);
-    pen.Capsule(b.shoulder, b.elbow[i], b.armR * 1.05f, sleeve);
+    pen.Capsule(b.shoulders[i], b.elbow[i], b.armR * 1.05f, sleeve);
     pen.Capsule(b.elbow[i], b.hand[i], b.armR, sleeve);
     pen.Ellipse(b.hand[i], {b.armR * 1.3f, b.armR * 1.3f}, Shade(look.skin, shade));
 }

@@ -127,8 +127,8 @@ void Raster::FillPolygon(const std::vector<Vec2>& ring, Rgba color) {
             return;
         }
     }
-    const std::vector<const std::vector<Vec2>*> rings{&ring};
-    FillPath(rings, color);
+    m_One.assign(1, &ring);
+    FillPath(m_One, color);
 }
 
 void Raster::FillPath(const std::vector<const std::vector<Vec2>*>& rings, Rgba color) {
@@ -408,6 +408,41 @@ void Raster::Glow(float cx, float cy, float rx, float ry, Rgba color) {
                      static_cast<int>(lighten(d & 0xffu, color.b)));
             m_Painted++;
         }
+    }
+}
+
+void Raster::Blit(const uint32_t* pixels, int w, int h, int x, int y, Rgba tint) {
+    if (!pixels || w <= 0 || h <= 0 || tint.a == 0) return;
+    const int y0 = std::max(m_Y0, y), y1 = std::min(m_Y1, y + h);
+    const int x0 = std::max(m_X0, x), x1 = std::min(m_X1, x + w);
+    const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    const uint32_t ta = static_cast<uint32_t>(tint.a) + (tint.a >> 7);
+    const uint32_t tr = (static_cast<uint32_t>(tint.r) + (tint.r >> 7)) * ta >> 8;
+    const uint32_t tg = (static_cast<uint32_t>(tint.g) + (tint.g >> 7)) * ta >> 8;
+    const uint32_t tb = (static_cast<uint32_t>(tint.b) + (tint.b >> 7)) * ta >> 8;
+    for (int py = y0; py < y1; ++py) {
+        uint32_t* row = m_Pixels.data() + static_cast<size_t>(py) * m_W;
+        const uint32_t* src = pixels + static_cast<size_t>(py - y) * w - x;
+        for (int px = x0; px < x1; ++px) {
+            const uint32_t p = src[px];
+            uint32_t a = p >> 24;
+            if (a == 0) continue;
+            uint32_t r = (p >> 16) & 0xffu, g = (p >> 8) & 0xffu, b = p & 0xffu;
+            if (!plain) {
+                a = a * ta >> 8;
+                r = r * tr >> 8, g = g * tg >> 8, b = b * tb >> 8;
+            }
+            uint32_t& d = row[px];
+            if (a >= 255) {
+                d = 0xff000000u | (r << 16) | (g << 8) | b;
+                continue;
+            }
+            const uint32_t inv = 256 - (a + (a >> 7));
+            const uint32_t rb = ((d & 0xff00ffu) * inv >> 8) & 0xff00ffu, gg = ((d & 0x00ff00u) * inv >> 8) & 0x00ff00u;
+            d = 0xff000000u | (std::min(0xffu, ((rb >> 16) & 0xffu) + r) << 16) | (std::min(0xffu, (gg >> 8) + g) << 8) |
+                std::min(0xffu, (rb & 0xffu) + b);
+        }
+        m_Painted += static_cast<uint64_t>(std::max(x1 - x0, 0));
     }
 }
 

@@ -66,6 +66,10 @@ public:
     // placement (scaled, mirrored, turned) works. Every colour is multiplied by `tint`.
     void Image(const uint32_t* pixels, int w, int h, Vec2 origin, Vec2 ex, Vec2 ey, Rgba tint);
 
+    // The same picture at one frame pixel per picture pixel, its top left at (x, y): the fast
+    // path for pictures already scaled to their size on the screen.
+    void Blit(const uint32_t* pixels, int w, int h, int x, int y, Rgba tint);
+
     // Light: an ellipse of radii (rx, ry) about (cx, cy), brightest at its centre and fading to
     // nothing at its rim, that lightens what is under it towards `color` (a screen blend).
     void Glow(float cx, float cy, float rx, float ry, Rgba color);
@@ -95,6 +99,7 @@ private:
 
     // Reused from path to path, so that painting does not allocate once warm.
     std::vector<Cell> m_Cells, m_Sorted;
+    std::vector<const std::vector<Vec2>*> m_One;
     std::vector<uint32_t> m_RowStart;
     int m_RowLo = 0, m_RowHi = 0;  // rows of the path being filled, within the clip
 };

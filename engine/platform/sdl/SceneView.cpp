@@ -450,10 +450,14 @@ void SceneView::DrawInterface(Engine& engine, Painter& painter, const Viewport& 
                 const bool mirror = el.object->LocalScale().x < 0;
                 const Vec2 feet{px.x + px.w * 0.5f - (x0 + x1) * 0.5f * s * (mirror ? -1.0f : 1.0f),
                                 px.y + px.h * 0.91f + y0 * s};
+                // A portrait cheers on the win popup and hangs its head on the lose popup.
+                const std::string& name = el.object->Name();
                 const Animator* animator = el.object->Get<Animator>();
-                DrawFigure(painter, *figure, Affine::Place(feet, {s, s}, 0, mirror), {1, 1, 1, 1}, &sprites,
-                           animator ? PoseForState(animator->CurrentStateName()) : Pose::Stand,
-                           animator ? animator->CurrentStateTime() : 0);
+                Pose pose = animator ? PoseForState(animator->CurrentStateName()) : Pose::Stand;
+                if (name.rfind("Win", 0) == 0) pose = Pose::Cheer;
+                else if (name.rfind("Lose", 0) == 0) pose = Pose::Sad;
+                const float time = animator ? animator->CurrentStateTime() : static_cast<float>(engine.FrameCount()) / 60.0f;
+                DrawFigure(painter, *figure, Affine::Place(feet, {s, s}, 0, mirror), {1, 1, 1, 1}, &sprites, pose, time);
             }
         }
         if (el.text && !el.text->GetText().empty()) {

@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/SpritePainter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -14,8 +15,12 @@ constexpr float kPi = 3.14159265358979f;
 // Beyond this many pattern pieces the spacing is widened: a pattern is texture, not content.
 constexpr float kMaxPatternPieces = 3000;
 
+constexpr size_t kShapeKinds = static_cast<size_t>(SpriteShape::Person) + 1;
+
 struct Scratch {
-    std::vector<Contour> local, px, insetParts;
+    // Per shape kind: a kind always has as many parts, so the contours (and their points) are
+    // kept from frame to frame instead of being made again whenever the kinds alternate.
+    std::array<std::vector<Contour>, kShapeKinds> localOf, pxOf, insetOf;
     Points clip, inset, piece, clipped, tmp;
     Contour one;
 };
@@ -217,12 +222,16 @@ void DrawSprite(Painter& painter, const SpriteDraw& given) {
         return;
     }
 
-    BuildShape(d.shape, sd.size, d.corner, std::max(sd.map.ScaleX(), sd.map.ScaleY()), s.local);
-    s.px.resize(s.local.size());
-    for (size_t i = 0; i < s.local.size(); ++i) Transform(sd.map, s.local[i], s.px[i]);
+    const size_t kind = static_cast<size_t>(d.shape);
+    std::vector<Contour>& local = s.localOf[kind];
+    std::vector<Contour>& px = s.pxOf[kind];
+    std::vector<Contour>& insetParts = s.insetOf[kind];
+    BuildShape(d.shape, sd.size, d.corner, std::max(sd.map.ScaleX(), sd.map.ScaleY()), local);
+    px.resize(local.size());
+    for (size_t i = 0; i < local.size(); ++i) Transform(sd.map, local[i], px[i]);
 
-    Rect bounds = Bounds(s.px[0].points);
-    for (const Contour& c : s.px) {
+    Rect bounds = Bounds(px[0].points);
+    for (const Contour& c : px) {
         const Rect b = Bounds(c.points);
         const float x1 = std::max(bounds.x + bounds.w, b.x + b.w), y1 = std::max(bounds.y + bounds.h, b.y + b.h);
         bounds.x = std::min(bounds.x, b.x);
@@ -249,36 +258,36 @@ void DrawSprite(Painter& painter, const SpriteDraw& given) {
     if (radial) {
         const Vec2 centre{bounds.x + bounds.w * 0.5f, bounds.y + bounds.h * 0.5f};
         const float radius = std::sqrt(bounds.w * bounds.w + bounds.h * bounds.h);
-        for (const Contour& c : s.px) RadialFill(painter, c, centre, radius, sd.fill, fill);
-    } else if (s.px.size() == 1) {
+        for (const Contour& c : px) RadialFill(painter, c, centre, radius, sd.fill, fill);
+    } else if (px.size() == 1) {
         // The fill under the whole shape and the outline over its edge: the outline's inner edge
         // then blends into the fill, and no background shows through between them.
-        painter.FillContour(s.px[0], fill);
-        if (outline > 0) painter.StrokeContour(s.px[0], outline, outlineColor);
+        painter.FillContour(px[0], fill);
+        if (outline > 0) painter.StrokeContour(px[0], outline, outlineColor);
     } else {
         // A union of parts: the outline colour under all of it, the fill over it, shrunk.
         if (outline > 0) {
-            painter.FillContours(s.px, outlineColor);
-            s.insetParts.resize(s.px.size());
-            for (size_t i = 0; i < s.px.size(); ++i) {
-                Inset(s.px[i].points, outline, s.insetParts[i].points);
-                s.insetParts[i].centre = s.px[i].centre;
+            painter.FillContours(px, outlineColor);
+            insetParts.resize(px.size());
+            for (size_t i = 0; i < px.size(); ++i) {
+                Inset(px[i].points, outline, insetParts[i].points);
+                insetParts[i].centre = px[i].centre;
             }
-            painter.FillContours(s.insetParts, fill);
+            painter.FillContours(insetParts, fill);
         } else {
-            painter.FillContours(s.px, fill);
+            painter.FillContours(px, fill);
         }
     }
 
     if (d.pattern != SpritePattern::None && !radial) {
-        if (IsConvex(d.shape)) Inset(s.px[0].points, outline, s.clip);
+        if (IsConvex(d.shape)) Inset(px[0].points, outline, s.clip);
         else s.clip = {sd.map({-sd.size.x / 2, -sd.size.y / 2}), sd.map({sd.size.x / 2, -sd.size.y / 2}),
                        sd.map({sd.size.x / 2, sd.size.y / 2}), sd.map({-sd.size.x / 2, sd.size.y / 2})};
         Pattern(painter, sd, d, Multiply(d.patternColor, sd.tint));
     }
 
     if (sd.text) {
-        const std::string& caption = sd.desc ? d.caption : std::string(sd.name);
+        const std::string_view caption = sd.desc ? std::string_view(d.caption) : sd.name;
         const float wpx = sd.size.x * sd.map.ScaleX(), hpx = sd.size.y * sd.map.ScaleY();
         const Vec2 mid = sd.map({0, 0});
         const Rect box{mid.x - wpx * 0.5f, mid.y - hpx * 0.5f, wpx, hpx};

@@ -1,0 +1,155 @@
+// The window's drawing, without a window: how people are posed, how light and pictures blend,
+// and what the screenshot checks find in a frame's report.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/platform/sdl/FrameChecks.h"
+#include "engine/platform/sdl/PersonPainter.h"
+#include "engine/platform/sdl/Raster.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "tests/support/TestSupport.h"
+
+using namespace zq;
+using namespace zq::draw;
+
+namespace {
+
+PersonRig Posed(Pose pose, float time) {
+    PersonDraw d;
+    d.pose = pose;
+    d.time = time;
+    d.height = 2;
+    return PosePerson(d);
+}
+
+bool HasProblem(const std::vector<std::string>& problems, const std::string& part) {
+    for (const auto& p : problems)
+        if (p.find(part) != std::string::npos) return true;
+    return false;
+}
+
+std::string Lines(const std::vector<std::string>& v) {
+    std::string out;
+    for (const auto& s : v) out += s + "\n";
+    return out;
+}
+
+}  // namespace
+
+TEST(PersonPose, UprightPosesKeepAFootOnTheGroundAndTheHeadOnTop) {
+    for (Pose pose : {Pose::Stand, Pose::Walk, Pose::Run, Pose::Crouch, Pose::Sit, Pose::Cheer, Pose::Sad, Pose::Fear,
+                      Pose::Talk, Pose::Think, Pose::Punch, Pose::Throw, Pose::Hold}) {
+        for (float t : {0.0f, 0.13f, 0.4f, 1.7f}) {
+            const PersonRig r = Posed(pose, t);
+            const float lowest = std::min(r.feet[0].y, r.feet[1].y);
+            // On the ground, or a stride's bounce above it (a tenth of the height at most).
+            EXPECT_GE(lowest, 0.0f) << PoseName(pose) << " at " << t;
+            EXPECT_LT(lowest, 0.2f) << PoseName(pose) << " at " << t;
+            EXPECT_GT(r.head.y, r.hip.y) << PoseName(pose);
+        }
+    }
+}
+
+TEST(PersonPose, EachPoseReadsAsWhatTheActorDoes) {
+    const PersonRig stand = Posed(Pose::Stand, 0.5f);
+    // Walking swings the legs: the feet change places half a stride later.
+    const PersonRig a = Posed(Pose::Walk, 0.0f), b = Posed(Pose::Walk, 0.5f / 1.7f);
+    EXPECT_LT((a.feet[1].x - a.feet[0].x) * (b.feet[1].x - b.feet[0].x), 0);
+    // Running leans forwards (the figure looks to +x).
+    const PersonRig run = Posed(Pose::Run, 0.2f);
+    EXPECT_GT(run.head.x - run.hip.x, 0.1f);
+    // Hiding crouches: the head far lower.
+    EXPECT_LT(Posed(Pose::Crouch, 0.3f).head.y, stand.head.y * 0.8f);
+    // Falling tips over backwards and stays down; swimming lies flat with the head forwards.
+    const PersonRig fallen = Posed(Pose::Fall, 2.0f);
+    EXPECT_LT(fallen.head.y, 0.5f);
+    EXPECT_LT(fallen.head.x, -1.0f);
+    EXPECT_GT(Posed(Pose::Fall, 0.05f).head.y, 1.2f) << "a fall starts upright";
+    const PersonRig swim = Posed(Pose::Swim, 0.3f);
+    EXPECT_NEAR(swim.head.y, swim.hip.y, 0.5f);
+    EXPECT_GT(swim.head.x, swim.hip.x + 0.4f);
+    // Cheering raises both hands over the head.
+    const PersonRig cheer = Posed(Pose::Cheer, 0.2f);
+    EXPECT_GT(cheer.hands[0].y, cheer.head.y);
+    EXPECT_GT(cheer.hands[1].y, cheer.head.y);
+}
+
+TEST(RasterDrawing, LightBrightensWithoutDarkeningAndPicturesBlendByTheirCover) {
+    Raster r;
+    r.Resize(40, 20);
+    r.Clear({40, 40, 60, 255});
+    r.Glow(10, 10, 8, 8, {255, 230, 160, 200});
+    const uint32_t centre = r.At(10, 10), rim = r.At(17, 10), outside = r.At(30, 10);
+    auto red = [](uint32_t p) { return static_cast<int>((p >> 16) & 0xff); };
+    EXPECT_GT(red(centre), red(rim));
+    EXPECT_GE(red(rim), 40);
+    EXPECT_EQ(outside, 0xff28283cu);
+    EXPECT_GT(red(centre), 150);
+
+    // A 2 x 1 picture: an opaque red pixel and a half-covered white one (premultiplied).
+    const uint32_t picture[2] = {0xffff0000u, 0x80808080u};
+    r.Clear({0, 0, 0, 255});
+    r.Blit(picture, 2, 1, 30, 5, {255, 255, 255, 255});
+    EXPECT_EQ(r.At(30, 5), 0xffff0000u);
+    EXPECT_NEAR(red(r.At(31, 5)), 128, 2);
+    // Tinted by half-grey light: the red is halved too.
+    r.Blit(picture, 2, 1, 30, 6, {128, 128, 128, 255});
+    EXPECT_NEAR(red(r.At(30, 6)), 128, 2);
+    // Scaled up twice by the smooth path: the left half red, nothing outside the placement.
+    r.Clear({0, 0, 0, 255});
+    r.Image(picture, 2, 1, {0, 0}, {2, 0}, {0, 2}, {255, 255, 255, 255});
+    EXPECT_GT(red(r.At(1, 1)), 150);
+    EXPECT_EQ(r.At(6, 0), 0xff000000u);
+    EXPECT_EQ(r.At(0, 3), 0xff000000u);
+}
+
+TEST(FrameChecks, FindWhatAPlayerMustNotSee) {
+    zqtest::EngineFixture f;
+    SceneObject* actor = SceneObject::Create("Walker");
+    actor->Add<Animator>()->SetController("Animators/Zavo");
+    actor->Add<SpriteRenderer>()->SetSprite("shadow");
+    f.Frames(2);
+    const std::string state(actor->Get<Animator>()->CurrentStateName());
+    ASSERT_FALSE(state.empty());
+
+    FrameReport report;
+    report.viewport = Viewport::Fit(1080, 1920);
+    report.stageY = 960;
+    report.ppu = 100;
+    report.camera = {0, 0, -10};
+    SceneObject* plate = SceneObject::Create("OptionsPanel");
+    SceneObject* title = SceneObject::Create("OptionsTitle");
+    title->SetParent(SceneObject::Create("OptionsPlate"));
+    title->Parent()->SetParent(plate);
+    SceneObject* card = SceneObject::Create("Option1");
+    card->SetParent(plate);
+    report.elements = {{title->Parent(), "OptionsPlate", {40, 1050, 1000, 680}, true, ""},
+                       {title, "OptionsTitle", {40, 1064, 1000, 70}, false, "WHAT NOW?"},
+                       {card, "Option1", {40, 1100, 440, 440}, true, ""},
+                       {nullptr, "Mark", {1000, 1100, 150, 150}, true, ""}};
+    std::vector<Painter::Written> texts = {{state, {500, 900, 60, 20}}, {"WHAT NOW?", {400, 1070, 280, 60}}};
+    // The actor stands at the camera's centre, and nothing was drawn there.
+    auto problems = CheckFrame(f.E(), report, texts, false);
+    EXPECT_TRUE(HasProblem(problems, "state name \"" + state + "\"")) << Lines(problems);
+    EXPECT_TRUE(HasProblem(problems, "\"Mark\" reaches off the screen")) << Lines(problems);
+    EXPECT_TRUE(HasProblem(problems, "\"Option1\" [40, 1100, 440, 440] covers the heading")) << Lines(problems);
+    EXPECT_TRUE(HasProblem(problems, "actor \"Walker\" has no picture where it stands")) << Lines(problems);
+
+    // Mended: the overlay may name states, the mark and the card move, the actor is drawn where it
+    // stands (above the panel).
+    report.elements[2].reference = {40, 1150, 440, 440};
+    report.elements[3].reference = {900, 1100, 150, 150};
+    report.world.push_back({actor, {500, 900, 80, 62}, true, false});
+    problems = CheckFrame(f.E(), report, texts, true);
+    EXPECT_TRUE(problems.empty()) << Lines(problems);
+    // Drawn, but behind the option panel.
+    report.world.back().px = {500, 1100, 80, 100};
+    actor->SetLocalPosition({0, -1.8f, 0});
+    problems = CheckFrame(f.E(), report, texts, true);
+    EXPECT_TRUE(HasProblem(problems, "stands behind the option panel")) << Lines(problems);
+}
