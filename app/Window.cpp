@@ -248,7 +248,8 @@ int RunWindow(const Options& o) {
             render();
             window->GetPainter().SetTextLog(nullptr);
             window->Scene().SetReport(nullptr);
-            shots->Record(due, window->ReadPixels(), zq::draw::CheckFrame(engine, report, written, o.overlay));
+            const bool choosing = due.size() > 8 && due.compare(due.size() - 8, 8, "_options") == 0;
+            shots->Record(due, window->ReadPixels(), zq::draw::CheckFrame(engine, report, written, o.overlay, choosing));
             return;
         }
         render();

@@ -66,7 +66,7 @@ bool Draws(const SceneObject& object) {
 }  // namespace
 
 std::vector<std::string> CheckFrame(Engine& engine, const FrameReport& report, const std::vector<Painter::Written>& texts,
-                                    bool overlay) {
+                                    bool overlay, bool choosing) {
     std::vector<std::string> problems;
     const Viewport& vp = report.viewport;
     const Rect screen{0, 0, UiLayout::kWidth, UiLayout::kHeight};
@@ -142,7 +142,7 @@ std::vector<std::string> CheckFrame(Engine& engine, const FrameReport& report, c
             problems.push_back(name + " has no picture where it stands (" + Where({at.x, at.y, 0, 0}) + ")");
             return;
         }
-        if (plate) {
+        if (plate && choosing) {
             const Rect platePx = vp.ToPixels(*plate);
             const float centreY = found->px.y + found->px.h * 0.5f;
             if (found->px.x < platePx.x + platePx.w && found->px.x + found->px.w > platePx.x && centreY > platePx.y)

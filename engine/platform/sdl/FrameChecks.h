@@ -8,7 +8,8 @@
 //                after it (a card grown over it)
 //   actor        an actor (an object with an animator and something to draw) in view whose
 //                picture is missing, a placeholder, or not where the object stands
-//   panel        while the option panel shows, an actor's picture standing mostly behind it
+//   panel        while a choice is offered (`choosing`), an actor's picture standing mostly behind
+//                the option panel (once chosen, an outcome may take an actor down a trap door)
 //
 // Each problem is one line naming what and where.
 
@@ -25,6 +26,6 @@ class Engine;
 namespace zq::draw {
 
 std::vector<std::string> CheckFrame(Engine& engine, const FrameReport& report, const std::vector<Painter::Written>& texts,
-                                    bool overlay);
+                                    bool overlay, bool choosing = true);
 
 }  // namespace zq::draw
