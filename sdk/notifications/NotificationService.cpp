@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
@@ -29,18 +31,38 @@ Json ToJson(const NotificationChannel& c) {
             {"lockScreenVisibility", static_cast<int>(c.lockScreenVisibility)}};
 }
 
+// A whole number of the file from `min` to `max`; anything else makes the file unusable (the JSON
+// reader would convert 1e300 to an int with undefined behaviour).
+int64_t Whole(const Json& v, int64_t min, int64_t max) {
+    if (!v.is_number_integer()) throw std::runtime_error("expected a whole number, got " + v.dump());
+    if (v.is_number_unsigned() ? v.get<uint64_t>() > static_cast<uint64_t>(max) : v.get<int64_t>() < min || v.get<int64_t>() > max)
+        throw std::runtime_error("a number out of range: " + v.dump());
+    return v.get<int64_t>();
+}
+
+int64_t Whole(const Json& j, const char* key, int64_t fallback, int64_t min, int64_t max) {
+    auto it = j.find(key);
+    return it == j.end() ? fallback : Whole(*it, min, max);
+}
+
+constexpr int64_t kMaxInt = std::numeric_limits<int>::max();
+constexpr int64_t kMaxTime = std::numeric_limits<int64_t>::max() / 4;  // room to add intervals to
+
 NotificationChannel ChannelFromJson(const Json& j) {
     NotificationChannel c;
     c.id = j.value("id", "");
     c.name = j.value("name", "");
     c.description = j.value("description", "");
-    c.importance = static_cast<NotificationImportance>(j.value("importance", 3));
+    c.importance = static_cast<NotificationImportance>(Whole(j, "importance", 3, 0, 4));
     c.canBypassDoNotDisturb = j.value("canBypassDoNotDisturb", false);
     c.canShowBadge = j.value("canShowBadge", true);
     c.lights = j.value("lights", false);
     c.vibration = j.value("vibration", false);
-    c.vibrationPattern = j.value("vibrationPattern", std::vector<int64_t>{});
-    c.lockScreenVisibility = static_cast<LockScreenVisibility>(j.value("lockScreenVisibility", 1));
+    if (auto it = j.find("vibrationPattern"); it != j.end()) {
+        if (!it->is_array()) throw std::runtime_error("expected a list of durations, got " + it->dump());
+        for (auto& ms : *it) c.vibrationPattern.push_back(Whole(ms, 0, kMaxTime));
+    }
+    c.lockScreenVisibility = static_cast<LockScreenVisibility>(Whole(j, "lockScreenVisibility", 1, -1, 1));
     return c;
 }
 
@@ -58,15 +80,15 @@ Json ToJson(const ScheduledNotification& s) {
 
 ScheduledNotification ScheduledFromJson(const Json& j) {
     ScheduledNotification s;
-    s.id = j.value("id", 0);
+    s.id = static_cast<int>(Whole(j, "id", 0, 0, kMaxInt));
     s.channel = j.value("channel", "");
     s.notification.title = j.value("title", "");
     s.notification.text = j.value("text", "");
     s.notification.smallIcon = j.value("smallIcon", "");
     s.notification.largeIcon = j.value("largeIcon", "");
-    s.notification.fireTimeMs = j.value("fireTime", int64_t{0});
-    if (auto it = j.find("repeatInterval"); it != j.end() && it->is_number_integer())
-        s.notification.repeatIntervalMs = it->get<int64_t>();
+    s.notification.fireTimeMs = Whole(j, "fireTime", 0, -kMaxTime, kMaxTime);
+    if (auto it = j.find("repeatInterval"); it != j.end() && !it->is_null())
+        s.notification.repeatIntervalMs = Whole(*it, 0, kMaxTime);
     return s;
 }
 
@@ -137,7 +159,10 @@ void NotificationService::ShowDue() {
         zq::Trace::Emit("notification", {{"op", "shown"}, {"channel", it->channel}, {"id", it->id}});
         changed = true;
         if (n.repeatIntervalMs && *n.repeatIntervalMs > 0) {
-            while (n.fireTimeMs <= now) n.fireTimeMs += *n.repeatIntervalMs;
+            // The next time after now, in one step: a phone off for a year must not count the
+            // year's repeats one by one.
+            const int64_t interval = *n.repeatIntervalMs;
+            n.fireTimeMs += ((now - n.fireTimeMs) / interval + 1) * interval;
             ++it;
         } else {
             it = m_Pending.erase(it);
@@ -154,8 +179,8 @@ void NotificationService::Load() {
     try {
         for (auto& c : j.value("channels", Json::array())) m_Channels.push_back(ChannelFromJson(c));
         for (auto& s : j.value("pending", Json::array())) m_Pending.push_back(ScheduledFromJson(s));
-        m_NextId = std::max(1, j.value("nextId", 1));
-    } catch (const Json::exception& e) {
+        m_NextId = static_cast<int>(Whole(j, "nextId", 1, 1, kMaxInt));
+    } catch (const std::exception& e) {
         m_File.SetAside(e.what(), kFresh);
         m_Channels.clear();
         m_Pending.clear();

@@ -21,6 +21,8 @@ TEST(DataFile, AFileThatCannotBeUsedIsMovedAsideWithOneLogLine) {
         {"notifications.json", "garbage {", "parse error"},
         {"notifications.json", "[1, 2]", "not a JSON object"},
         {"notifications.json", R"({"channels": [{"id": 7}]})", "type_error"},
+        {"notifications.json", R"({"nextId": 1e300, "pending": []})", "expected a whole number, got 1e+300"},
+        {"notifications.json", R"({"channels": [{"id": "c", "importance": 9}]})", "a number out of range: 9"},
         {"remote_config.json", "{\"applied\": {\"key_inters\": 1e999}}", "number overflow"},
         {"remote_config.json", R"({"applied": "all"})", "\"applied\" must be an object"},
     };

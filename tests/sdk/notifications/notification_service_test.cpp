@@ -78,6 +78,23 @@ TEST_F(NotificationServiceTest, ANotificationIsShownWhenItsMomentComesAndLeavesT
     EXPECT_EQ(trace->Count("notification", {{"op", "cancel_all"}, {"cancelled", 2}}), 1u);
 }
 
+// A phone that was off for long (or a schedule written long ago) brings a repeating notification to
+// its next moment after now at once, however many repeats it missed: one showing, then the next.
+TEST_F(NotificationServiceTest, ARepeatingNotificationLongOverdueMovesToItsNextMomentInOneStep) {
+    zqtest::WriteFile(dir.Path() / "notifications.json",
+                      R"({"nextId": 2, "channels": [{"id": "c", "name": "C"}],
+                          "pending": [{"id": 1, "channel": "c", "title": "t", "text": "x", "fireTime": 0, "repeatInterval": 7}]})");
+    Start();
+    NotificationService& service = NotificationService::Get();
+    service.TickDevice(0.5);
+    EXPECT_EQ(trace->Count("notification", {{"op", "shown"}}), 1u);
+    ASSERT_EQ(service.Pending().size(), 1u);
+    const int64_t next = service.Pending()[0].notification.fireTimeMs;
+    EXPECT_GT(next, service.NowMs());
+    EXPECT_LE(next, service.NowMs() + 7);
+    EXPECT_EQ(next % 7, 0);
+}
+
 TEST_F(NotificationServiceTest, SendsToUnknownChannelsOrWithNotificationsOffAreRefused) {
     Start();
     NotificationService& service = NotificationService::Get();
