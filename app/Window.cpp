@@ -89,7 +89,7 @@ public:
 
     void Record(const std::string& name, const zq::png::Picture& picture, const std::vector<std::string>& problems) {
         std::string error;
-        if (!zq::png::Write(m_Dir / (name + ".png"), picture, error)) std::fprintf(stderr, "zavo: %s\n", error.c_str());
+        if (!zq::png::Write(m_Dir / (name + ".png"), picture, error, true)) std::fprintf(stderr, "zavo: %s\n", error.c_str());
         m_Checks << zq::Json{{"shot", name}, {"problems", problems}}.dump() << std::endl;
         for (const auto& p : problems) std::fprintf(stderr, "zavo: %s: %s\n", name.c_str(), p.c_str());
         ++m_Taken;

@@ -3,6 +3,10 @@
 #include <array>
 #include <fstream>
 
+#if ZQ_HAVE_ZLIB
+#include <zlib.h>
+#endif
+
 namespace zq::png {
 
 namespace {
@@ -61,7 +65,7 @@ uint32_t Adler32(const uint8_t* data, size_t size, uint32_t adler) {
     return (b << 16) | a;
 }
 
-std::vector<uint8_t> Encode(const Picture& p) {
+std::vector<uint8_t> Encode(const Picture& p, bool compress) {
     if (p.width <= 0 || p.height <= 0 || (p.channels != 3 && p.channels != 4)) return {};
     const size_t rowBytes = static_cast<size_t>(p.width) * p.channels;
     if (p.pixels.size() != rowBytes * p.height) return {};
@@ -78,6 +82,17 @@ std::vector<uint8_t> Encode(const Picture& p) {
     // zlib stream: header (deflate, 32K window, no dictionary, check bits), stored blocks of at most
     // 65535 bytes each with their length and its complement, then the Adler-32 of the raw data.
     std::vector<uint8_t> z;
+#if ZQ_HAVE_ZLIB
+    if (compress) {
+        uLongf size = compressBound(static_cast<uLong>(raw.size()));
+        z.resize(size);
+        if (compress2(z.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 6) == Z_OK) z.resize(size);
+        else z.clear();
+    }
+#else
+    (void)compress;
+#endif
+    if (z.empty()) {
     z.reserve(raw.size() + raw.size() / 65535 * 5 + 16);
     z.push_back(0x78);
     z.push_back(0x01);
@@ -94,6 +109,7 @@ std::vector<uint8_t> Encode(const Picture& p) {
         at += n;
     } while (at < raw.size());
     PutU32(z, Adler32(raw.data(), raw.size()));
+    }
 
     std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     std::vector<uint8_t> header;
@@ -110,8 +126,8 @@ std::vector<uint8_t> Encode(const Picture& p) {
     return out;
 }
 
-bool Write(const std::filesystem::path& file, const Picture& picture, std::string& error) {
-    const std::vector<uint8_t> bytes = Encode(picture);
+bool Write(const std::filesystem::path& file, const Picture& picture, std::string& error, bool compress) {
+    const std::vector<uint8_t> bytes = Encode(picture, compress);
     if (bytes.empty()) {
         error = "the picture has no pixels";
         return false;

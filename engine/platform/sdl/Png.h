@@ -23,9 +23,10 @@ struct Picture {
 uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0);
 uint32_t Adler32(const uint8_t* data, size_t size, uint32_t adler = 1);
 
-// The complete file. An empty or inconsistent picture gives an empty result.
-std::vector<uint8_t> Encode(const Picture& picture);
+// The complete file. An empty or inconsistent picture gives an empty result. `compress` deflates
+// the data with zlib where the build has it (series of many screenshots), stored blocks otherwise.
+std::vector<uint8_t> Encode(const Picture& picture, bool compress = false);
 // False, with the reason, when the picture is unusable or the file cannot be written.
-bool Write(const std::filesystem::path& file, const Picture& picture, std::string& error);
+bool Write(const std::filesystem::path& file, const Picture& picture, std::string& error, bool compress = false);
 
 }  // namespace zq::png
