@@ -157,6 +157,27 @@ void SceneView::DrawWorld(Engine& engine, Painter& painter, const Viewport& vp, 
     const SpriteLibrary* sprites = list.Sprites();
     const Rect cull = vp.px;
 
+    // The lowest and the highest of the wide backdrops reach the screen's edges even when their
+    // descriptions do not say so: below the lowest floor and above the highest sky there is only
+    // the camera's empty colour, which a lifted picture would otherwise show.
+    const DrawItem* lowestBackdrop = nullptr;
+    const DrawItem* highestBackdrop = nullptr;
+    {
+        const float viewWidth = vp.px.w / ppu;
+        float lowest = 1e30f, highest = -1e30f;
+        for (const DrawItem& item : list.Items()) {
+            if (item.kind != DrawKind::Sprite || !item.sprite || OnInterface(item.object) || item.sprite->light ||
+                item.sprite->developer || std::fabs(item.rotation) > 0.01f || item.color.a < 0.99f)
+                continue;
+            const SpriteShape shape = item.sprite->shape;
+            if (shape != SpriteShape::Rect && shape != SpriteShape::RoundRect) continue;
+            const float w = item.size.x * std::fabs(item.scale.x), h = item.size.y * std::fabs(item.scale.y);
+            if (w < viewWidth * 0.9f || std::fabs(item.position.x - cam.position.x) > w * 0.5f) continue;
+            if (item.position.y - h * 0.5f < lowest) lowest = item.position.y - h * 0.5f, lowestBackdrop = &item;
+            if (item.position.y + h * 0.5f > highest) highest = item.position.y + h * 0.5f, highestBackdrop = &item;
+        }
+    }
+
     for (const DrawItem& item : list.Items()) {
         if (OnInterface(item.object)) continue;
         const bool shines = item.kind == DrawKind::Sprite && item.sprite && item.sprite->light;
@@ -176,13 +197,15 @@ void SceneView::DrawWorld(Engine& engine, Painter& painter, const Viewport& vp, 
                 }
                 Vec2 size = item.size;
                 Vec2 offset = item.textureOffset;
-                if (desc && (desc->reachDown || desc->reachUp) && std::fabs(item.rotation) < 0.01f && sy > 0) {
+                const bool reachDown = desc && (desc->reachDown || &item == lowestBackdrop);
+                const bool reachUp = desc && (desc->reachUp || &item == highestBackdrop);
+                if ((reachDown || reachUp) && std::fabs(item.rotation) < 0.01f && sy > 0) {
                     // Carried to the screen's edge in whole pattern repeats, so the pattern stays put.
                     const float period = desc->pattern == SpritePattern::None ? 0.5f : desc->patternSpacing * 2;
                     const float top = centre.y - size.y * 0.5f * sy, bottom = centre.y + size.y * 0.5f * sy;
                     float down = 0, up = 0;
-                    if (desc->reachDown && bottom < vp.px.y + vp.px.h) down = (vp.px.y + vp.px.h - bottom) / sy + period;
-                    if (desc->reachUp && top > vp.px.y) up = (top - vp.px.y) / sy + period;
+                    if (reachDown && bottom < vp.px.y + vp.px.h) down = (vp.px.y + vp.px.h - bottom) / sy + period;
+                    if (reachUp && top > vp.px.y) up = (top - vp.px.y) / sy + period;
                     down = std::ceil(down / period) * period;
                     up = std::ceil(up / period) * period;
                     if (down > 0 || up > 0) {
