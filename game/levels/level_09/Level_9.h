@@ -1,0 +1,16 @@
+#pragma once
+// Level 9, under the sea: the hero swims from the dolphin to the ice wall and on to Rose. He never
+// walks: every move of his is a swim.
+
+#include "game/core/Level.h"
+
+namespace game {
+
+class Level_9 : public Level {
+public:
+    void InitGame() override;
+    void StartGame() override;
+    void ExecuteMoveSituation() override;
+};
+
+}  // namespace game
