@@ -1,6 +1,7 @@
 #include "app/Headless.h"
 
 #include "app/Autoplay.h"
+#include "app/Record.h"
 #include "engine/storage/StoredSettings.h"
 
 #include <cstdio>
@@ -27,11 +28,8 @@ std::filesystem::path AssetsDir(const Options& o) {
     return ZQ_ASSETS_DIR;
 }
 
-int RunHeadless(const Options& o) {
-    zq::EngineConfig config;
-    config.assetsDir = AssetsDir(o);
-    config.dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
-    config.version = ZQ_VERSION_STRING;
+int RunHeadless(const Options& given) {
+    Options o = given;
     zq::Log::SetEcho(o.verbose);
 
     std::ofstream traceFile;
@@ -58,6 +56,15 @@ int RunHeadless(const Options& o) {
             return 2;
         }
     }
+    ScratchDir scratch;  // the data dir of a script that brings its own store, unless one is given
+    if (std::string error; !ApplyScriptSetup(script.setup, o, scratch, error)) {
+        std::fprintf(stderr, "zavo: %s: %s\n", o.script.c_str(), error.c_str());
+        return 2;
+    }
+    zq::EngineConfig config;
+    config.assetsDir = AssetsDir(o);
+    config.dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
+    config.version = ZQ_VERSION_STRING;
 
     zq::TraceRecorder recorder;  // outlives the engine
     zq::Engine engine(config);

@@ -36,6 +36,8 @@ common options:
   --shots DIR            window mode, with --autoplay or --script: a PNG of every choice, result, failure
                          and win in DIR, each checked for what a player must not see (DIR/checks.jsonl)
   --overlay              window mode: the developer overlay (animator states, markers); F3 toggles it
+  --record FILE          window mode: write the session as a headless script that replays it exactly
+                         (zavo --headless --script FILE plays it again, trace for trace)
   --verbose              echo log lines to standard error
   --help                 this text
 
@@ -77,6 +79,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--level") { if (!value(v)) return false; o.level = v; }
         else if (a == "--screenshot") { if (!value(v)) return false; o.screenshot = v; }
         else if (a == "--shots") { if (!value(v)) return false; o.shots = v; }
+        else if (a == "--record") { if (!value(v)) return false; o.record = v; }
         else if (a == "--autoplay") {
             if (!value(v)) return false;
             o.autoplay = v;
@@ -125,6 +128,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     const int drivers = !o.script.empty() + !o.autoplay.empty() + (o.monkey > 0);
     if (drivers > 1) {
         error = "--script, --autoplay and --monkey each play the game by themselves; give one of them";
+        return false;
+    }
+    if (!o.record.empty() && o.headless) {
+        error = "--record writes down a window session: leave out --headless";
         return false;
     }
     return true;

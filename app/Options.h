@@ -1,6 +1,7 @@
 #pragma once
 // Command line of the `zavo` executable.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,11 @@ struct Options {
     bool seedGiven = false;  // the window draws a fresh game seed from the clock unless given
     int monkey = 0;
     int progress = -1;  // --progress N: start as a player who has passed N levels
+    std::string record;  // --record FILE: the window session written as a headless script
+    // Set by a script's set-up lines or by a recording, not on the command line: the game's own
+    // seed apart from --seed, and the whole service configuration as JSON text in place of a file.
+    std::optional<uint64_t> gameSeed;
+    std::string servicesJson;
 };
 
 // Fills `out`; on a bad command line returns false with the reason in `error`.

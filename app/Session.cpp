@@ -24,10 +24,18 @@ namespace {
 bool LoadServices(const Options& o, std::string& error) {
     sdk::ServiceConfig& config = sdk::ServiceConfig::Get();
     config.LoadJson(sdk::Json::object());
-    std::filesystem::path file = o.services;
-    const bool explicitFile = !file.empty();
-    if (!explicitFile) file = AssetsDir(o) / "Config" / "services.json";
-    if (explicitFile || std::filesystem::exists(file)) {
+    if (!o.servicesJson.empty()) {
+        const sdk::Json j = sdk::Json::parse(o.servicesJson, nullptr, false);
+        const std::string name = "the services line";
+        auto errors = j.is_discarded() ? std::vector<zq::AssetError>{{name, "", "not JSON"}}
+                                       : sdk::ServiceConfig::Check(j, name);
+        if (!errors.empty()) {
+            error = "cannot use the script's service configuration:";
+            for (const auto& e : errors) error += "\n" + e.ToString();
+            return false;
+        }
+        config.LoadJson(j);
+    } else if (const std::filesystem::path file = ServicesFile(o); !file.empty()) {
         std::string why;
         if (!config.LoadFile(file, why)) {
             error = "cannot use the service configuration " + file.string() + ":\n" + why;
@@ -42,11 +50,18 @@ bool LoadServices(const Options& o, std::string& error) {
 // start unless a seed is given.
 void SeedGame(const Options& o) {
     const bool repeatable = o.headless || o.seedGiven;
-    game::Random::Seed(repeatable ? o.seed
-                                  : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    game::Random::Seed(o.gameSeed   ? *o.gameSeed
+                       : repeatable ? o.seed
+                                    : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
 }  // namespace
+
+std::filesystem::path ServicesFile(const Options& o) {
+    if (!o.services.empty()) return o.services;
+    std::filesystem::path file = AssetsDir(o) / "Config" / "services.json";
+    return std::filesystem::exists(file) ? file : std::filesystem::path{};
+}
 
 void Session::RaiseProgress() {
     const Options& o = m_Options;
@@ -87,7 +102,10 @@ void Session::DeviceFrame(double dt) {
     sdk::AdsSdk::Get().TickDevice(dt);
     sdk::CloudSdk::Get().TickDevice(dt);
     sdk::NotificationService::Get().TickDevice(dt);
-    if (sdk::AdsSdk::Get().IsShowingFullScreen()) return;
+    const bool steps = !sdk::AdsSdk::Get().IsShowingFullScreen();
+    if (m_FrameListener) m_FrameListener(m_Frames, m_Engine.GetInput(), steps);
+    ++m_Frames;
+    if (!steps) return;
     m_Engine.Step(static_cast<float>(dt));
 }
 

@@ -2,6 +2,10 @@
 // One run of the game on a device: boots the start scene and turns the device's frames, taps and
 // keys into engine input. Shared by the headless player and the window.
 
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
 #include "app/Options.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/ScriptPlayer.h"
@@ -20,12 +24,25 @@ public:
     void DeviceFrame(double dt);
     zq::ScriptPlayer::Device MakeDevice();
 
+    // Device frames played so far; the next one has this number.
+    uint64_t Frames() const { return m_Frames; }
+    // Hears every device frame before it runs: its number, the input queued for it and whether
+    // the game steps in it (it does not while an advert covers the game, and the input waits).
+    using FrameListener = std::function<void(uint64_t frame, const zq::Input& queued, bool steps)>;
+    void SetFrameListener(FrameListener listener) { m_FrameListener = std::move(listener); }
+
 private:
     // --progress N, and what an autoplayer needs unlocked, before the game reads its progress.
     void RaiseProgress();
 
     zq::Engine& m_Engine;
     const Options& m_Options;
+    uint64_t m_Frames = 0;
+    FrameListener m_FrameListener;
 };
+
+// The service configuration file the options name: --services, else assets/Config/services.json
+// when there is one; empty for none (no configuration at all).
+std::filesystem::path ServicesFile(const Options& o);
 
 }  // namespace app

@@ -16,6 +16,7 @@
 #include "app/AdvertCover.h"
 #include "app/Autoplay.h"
 #include "app/Headless.h"
+#include "app/Record.h"
 #include "app/Session.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSystem.h"
@@ -132,7 +133,8 @@ bool ReadScript(const Options& o, zq::ParsedScript& script) {
 
 }  // namespace
 
-int RunWindow(const Options& o) {
+int RunWindow(const Options& given) {
+    Options o = given;  // a script's set-up lines and a recording fill in what the session starts from
     if (o.monkey > 0) {
         std::fprintf(stderr, "zavo: --monkey plays without a window: add --headless\n");
         return 2;
@@ -159,6 +161,17 @@ int RunWindow(const Options& o) {
     const bool unpaced = screenshot || shots;
     zq::ParsedScript script;
     if (!ReadScript(o, script)) return 2;
+    ScratchDir scratch;
+    std::string error;
+    if (!ApplyScriptSetup(script.setup, o, scratch, error)) {
+        std::fprintf(stderr, "zavo: %s: %s\n", o.script.c_str(), error.c_str());
+        return 2;
+    }
+    std::unique_ptr<SessionRecording> recording;
+    if (!o.record.empty() && !(recording = SessionRecording::Begin(o, error))) {
+        std::fprintf(stderr, "zavo: %s\n", error.c_str());
+        return 1;
+    }
     std::ofstream traceFile;
     if (!o.trace.empty()) {
         traceFile.open(o.trace, std::ios::trunc);
@@ -190,7 +203,7 @@ int RunWindow(const Options& o) {
             return 2;
         }
     }
-    std::string error;
+    if (recording) wc.title += " - recording to " + std::filesystem::path(o.record).filename().string();
     // Opened before the engine and closed after it, so that nothing drawn outlives the renderer.
     std::unique_ptr<zq::SdlWindow> window = zq::SdlWindow::Open(wc, error);
     if (!window) {
@@ -221,6 +234,7 @@ int RunWindow(const Options& o) {
     if (!unpaced) zq::Application::SetUrlOpener([](const std::string& url) { zq::OpenUrlWithSystem(url); });
 
     Session session(engine, o);
+    if (recording) recording->Start(o, engine, session);
     if (!session.Boot()) return 1;
 
     const auto overlay = [&](Canvas& c) { advert.Draw(c); };
@@ -267,6 +281,12 @@ int RunWindow(const Options& o) {
     device.key = [&](const std::string& name) {
         if (auto k = zq::KeyFromName(name)) window->PushKey(*k);
     };
+    if (recording)
+        device.service = [&, set = device.service](const std::string& key, const std::string& value, std::string& why) {
+            if (!set(key, value, why)) return false;
+            recording->Service(session.Frames(), key, value);
+            return true;
+        };
 
     int status = 0;
     if (!o.autoplay.empty()) {

@@ -26,6 +26,9 @@ public:
     // Fed by back ends and the headless player; takes effect at the next input phase.
     void QueueKey(Key key) { m_QueuedKeys.push_back(key); }
     void QueueTouch(Vec2 screenPoint) { m_QueuedTouches.push_back(screenPoint); }
+    // What the next input phase will take (a recording of the session reads it).
+    const std::vector<Vec2>& QueuedTouches() const { return m_QueuedTouches; }
+    const std::vector<Key>& QueuedKeys() const { return m_QueuedKeys; }
 
     // The frame's input phase.
     void BeginFrame();

@@ -184,6 +184,13 @@ std::string StoredSettings::GetString(std::string_view key, std::string_view def
 
 bool StoredSettings::HasKey(std::string_view key) const { return m_Values.count(key) != 0; }
 
+std::vector<StoredSettings::Entry> StoredSettings::Entries() const {
+    std::vector<Entry> out;
+    out.reserve(m_Values.size());
+    for (const auto& [key, v] : m_Values) out.push_back({key, v.isInt, v.i, v.s});
+    return out;
+}
+
 void StoredSettings::SetInt(std::string_view key, int value) {
     Value v;
     v.i = value;

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -35,6 +36,15 @@ public:
     bool HasKey(std::string_view key) const;
     void SetInt(std::string_view key, int value);
     void SetString(std::string_view key, std::string_view value);
+
+    // Every stored value, in key order (a recording of a session starts from them).
+    struct Entry {
+        std::string key;
+        bool isInt = true;
+        int i = 0;
+        std::string s;
+    };
+    std::vector<Entry> Entries() const;
 
 private:
     struct Value {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <climits>
+#include <cstdint>
 #include <sstream>
 
 #include "engine/core/Number.h"
@@ -19,6 +22,89 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 bool ToDouble(const std::string& s, double& out) { return zq::ParseDouble(s, out); }
+
+bool ToWhole(const std::string& s, uint64_t& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+// The text after the first `words` words of `line`, trimmed.
+std::string After(const std::string& line, size_t words) {
+    size_t i = 0;
+    for (size_t w = 0; w < words; ++w) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    }
+    const size_t first = line.find_first_not_of(" \t\r\n", i);
+    if (first == std::string::npos) return {};
+    return line.substr(first, line.find_last_not_of(" \t\r\n") + 1 - first);
+}
+
+// A name a data file may have: plain, in the data dir itself, and a JSON file, so that neither
+// the settings store nor anything outside the data dir can be written through a script.
+bool IsDataFileName(const std::string& name) {
+    if (name.size() <= 5 || name[0] == '.' || name.substr(name.size() - 5) != ".json") return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+    });
+}
+
+// The set-up line `w` (already known to be one) into `setup`; the reason when it is bad.
+std::string ReadSetup(const std::vector<std::string>& w, const std::string& line, ScriptSetup& setup) {
+    const std::string& verb = w[0];
+    uint64_t n = 0;
+    if (verb == "seed") {
+        if (w.size() != 2 || !ToWhole(w[1], n) || n > 0xffffffffu) return "seed takes a whole number";
+        if (setup.seed) return "the seed is set twice";
+        setup.seed = static_cast<unsigned>(n);
+    } else if (verb == "game-seed") {
+        if (w.size() != 2 || !ToWhole(w[1], n)) return "game-seed takes a whole number";
+        if (setup.gameSeed) return "the game seed is set twice";
+        setup.gameSeed = n;
+    } else if (verb == "progress") {
+        if (w.size() != 2 || !ToWhole(w[1], n) || n > 15) return "progress takes a number of passed levels from 0 to 15";
+        if (setup.progress) return "the progress is set twice";
+        setup.progress = static_cast<int>(n);
+    } else if (verb == "level") {
+        if (w.size() != 2) return "level takes a level resource";
+        if (!setup.level.empty()) return "the level is set twice";
+        setup.level = w[1];
+    } else if (verb == "services") {
+        Json j = Json::parse(After(line, 1), nullptr, false);
+        if (j.is_discarded() || !j.is_object()) return "services takes a JSON object on its line";
+        if (setup.services) return "the services are set twice";
+        setup.services = std::move(j);
+    } else if (verb == "own-store") {
+        if (w.size() != 1) return "own-store takes nothing";
+        setup.ownStore = true;
+    } else if (verb == "store") {
+        if (w.size() < 3) return "store takes a key and a value";
+        Json v = Json::parse(After(line, 2), nullptr, false);
+        const bool whole = v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
+        if (!whole && !v.is_string()) return "store takes a whole number or a JSON string (\"text\")";
+        for (const auto& [key, value] : setup.store)
+            if (key == w[1]) return "the stored setting " + key + " is set twice";
+        setup.store.emplace_back(w[1], std::move(v));
+    } else if (verb == "data-file") {
+        if (w.size() < 3 || !IsDataFileName(w[1])) return "data-file takes a plain file name ending in .json and its JSON";
+        Json j = Json::parse(After(line, 2), nullptr, false);
+        if (j.is_discarded()) return "data-file takes the file's JSON on its line";
+        for (const auto& [name, content] : setup.dataFiles)
+            if (name == w[1]) return "the data file " + name + " is set twice";
+        setup.dataFiles.emplace_back(w[1], std::move(j));
+    }
+    return {};
+}
+
+bool IsSetupVerb(const std::string& verb) {
+    static const char* verbs[] = {"seed", "game-seed", "progress", "level", "services", "own-store", "store", "data-file"};
+    return std::find(std::begin(verbs), std::end(verbs), verb) != std::end(verbs);
+}
+
+bool IsKeyName(const std::string& name) {
+    static const char* keys[] = {"space", "return", "escape", "c", "1", "2", "3", "kp_minus", "kp_plus"};
+    return std::find(std::begin(keys), std::end(keys), name) != std::end(keys);
+}
 
 // Edits (insert, delete, change, case ignored) that turn `a` into `b`.
 size_t EditDistance(std::string_view a, std::string_view b) {
@@ -72,6 +158,11 @@ ParsedScript ParseScript(const std::string& text) {
             script.error = "line " + std::to_string(number) + ": " + why + ": " + raw;
         };
         const std::string& verb = w[0];
+        if (IsSetupVerb(verb)) {
+            if (!script.lines.empty()) { fail("set-up lines come before the first action"); return script; }
+            if (const std::string why = ReadSetup(w, line, script.setup); !why.empty()) { fail(why); return script; }
+            continue;
+        }
         if (verb == "tap") {
             if (w.size() != 2) { fail("tap takes one control name"); return script; }
             l.kind = ScriptLine::Kind::Tap;
@@ -101,13 +192,18 @@ ParsedScript ParseScript(const std::string& text) {
                 if (eq == std::string::npos || eq == 0) { fail("expected field=value, got \"" + w[i] + "\""); return script; }
                 l.match[w[i].substr(0, eq)] = w[i].substr(eq + 1);
             }
-        } else if (verb == "key") {
-            static const char* keys[] = {"space", "return", "escape", "c", "1", "2", "3", "kp_minus", "kp_plus"};
-            bool known = false;
-            for (auto* k : keys) known |= w.size() == 2 && w[1] == k;
-            if (!known) { fail("unknown key"); return script; }
-            l.kind = ScriptLine::Kind::Key;
+        } else if (verb == "key" || verb == "press") {
+            if (w.size() != 2 || !IsKeyName(w[1])) { fail("unknown key"); return script; }
+            l.kind = verb == "key" ? ScriptLine::Kind::Key : ScriptLine::Kind::Press;
             l.name = w[1];
+        } else if (verb == "touch") {
+            double x, y;
+            if (w.size() != 3 || !ToDouble(w[1], x) || !ToDouble(w[2], y)) { fail("touch takes two numbers"); return script; }
+            l.kind = ScriptLine::Kind::Touch;
+            l.point = {static_cast<float>(x), static_cast<float>(y)};
+        } else if (verb == "frame") {
+            if (w.size() != 2 || !ToWhole(w[1], l.frame)) { fail("frame takes a frame number"); return script; }
+            l.kind = ScriptLine::Kind::Frame;
         } else if (verb == "service") {
             if (w.size() != 3) { fail("service takes a key and a value"); return script; }
             l.kind = ScriptLine::Kind::Service;
@@ -125,6 +221,8 @@ ParsedScript ParseScript(const std::string& text) {
 void ScriptPlayer::Frame() {
     m_Device.frame();
     m_DeviceTime += kFrame;
+    ++m_Frames;
+    m_Queued = false;
 }
 
 void ScriptPlayer::RunFor(double seconds) {
@@ -177,6 +275,22 @@ int ScriptPlayer::Run(const ParsedScript& script, std::string& message) {
             case ScriptLine::Kind::Wait:
                 RunFor(l.seconds);
                 break;
+            case ScriptLine::Kind::Frame:
+                if (l.frame < m_Frames) {
+                    message = "line " + std::to_string(l.number) + ": frame " + std::to_string(l.frame) +
+                              " has passed (frame " + std::to_string(m_Frames) + " is next): " + l.text;
+                    return 2;
+                }
+                while (m_Frames < l.frame) Frame();
+                break;
+            case ScriptLine::Kind::Touch:
+                m_Device.touch(l.point);
+                m_Queued = true;
+                break;
+            case ScriptLine::Kind::Press:
+                m_Device.key(l.name);
+                m_Queued = true;
+                break;
             case ScriptLine::Kind::Service: {
                 std::string why;
                 if (!m_Device.service || !m_Device.service(l.name, l.value, why)) {
@@ -210,6 +324,7 @@ int ScriptPlayer::Run(const ParsedScript& script, std::string& message) {
             }
         }
     }
+    if (m_Queued) Frame();
     return 0;
 }
 

@@ -10,13 +10,38 @@
 //                                  second of two events of one frame
 //   key NAME                       press a key for one frame
 //   service KEY VALUE              change a setting of the service stand-ins from now on
+//   frame N                        let device frames pass until frame N is the next to run (frames
+//                                  are counted from 0, the first frame the script plays)
+//   touch X Y                      a finger lands at X Y in the next frame that runs; no time passes
+//   press NAME                     a key goes down in the next frame that runs; no time passes
+//
+// `frame`, `touch` and `press` are what a recording of a window session is made of: several
+// touches and keys can land in one frame, exactly where the player's did. A queued touch or key
+// still waiting when the script ends gets its frame.
 //
 // `until` looks only at events after the previous line finished. Device time is the simulated
 // phone's own clock: it runs on while the game is paused behind a full-screen advert.
+//
+// Set-up lines, before the first action, say how the run starts (a recording begins with them);
+// the program applies them before the game boots:
+//   seed N                         as --seed N: the service stand-ins' and the game's draws
+//   game-seed N                    the game's own draws only (a window draws them from the clock)
+//   progress N                     as --progress N
+//   level RESOURCE                 as --level RESOURCE
+//   services {JSON}                the whole service configuration, in place of the file
+//   own-store                      the run starts from a store of its own, holding only what the
+//                                  store and data-file lines put there (nothing without them)
+//   store KEY VALUE                a stored setting the run starts with: a whole number or a JSON
+//                                  string ("text"); implies own-store
+//   data-file NAME {JSON}          a file of the data dir the run starts with (notifications.json);
+//                                  implies own-store
+// JSON on these lines is one line; '#' inside it is written \u0023.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -25,17 +50,36 @@
 namespace zq {
 
 struct ScriptLine {
-    enum class Kind { Tap, TapAt, Wait, Until, Expect, Key, Service } kind = Kind::Wait;
+    enum class Kind { Tap, TapAt, Wait, Until, Expect, Key, Service, Frame, Touch, Press } kind = Kind::Wait;
     int number = 0;
     std::string text;
     std::string name;   // control, event, key or service key
     std::string value;  // service value
     Vec2 point{};
     double seconds = 0;
+    uint64_t frame = 0;
     Json match = Json::object();
 };
 
+// How a script's run starts (its set-up lines); empty for a script without any.
+struct ScriptSetup {
+    std::optional<unsigned> seed;
+    std::optional<uint64_t> gameSeed;
+    std::optional<int> progress;
+    std::string level;
+    std::optional<Json> services;
+    bool ownStore = false;
+    std::vector<std::pair<std::string, Json>> store;      // key -> whole number or string
+    std::vector<std::pair<std::string, Json>> dataFiles;  // plain file name -> its JSON
+    // The starting store and files: they need a data dir of their own.
+    bool HasStore() const { return ownStore || !store.empty() || !dataFiles.empty(); }
+    bool Empty() const {
+        return !seed && !gameSeed && !progress && level.empty() && !services && !HasStore();
+    }
+};
+
 struct ParsedScript {
+    ScriptSetup setup;
     std::vector<ScriptLine> lines;
     std::string error;  // "line N: …" when the script is bad
     bool Ok() const { return error.empty(); }
@@ -63,12 +107,15 @@ public:
     int Run(const ParsedScript& script, std::string& message);
     void RunFor(double seconds);
     double DeviceTime() const { return m_DeviceTime; }
+    uint64_t Frames() const { return m_Frames; }
 
 private:
     void Frame();
     Device m_Device;
     const TraceRecorder& m_Trace;
     double m_DeviceTime = 0;
+    uint64_t m_Frames = 0;
+    bool m_Queued = false;  // a touch or key waits for the next frame
 };
 
 }  // namespace zq

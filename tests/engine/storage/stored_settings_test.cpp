@@ -29,6 +29,10 @@ TEST(StoredSettings, DefaultsThenValuesThatSurviveAReopen) {
     ASSERT_TRUE(again.Open(file));
     EXPECT_EQ(again.GetInt("key_level", 0), 8);
     EXPECT_EQ(again.GetString("skin_body", ""), "body/red");
+    const auto all = again.Entries();  // every value, in key order, each of its own kind
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_TRUE(all[0].key == "key_level" && all[0].isInt && all[0].i == 8);
+    EXPECT_TRUE(all[1].key == "skin_body" && !all[1].isInt && all[1].s == "body/red");
 }
 
 TEST(StoredSettings, ADamagedOrForeignFileIsMovedAsideNotDeleted) {

@@ -75,3 +75,79 @@ TEST(ScriptPlayer, StatusesAndMessagesNameTheLine) {
         EXPECT_NE(message.find(c.inMessage), std::string::npos) << c.script << " -> " << message;
     }
 }
+
+TEST(ScriptPlayer, RecordedInputLandsInItsFrame) {
+    // frame N plays up to frame N; touches and keys queued there land in it, however many.
+    FakeDevice dev;
+    int keys = 0;
+    ScriptPlayer::Device d = dev.Make();
+    d.key = [&](const std::string&) { ++keys; };
+    ScriptPlayer player(d, dev.recorder);
+    std::string message;
+    ASSERT_EQ(player.Run(ParseScript("frame 5\ntouch 10 20\npress space\ntouch 1 2\nframe 9\n"), message), 0) << message;
+    EXPECT_EQ(player.Frames(), 9u);
+    EXPECT_EQ(keys, 1);
+    const auto tapped = dev.recorder.Find("tapped");
+    ASSERT_EQ(tapped.size(), 1u);  // one frame saw both touches
+    EXPECT_EQ(tapped[0]["frame"], 6);  // the sixth frame the device ran: frame 5 counted from 0
+
+    // A touch left at the end still gets its frame.
+    FakeDevice end;
+    ScriptPlayer last(end.Make(), end.recorder);
+    ASSERT_EQ(last.Run(ParseScript("frame 2\ntouch 1 1\n"), message), 0) << message;
+    EXPECT_EQ(last.Frames(), 3u);
+    EXPECT_EQ(end.recorder.Find("tapped").size(), 1u);
+}
+
+TEST(ScriptPlayer, SetupLinesAreReadBeforeTheActions) {
+    const ParsedScript s = ParseScript(
+        "# a recording\nseed 7\ngame-seed 1735689600123\nprogress 2\nlevel Levels/Level_Template\n"
+        "services {\"ads\": {\"fill\": 0.5}, \"cloud\": {\"remote\": {\"t\": \"a \\u0023 b\"}}}\n"
+        "store key_level 3\nstore key_name \"Ann \\u00231\"\n"
+        "data-file notifications.json {\"pending\": []}  # trailing comment\nframe 3\n");
+    ASSERT_TRUE(s.Ok()) << s.error;
+    EXPECT_EQ(s.setup.seed, 7u);
+    EXPECT_EQ(s.setup.gameSeed, 1735689600123u);
+    EXPECT_EQ(s.setup.progress, 2);
+    EXPECT_EQ(s.setup.level, "Levels/Level_Template");
+    ASSERT_TRUE(s.setup.services);
+    EXPECT_EQ((*s.setup.services)["cloud"]["remote"]["t"], "a # b");
+    ASSERT_EQ(s.setup.store.size(), 2u);
+    EXPECT_EQ(s.setup.store[0].second, 3);
+    EXPECT_EQ(s.setup.store[1].second, "Ann #1");
+    ASSERT_EQ(s.setup.dataFiles.size(), 1u);
+    EXPECT_EQ(s.setup.dataFiles[0].first, "notifications.json");
+    EXPECT_TRUE(s.setup.HasStore());
+    ASSERT_EQ(s.lines.size(), 1u);
+    EXPECT_TRUE(ParseScript("wait 1\n").setup.Empty());
+    EXPECT_TRUE(ParseScript("own-store\nwait 1\n").setup.HasStore());  // an empty store is a store too
+
+    struct Case { const char* script; const char* inError; };
+    const Case bad[] = {
+        {"wait 1\nseed 3\n", "line 2: set-up lines come before the first action"},
+        {"seed 1\nseed 2\n", "line 2: the seed is set twice"},
+        {"seed -1\n", "seed takes a whole number"},
+        {"seed 4294967296\n", "seed takes a whole number"},
+        {"progress 16\n", "progress takes"},
+        {"services [1, 2]\n", "services takes a JSON object"},
+        {"services {\"ads\": \n", "services takes a JSON object"},
+        {"store key_level 1.5\n", "store takes a whole number or a JSON string"},
+        {"store key_level 3000000000\n", "store takes a whole number"},
+        {"store key_name Ann\n", "store takes a whole number or a JSON string"},
+        {"store a 1\nstore a 2\n", "the stored setting a is set twice"},
+        {"data-file ../x.json {}\n", "data-file takes a plain file name"},
+        {"data-file settings.db {}\n", "data-file takes a plain file name"},
+        {"data-file .json {}\n", "data-file takes a plain file name"},
+        {"data-file a.json {oops\n", "data-file takes the file's JSON"},
+        {"frame x\n", "frame takes a frame number"},
+        {"touch 1\n", "touch takes two numbers"},
+        {"press q\n", "unknown key"},
+    };
+    for (const Case& c : bad) {
+        const ParsedScript p = ParseScript(c.script);
+        EXPECT_NE(p.error.find(c.inError), std::string::npos) << c.script << " -> " << p.error;
+    }
+    std::string message;
+    EXPECT_EQ(Play("frame 4\nframe 2\n", &message), 2);
+    EXPECT_NE(message.find("line 2: frame 2 has passed (frame 4 is next)"), std::string::npos) << message;
+}
