@@ -6,11 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Autoplay.h"
 #include "app/Options.h"
@@ -23,10 +26,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int LastLevel() {
-    int n = 0;
-    while (n < 15 && fs::exists(fs::path(ZQ_ASSETS_DIR) / "Levels" / ("Level_" + std::to_string(n + 1) + ".json"))) ++n;
-    return n;
+bool HasLevel(int n) { return fs::exists(fs::path(ZQ_ASSETS_DIR) / "Levels" / ("Level_" + std::to_string(n) + ".json")); }
+
+// The runs of consecutive levels that exist, first and last of each.
+std::vector<std::pair<int, int>> LevelBlocks() {
+    std::vector<std::pair<int, int>> blocks;
+    for (int n = 1; n <= 15; ++n) {
+        if (!HasLevel(n)) continue;
+        if (!blocks.empty() && blocks.back().second == n - 1) blocks.back().second = n;
+        else blocks.push_back({n, n});
+    }
+    return blocks;
 }
 
 fs::path FreshDir(const std::string& name) {
@@ -219,48 +229,54 @@ void BM_SteadyFrames(benchmark::State& state) {
     state.counters["wait_allocs/frame"] = waitFrames ? static_cast<double>(waitAllocs) / static_cast<double>(waitFrames) : 0;
 }
 
-// The whole game from a fresh data dir through the zavo binary: wall time, frames, game time,
-// their ratio, and the run's peak memory.
+// The whole game from a fresh data dir through the zavo binary, every level that exists (one run
+// per block of consecutive levels): wall time, frames, game time, their ratio, and peak memory.
 void BM_WholeGameAutoplay(benchmark::State& state) {
-    const int last = LastLevel();
-    if (last == 0) {
+    const auto blocks = LevelBlocks();
+    if (blocks.empty()) {
         state.SkipWithError("no level yet");
         return;
     }
     double wall = 0, gameSeconds = 0, frames = 0, peakKiB = 0;
+    int levels = 0;
+    for (auto [first, last] : blocks) levels += last - first + 1;
     for (auto _ : state) {
-        const fs::path dir = FreshDir("whole");
-        const std::string levels = "1-" + std::to_string(last);
-        const std::string out = (dir.string() + ".out");
-        const auto t0 = std::chrono::steady_clock::now();
-        pid_t pid = fork();
-        if (pid == 0) {
-            std::freopen(out.c_str(), "w", stdout);
-            execl(ZQ_ZAVO_BINARY, ZQ_ZAVO_BINARY, "--headless", "--autoplay", "right", "--levels", levels.c_str(),
-                  "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        int status = 0;
-        struct rusage usage {};
-        wait4(pid, &status, 0, &usage);
-        wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        peakKiB = static_cast<double>(usage.ru_maxrss);
-        std::FILE* f = std::fopen(out.c_str(), "r");
-        char line[512];
-        while (f && std::fgets(line, sizeof line, f)) {
-            unsigned long long fr;
-            double device, gt;
-            if (std::sscanf(line, "autoplay: frames %llu, device time %lf s, game time %lf s", &fr, &device, &gt) == 3) {
-                frames = static_cast<double>(fr);
-                gameSeconds = gt;
+        wall = gameSeconds = frames = peakKiB = 0;
+        for (auto [first, last] : blocks) {
+            const fs::path dir = FreshDir("whole");
+            const std::string range = std::to_string(first) + "-" + std::to_string(last);
+            const std::string out = (dir.string() + ".out");
+            const auto t0 = std::chrono::steady_clock::now();
+            pid_t pid = fork();
+            if (pid == 0) {
+                std::freopen(out.c_str(), "w", stdout);
+                execl(ZQ_ZAVO_BINARY, ZQ_ZAVO_BINARY, "--headless", "--autoplay", "right", "--levels", range.c_str(),
+                      "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
+                _exit(127);
             }
+            int status = 0;
+            struct rusage usage {};
+            wait4(pid, &status, 0, &usage);
+            wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            peakKiB = std::max(peakKiB, static_cast<double>(usage.ru_maxrss));
+            std::FILE* f = std::fopen(out.c_str(), "r");
+            char line[512];
+            while (f && std::fgets(line, sizeof line, f)) {
+                unsigned long long fr;
+                double device, gt;
+                if (std::sscanf(line, "autoplay: frames %llu, device time %lf s, game time %lf s", &fr, &device, &gt) == 3) {
+                    frames += static_cast<double>(fr);
+                    gameSeconds += gt;
+                }
+            }
+            if (f) std::fclose(f);
+            fs::remove(out);
+            fs::remove_all(dir);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the autoplay did not win every level");
         }
-        if (f) std::fclose(f);
-        fs::remove(out);
-        fs::remove_all(dir);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the autoplay did not win every level");
     }
-    state.counters["levels"] = last;
+    state.counters["levels"] = levels;
+    state.counters["blocks"] = static_cast<double>(blocks.size());
     state.counters["wall_s"] = wall;
     state.counters["frames"] = frames;
     state.counters["game_s"] = gameSeconds;
@@ -268,8 +284,6 @@ void BM_WholeGameAutoplay(benchmark::State& state) {
     state.counters["peak_MiB"] = peakKiB / 1024.0;
 }
 
-// Every level whose template is there, also past a gap in the numbers (levels come in any order).
-bool HasLevel(int n) { return fs::exists(fs::path(ZQ_ASSETS_DIR) / "Levels" / ("Level_" + std::to_string(n) + ".json")); }
 void LevelArgs(benchmark::internal::Benchmark* b) {
     for (int n = 1; n <= 15; ++n)
         if (n == 1 || HasLevel(n)) b->Arg(n);

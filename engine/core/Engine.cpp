@@ -323,6 +323,7 @@ void Engine::Step(float dt) {
 
     // 9. safe point
     Reclaim();
+    for (size_t i = 0; i < m_Systems.size(); ++i) m_Systems[i]->OnStepEnd();
 }
 
 }  // namespace zq

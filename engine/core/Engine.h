@@ -11,7 +11,7 @@
 //   6. late per-frame behaviours, then late systems
 //   7. drawing (systems)
 //   8. end-of-frame waits
-//   9. reclaiming destroyed objects
+//   9. reclaiming destroyed objects, then the systems' step end
 // Game time is frame duration × time scale; at time scale 0 everything in game time stands still
 // while input keeps working. Unscaled time runs on the device's frames whatever the scale: the
 // interface (animators marked m_UnscaledTime, realtime waits) keeps moving on it while the game
@@ -45,6 +45,8 @@ public:
     virtual void OnAnimate(float /*dt*/) {}
     virtual void OnLateFrame() {}
     virtual void OnDraw() {}
+    // After everything else of the frame step (writers that gather a frame's changes flush here).
+    virtual void OnStepEnd() {}
     virtual void OnSceneObjectDestroyed(SceneObject&) {}
 };
 

@@ -219,7 +219,9 @@ void RemoteConfig::Load() {
     if (throttled != j.end()) m_Info.throttledUntilMs = throttled->get<int64_t>();
 }
 
-void RemoteConfig::Save() const {
+void RemoteConfig::Flush() {
+    if (!m_Unsaved) return;
+    m_Unsaved = false;
     m_File.Save(Json{{"applied", m_Applied}, {"throttledUntil", m_Info.throttledUntilMs}});
 }
 
@@ -236,6 +238,7 @@ CloudSdk::~CloudSdk() {
         r->handshake->changed.notify_all();
         if (r->worker.joinable()) r->worker.join();
     }
+    m_Remote.Flush();
 }
 
 CloudSdk& CloudSdk::Get() { return zq::Engine::Current().System<CloudSdk>(); }

@@ -117,13 +117,16 @@ private:
     Landing Land(const Response& response, std::chrono::milliseconds maxAge);
     bool Apply();
     void Load();
-    void Save() const;
+    // Gathered: the file is written at the end of the frame step, or when the SDK goes.
+    void Save() { m_Unsaved = true; }
+    void Flush();
 
     CloudSdk& m_Owner;
     RemoteDefaults m_Defaults;
     Json m_Fetched = Json::object();
     Json m_Applied = Json::object();
     FetchInfo m_Info;
+    bool m_Unsaved = false;
     DataFile m_File;
 };
 
@@ -141,6 +144,7 @@ public:
 
     // One device frame of `deviceSeconds`, on the main thread.
     void TickDevice(double deviceSeconds);
+    void OnStepEnd() override { m_Remote.Flush(); }
     double DeviceSeconds() const { return m_DeviceSeconds; }
     size_t PendingRequests() const { return m_Requests.size(); }
     DeviceClock& Clock() { return m_Clock; }

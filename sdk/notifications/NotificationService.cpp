@@ -96,6 +96,8 @@ ScheduledNotification ScheduledFromJson(const Json& j) {
 
 NotificationService::NotificationService() { Load(); }
 
+NotificationService::~NotificationService() { Flush(); }
+
 NotificationService& NotificationService::Get() { return zq::Engine::Current().System<NotificationService>(); }
 
 void NotificationService::AddChannel(const NotificationChannel& channel) {
@@ -137,6 +139,7 @@ void NotificationService::CancelAllPending() {
 }
 
 void NotificationService::TickDevice(double deviceSeconds) {
+    Flush();  // what changed since the last step, at start-up for one
     m_Clock.Advance(deviceSeconds);
     ShowDue();
 }
@@ -187,7 +190,9 @@ void NotificationService::Load() {
     }
 }
 
-void NotificationService::Save() const {
+void NotificationService::Flush() {
+    if (!m_Unsaved) return;
+    m_Unsaved = false;
     Json channels = Json::array(), pending = Json::array();
     for (auto& c : m_Channels) channels.push_back(ToJson(c));
     for (auto& s : m_Pending) pending.push_back(ToJson(s));

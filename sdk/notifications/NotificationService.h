@@ -2,7 +2,9 @@
 // Stand-in for the phone's local notification service: channels and notifications scheduled for
 // a moment of the device's clock. What is scheduled outlives the application, as on the phone: it
 // is kept in notifications.json in the data dir, so the next start finds (and may cancel) what the
-// last one scheduled. A notification whose moment has come is shown and leaves the schedule.
+// last one scheduled. Changes are gathered (a start schedules ten reminders at once) and reach the
+// file together at the end of the frame step, at the next device frame, or when the service goes.
+// A notification whose moment has come is shown and leaves the schedule.
 // Traced as "notification" {op, channel, …}. One per engine.
 //
 // Configuration:
@@ -57,6 +59,7 @@ struct ScheduledNotification {
 class NotificationService : public zq::EngineSystem {
 public:
     NotificationService();
+    ~NotificationService() override;
     static NotificationService& Get();
 
     // Registers a channel, or updates the one with that identifier.
@@ -75,15 +78,20 @@ public:
     const std::vector<ScheduledNotification>& Pending() const { return m_Pending; }
     const NotificationChannel* FindChannel(const std::string& id) const;
 
+    void OnStepEnd() override { Flush(); }
+
 private:
     void ShowDue();
     void Load();
-    void Save() const;
+    void Save() { m_Unsaved = true; }
+    // Writes the file when something changed since it was last written.
+    void Flush();
 
     DeviceClock m_Clock{"notifications"};
     std::vector<NotificationChannel> m_Channels;
     std::vector<ScheduledNotification> m_Pending;
     int m_NextId = 1;
+    bool m_Unsaved = false;
     DataFile m_File;
 };
 

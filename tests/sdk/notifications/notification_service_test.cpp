@@ -119,6 +119,7 @@ TEST_F(NotificationServiceTest, AChannelRegisteredAgainIsUpdated) {
 TEST_F(NotificationServiceTest, ADamagedFileStartsAnEmptyPhone) {
     for (const char* text : {"{not json", R"({"pending": [{"id": "x"}]})", "[1, 2]"}) {
         SCOPED_TRACE(text);
+        run.reset();  // the last run has ended (and written what it scheduled)
         zqtest::WriteFile(dir.Path() / "notifications.json", text);
         Start();
         EXPECT_TRUE(NotificationService::Get().Pending().empty());
