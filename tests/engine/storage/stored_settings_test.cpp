@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "engine/storage/Durability.h"
 #include "engine/storage/StoredSettings.h"
 #include "tests/support/TestSupport.h"
 
@@ -33,6 +34,26 @@ TEST(StoredSettings, DefaultsThenValuesThatSurviveAReopen) {
     ASSERT_EQ(all.size(), 2u);
     EXPECT_TRUE(all[0].key == "key_level" && all[0].isInt && all[0].i == 8);
     EXPECT_TRUE(all[1].key == "skin_body" && !all[1].isInt && all[1].s == "body/red");
+}
+
+// The browser back end copies the files to lasting storage when it hears of a commit: every
+// committed write is told once, and a store held in memory only tells nothing.
+TEST(StoredSettings, EachCommittedWriteIsToldToThePlatform) {
+    int told = 0;
+    zq::durability::SetCommitHook([&] { ++told; });
+    zqtest::TempDir dir;
+    {
+        StoredSettings s;
+        ASSERT_TRUE(s.Open(dir.Path() / "settings.db"));
+        told = 0;  // opening may write the store's own records
+        s.SetInt("key_level", 3);
+        s.SetString("skin_body", "body/red");
+        EXPECT_EQ(told, 2);
+    }
+    StoredSettings memoryOnly;
+    memoryOnly.SetInt("key_level", 4);
+    EXPECT_EQ(told, 2);
+    zq::durability::SetCommitHook({});
 }
 
 TEST(StoredSettings, ADamagedOrForeignFileIsMovedAsideNotDeleted) {
