@@ -66,9 +66,12 @@ void PanelIngame::ActiveOptions(const std::vector<zq::SpriteName>& sprites, zq::
                                 zq::Callback selectCallback2) {
     FlushOptionsShown();  // a choice replaced in the frame it appeared was still shown
     ShowOptions(true);
-    if (UIPanelSelect* select = m_UIPanelSelect.Get())
+    if (UIPanelSelect* select = m_UIPanelSelect.Get()) {
         select->Setup(sprites, OptionForwarder(1, std::move(selectCallback1)),
                       OptionForwarder(2, std::move(selectCallback2)));
+        IngameManager* ingame = IngameManager::Instance();
+        if (Level* level = ingame ? ingame->m_CurrentLevel.Get() : nullptr) select->SetChooser(level->GetMainCharacterType());
+    }
 
     m_Shown = {};
     m_Shown.pending = true;

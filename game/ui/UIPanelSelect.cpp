@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/common/Yielders.h"
 
 namespace game {
@@ -62,6 +63,11 @@ void UIPanelSelect::ResetOption(int index) {
         button->SetInteractable(true);
         button->Object().SetLocalScale(kNormalScale);
     }
+}
+
+void UIPanelSelect::SetChooser(CharacterType type) {
+    if (zq::Text* title = m_Title.Get())
+        title->SetText(type == CharacterType::ROSE ? "WHAT SHOULD ROSE DO?" : "WHAT SHOULD ZAVO DO?");
 }
 
 void UIPanelSelect::Setup(const std::vector<zq::SpriteName>& sprites, zq::Callback optionCallback1,

@@ -12,9 +12,12 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Registry.h"
 
+#include "game/characters/CharacterType.h"
+
 namespace zq {
 class Button;
 class Image;
+class Text;
 }  // namespace zq
 
 namespace game {
@@ -30,11 +33,15 @@ public:
     std::vector<zq::Ref<zq::SceneObject>> m_BlockOpts;     // per option, the cover of an option not chosen
     std::vector<zq::Ref<zq::Button>> m_ButtonOpts;         // clicks bound to OnSelectOpt1..3
     std::vector<zq::SpriteName> m_ResultSprites;           // 0: the right mark, 1: the wrong mark
+    zq::Ref<zq::Text> m_Title;                             // the heading over the cards, may be empty
     zq::Callback m_OptionCallback1;
     zq::Callback m_OptionCallback2;
     zq::Callback m_OptionCallback3;
 
     // A fresh two-option choice; `sprites` holds at least two pictures.
+    // The heading asks about the one who chooses: Rose in her own levels, Zavo in the others
+    // (the spaceship is his to fly).
+    void SetChooser(CharacterType type);
     void Setup(const std::vector<zq::SpriteName>& sprites, zq::Callback optionCallback1,
                zq::Callback optionCallback2);
     // Adds a third option to the choice just prepared.
@@ -62,6 +69,7 @@ public:
         b.Field("m_BlockOpts", &UIPanelSelect::m_BlockOpts);
         b.Field("m_ButtonOpts", &UIPanelSelect::m_ButtonOpts);
         b.Field("m_ResultSprites", &UIPanelSelect::m_ResultSprites);
+        b.Field("m_Title", &UIPanelSelect::m_Title);
         b.Method("OnSelectOpt1", &UIPanelSelect::OnSelectOpt1);
         b.Method("OnSelectOpt2", &UIPanelSelect::OnSelectOpt2);
         b.Method("OnSelectOpt3", &UIPanelSelect::OnSelectOpt3);
