@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Number.h"
 #include "engine/core/Utf8.h"
 
 namespace zq {
@@ -66,10 +67,13 @@ bool TraceRecorder::Matches(const Json& e, std::string_view event, const Json& m
         if (v.is_string() && !f->is_string()) {
             const std::string& text = v.get_ref<const std::string&>();
             if (f->dump() == text) continue;
-            if (f->is_number()) {
-                char* end = nullptr;
-                const double wanted = std::strtod(text.c_str(), &end);
-                if (end != text.c_str() && *end == '\0' && std::abs(f->get<double>() - wanted) < 1e-6) continue;
+            // Positions and the like are floats in the game: 80.4 is traced as 80.4000015, further
+            // from 80.4 than any fixed tolerance that still tells 0.1 from 0.1000001. A value
+            // matches when it is the float the script's number stands for.
+            double wanted = 0;
+            if (f->is_number() && ParseDouble(text, wanted)) {
+                const double got = f->get<double>();
+                if (std::abs(got - wanted) < 1e-6 || static_cast<float>(got) == static_cast<float>(wanted)) continue;
             }
         }
         return false;

@@ -51,3 +51,19 @@ TEST(Utf8, WellFormedOnly) {
 }
 
 }  // namespace
+
+// A script's `until` and `expect` values arrive as text and match traced numbers by value: the
+// floats of positions match the number written, whatever their size, and nearby numbers do not.
+TEST(Trace, ScriptValuesMatchTracedNumbersByValue) {
+    struct Case { float traced; const char* written; bool matches; };
+    const Case cases[] = {
+        {2.0f, "2", true},          {-3.0f, "-3", true},     {0.1f, "0.1", true},
+        {80.4f, "80.4", true},      {124.5f, "124.5", true}, {1234.7f, "1234.7", true},
+        {80.4f, "80.41", false},    {0.1f, "0.1001", false}, {2.0f, "two", false},
+    };
+    for (const Case& c : cases) {
+        const zq::Json event{{"event", "walk"}, {"x", c.traced}};
+        EXPECT_EQ(zq::TraceRecorder::Matches(event, "walk", {{"x", c.written}}), c.matches)
+            << c.traced << " against " << c.written;
+    }
+}
