@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "engine/core/Number.h"
 #include "engine/log/Log.h"
@@ -230,15 +231,49 @@ void RemoteConfig::Flush() {
 CloudSdk::CloudSdk() = default;
 
 CloudSdk::~CloudSdk() {
-    for (auto& r : m_Requests) {
+    // Requests not yet due end with the run: nobody is left to hear of them.
+    if (m_Worker) {
         {
-            std::lock_guard lock(r->handshake->mutex);
-            r->handshake->quit = true;
+            std::lock_guard lock(m_Worker->mutex);
+            m_Worker->quit = true;
         }
-        r->handshake->changed.notify_all();
-        if (r->worker.joinable()) r->worker.join();
+        m_Worker->wake.notify_all();
+        if (m_Worker->thread.joinable()) m_Worker->thread.join();
     }
     m_Remote.Flush();
+}
+
+void CloudSdk::Worker::Post(std::function<void()> job) {
+    {
+        std::lock_guard lock(mutex);
+        jobs.push_back(std::move(job));
+    }
+    wake.notify_one();
+}
+
+CloudSdk::Worker* CloudSdk::StartedWorker() {
+    if (m_Worker || m_NoWorker) return m_Worker.get();
+    auto worker = std::make_shared<Worker>();
+    try {
+        // The thread holds the worker itself, not the SDK: it may outlive neither.
+        worker->thread = std::thread([w = worker.get()] {
+            std::unique_lock lock(w->mutex);
+            while (true) {
+                w->wake.wait(lock, [&] { return w->quit || !w->jobs.empty(); });
+                if (w->quit) return;
+                std::function<void()> job = std::move(w->jobs.front());
+                w->jobs.pop_front();
+                lock.unlock();
+                job();
+                lock.lock();
+            }
+        });
+    } catch (const std::system_error&) {
+        m_NoWorker = true;
+        return nullptr;
+    }
+    m_Worker = std::move(worker);
+    return m_Worker.get();
 }
 
 CloudSdk& CloudSdk::Get() { return zq::Engine::Current().System<CloudSdk>(); }
@@ -273,7 +308,6 @@ void CloudSdk::TickDevice(double deviceSeconds) {
         std::unique_ptr<Request> request = std::move(*due);
         m_Requests.erase(due);
         request->land();
-        if (request->worker.joinable()) request->worker.join();
     }
 }
 

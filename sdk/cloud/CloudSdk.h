@@ -7,7 +7,10 @@
 // they finish in is fixed by the device clock, not by the worker's speed: a request is due a
 // configured latency of device seconds after it was made, and TickDevice, called by the app once
 // per device frame on the main thread, lands every request that has come due, waiting for its
-// worker if the worker is late. So a headless run is repeatable frame for frame. Everything but
+// worker if the worker is late. So a headless run is repeatable frame for frame. One worker,
+// started with the first request and kept for the run, serves every request: it builds a
+// response as soon as the request is made, long before it is due, and finishes the task when the
+// request lands. Everything but
 // Task is for the main thread only; a continuation must not call back into the SDK.
 //
 // Configuration ("cloud.*" of the service configuration, read when a request is made):
@@ -28,6 +31,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -162,16 +166,24 @@ private:
         std::mutex mutex;
         std::condition_variable changed;
         bool responseReady = false;
-        bool go = false;
-        bool quit = false;
+        bool finished = false;
     };
     struct Request {
         uint64_t order = 0;
         double due = 0;
-        std::shared_ptr<Handshake> handshake;
-        std::thread worker;
         std::function<void()> land;  // main thread, at the due frame
     };
+    // The worker thread and the jobs waiting for it, in order.
+    struct Worker {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<std::function<void()>> jobs;
+        bool quit = false;
+        std::thread thread;
+        void Post(std::function<void()> job);
+    };
+    // The worker, started on first use; null when no thread can be had.
+    Worker* StartedWorker();
 
     // `work` builds the response on the worker; `land` applies it to the stand-in's state on the
     // main thread at the due frame and says how the request ends; the worker then ends the task.
@@ -181,6 +193,8 @@ private:
     DeviceClock m_Clock{"cloud"};
     RemoteConfig m_Remote{*this};
     std::vector<std::unique_ptr<Request>> m_Requests;
+    std::shared_ptr<Worker> m_Worker;
+    bool m_NoWorker = false;  // a thread could not be had: requests end on the main thread
     uint64_t m_NextOrder = 0;
     double m_DeviceSeconds = 0;
 };
@@ -188,15 +202,13 @@ private:
 template <class T, class R>
 Task<T> CloudSdk::Launch(double latency, std::function<R()> work, std::function<Ending<T>(const R&)> land) {
     Task<T> task;
-    auto handshake = std::make_shared<Handshake>();
-    auto response = std::make_shared<R>();
-    auto ending = std::make_shared<Ending<T>>();
     auto request = std::make_unique<Request>();
     request->order = m_NextOrder++;
     request->due = m_DeviceSeconds + (latency > 0 ? latency : 0);
-    request->handshake = handshake;
-    try {
-        request->worker = std::thread([handshake, response, ending, task, work] {
+    if (Worker* worker = StartedWorker()) {
+        auto handshake = std::make_shared<Handshake>();
+        auto response = std::make_shared<R>();
+        worker->Post([handshake, response, work] {
             R r = work();
             {
                 std::lock_guard lock(handshake->mutex);
@@ -204,26 +216,29 @@ Task<T> CloudSdk::Launch(double latency, std::function<R()> work, std::function<
                 handshake->responseReady = true;
             }
             handshake->changed.notify_all();
-            {
-                std::unique_lock lock(handshake->mutex);
-                handshake->changed.wait(lock, [&] { return handshake->go || handshake->quit; });
-                if (!handshake->go) return;  // the run ended first: nobody is left to hear
-            }
-            task.Finish(ending->outcome, std::move(ending->value), std::move(ending->error));
         });
-        request->land = [handshake, response, ending, land] {
+        std::weak_ptr<Worker> weak = m_Worker;
+        request->land = [handshake, response, land, task, weak] {
             {
                 std::unique_lock lock(handshake->mutex);
                 handshake->changed.wait(lock, [&] { return handshake->responseReady; });
             }
-            *ending = land(*response);
-            {
-                std::lock_guard lock(handshake->mutex);
-                handshake->go = true;
-            }
-            handshake->changed.notify_all();
+            auto ending = std::make_shared<Ending<T>>(land(*response));
+            auto worker = weak.lock();
+            if (!worker) return;
+            worker->Post([handshake, ending, task] {
+                task.Finish(ending->outcome, std::move(ending->value), std::move(ending->error));
+                {
+                    std::lock_guard lock(handshake->mutex);
+                    handshake->finished = true;
+                }
+                handshake->changed.notify_all();
+            });
+            // The continuations have run before the frame goes on.
+            std::unique_lock lock(handshake->mutex);
+            handshake->changed.wait(lock, [&] { return handshake->finished; });
         };
-    } catch (const std::system_error&) {
+    } else {
         // No thread to be had: the request still ends at its due frame, on the main thread.
         request->land = [task, work, land] {
             Ending<T> e = land(work());
