@@ -14,6 +14,8 @@ usage:
   zavo                                   play in a window
   zavo --headless [options]              play without a window, at full speed
   zavo --check-assets                    validate every asset file and list the problems
+  zavo timeline TRACE [-o PAGE.html]     a run's trace as a web page: a lane per actor, interface,
+                                         camera and adverts, the situations marked
 
 headless options:
   --script FILE          play the actions of FILE (see README: tap, tap-at, wait, until, key, service)

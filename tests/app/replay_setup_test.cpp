@@ -3,9 +3,6 @@
 // otherwise.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -15,21 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
-
-Outcome Zavo(const std::string& args, const std::string& env = "") {
-    Outcome r;
-    FILE* p = popen((env + " " + ZQ_ZAVO_BINARY + " " + args + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, p)) r.output.append(buffer, n);
-    const int w = pclose(p);
-    r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
-    return r;
-}
+using zqtest::RunZavo;
 
 TEST(ReplaySetup, TheScriptsStoreIsWhereTheRunStarts) {
     zqtest::TempDir dir;
@@ -40,12 +23,12 @@ TEST(ReplaySetup, TheScriptsStoreIsWhereTheRunStarts) {
                       "data-file remote_config.json {\"applied\": {}, \"throttledUntil\": 0}\n"
                       "until level.built level=3 within 10\n");
     const fs::path home = dir.Path() / "home";  // where a player's own progress would be
-    const Outcome ownDir = Zavo("--headless --script " + script.string() + " --data-dir " + (dir.Path() / "new").string());
+    const zqtest::ZavoRun ownDir = RunZavo("--headless --script " + script.string() + " --data-dir " + (dir.Path() / "new").string());
     EXPECT_EQ(ownDir.status, 0) << ownDir.output;
     EXPECT_TRUE(fs::exists(dir.Path() / "new" / "settings.db"));
     EXPECT_TRUE(fs::exists(dir.Path() / "new" / "remote_config.json"));
 
-    const Outcome scratch = Zavo("--headless --script " + script.string(), "XDG_DATA_HOME=" + home.string());
+    const zqtest::ZavoRun scratch = RunZavo("--headless --script " + script.string(), "XDG_DATA_HOME=" + home.string());
     EXPECT_EQ(scratch.status, 0) << scratch.output;
     EXPECT_FALSE(fs::exists(home));
 
@@ -56,12 +39,12 @@ TEST(ReplaySetup, TheScriptsStoreIsWhereTheRunStarts) {
         {"--services " + (dir.Path() / "x.json").string(), "the script sets the service configuration itself"},
     };
     for (const Case& c : refused) {
-        const Outcome r = Zavo("--headless --script " + script.string() + " " + c.args);
+        const zqtest::ZavoRun r = RunZavo("--headless --script " + script.string() + " " + c.args);
         EXPECT_EQ(r.status, 2) << c.args << ": " << r.output;
         EXPECT_NE(r.output.find(c.inOutput), std::string::npos) << c.args << ": " << r.output;
     }
     zqtest::WriteFile(script, "services {\"ads\": {\"fill\": 7}}\nwait 1\n");
-    const Outcome bad = Zavo("--headless --script " + script.string());
+    const zqtest::ZavoRun bad = RunZavo("--headless --script " + script.string());
     EXPECT_EQ(bad.status, 2) << bad.output;
     EXPECT_NE(bad.output.find("the services line: /ads/fill"), std::string::npos) << bad.output;
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -50,6 +53,17 @@ std::string ReadFile(const std::filesystem::path& p) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+ZavoRun RunZavo(const std::string& args, const std::string& env) {
+    ZavoRun r;
+    FILE* p = popen((env + " " + ZQ_ZAVO_BINARY + " " + args + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, p)) r.output.append(buffer, n);
+    const int w = pclose(p);
+    r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
+    return r;
 }
 
 void WriteFile(const std::filesystem::path& p, const std::string& text) {

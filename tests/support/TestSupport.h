@@ -39,6 +39,14 @@ struct EngineFixture {
 };
 
 std::string ReadFile(const std::filesystem::path& p);
+
+// The `zavo` program run with `args` (and `env`, "NAME=value ..." before it): its exit status and
+// what it wrote to both of its outputs.
+struct ZavoRun {
+    int status = -1;
+    std::string output;
+};
+ZavoRun RunZavo(const std::string& args, const std::string& env = "");
 void WriteFile(const std::filesystem::path& p, const std::string& text);
 
 }  // namespace zqtest

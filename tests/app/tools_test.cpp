@@ -1,0 +1,48 @@
+// The authoring tools as commands of the `zavo` program: what they make of a bad command line
+// or a bad trace, and that a page is one file that asks nothing of the network.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using zqtest::RunZavo;
+
+TEST(Timeline, ABadTraceIsNamedByLineAndACutOffEndIsLeftOut) {
+    zqtest::TempDir dir;
+    const auto trace = dir.Path() / "run.jsonl";
+    const std::string good = R"({"event":"level.built","frame":3,"level":1,"t":0.05})" "\n"
+                             R"({"event":"options.shown","frame":9,"level":1,"situation":1,"sprites":["l1_opt_free_dog"],"t":0.15})" "\n";
+    struct Case { std::string args, text; int status; std::string inOutput; };
+    const Case cases[] = {
+        {"", "", 2, "which trace?"},
+        {"--frames 3", "", 2, "unexpected --frames"},
+        {"missing.jsonl", "", 2, "cannot read the trace"},
+        {trace.string(), good + "not json\n" + good, 2, "run.jsonl:3: not a trace event"},
+        {trace.string(), good + R"({"frame":1,"t":0})" "\n", 2, "run.jsonl:3: not a trace event"},
+        // A run killed while writing leaves half a line: the page shows what came before it.
+        {trace.string(), good + R"({"event":"trig)", 0, "the last line is cut off"},
+    };
+    for (const Case& c : cases) {
+        if (!c.text.empty()) zqtest::WriteFile(trace, c.text);
+        const auto r = RunZavo("timeline " + c.args + " -o " + (dir.Path() / "page.html").string());
+        EXPECT_EQ(r.status, c.status) << c.args << ": " << r.output;
+        EXPECT_NE(r.output.find(c.inOutput), std::string::npos) << c.args << ": " << r.output;
+    }
+    const std::string page = zqtest::ReadFile(dir.Path() / "page.html");
+    EXPECT_NE(page.find("\"caption\":\"Free the dog\""), std::string::npos) << "the option card's caption from the assets";
+    // One file: no script, style, picture or frame from anywhere else, and a policy that forbids them.
+    EXPECT_FALSE(std::regex_search(page, std::regex(R"(<(script|img|link|iframe)[^>]*\b(src|href)=)")));
+    EXPECT_NE(page.find("default-src 'none'"), std::string::npos);
+
+    // Text of the trace cannot end the page's data early.
+    zqtest::WriteFile(trace, R"({"event":"log","frame":1,"t":0,"text":"</script><b>x"})" "\n");
+    ASSERT_EQ(RunZavo("timeline " + trace.string()).status, 0);
+    EXPECT_EQ(zqtest::ReadFile(dir.Path() / "run.html").find("</script><b>"), std::string::npos);
+}
+
+}  // namespace
