@@ -16,6 +16,8 @@ usage:
   zavo --check-assets                    validate every asset file and list the problems
   zavo timeline TRACE [-o PAGE.html]     a run's trace as a web page: a lane per actor, interface,
                                          camera and adverts, the situations marked
+  zavo story-map [-o MAP.html|MAP.svg]   every level's situations, options and outcomes, found out
+                                         by playing each level headless
 
 headless options:
   --script FILE          play the actions of FILE (see README: tap, tap-at, wait, until, key, service)

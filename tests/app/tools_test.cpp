@@ -46,3 +46,20 @@ TEST(Timeline, ABadTraceIsNamedByLineAndACutOffEndIsLeftOut) {
 }
 
 }  // namespace
+
+TEST(StoryMap, ALevelThatCannotBeMappedIsNamedAndTheOthersAreStillDrawn) {
+    zqtest::TempDir dir;
+    const auto assets = dir.Path() / "assets";
+    std::filesystem::copy(ZQ_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    zqtest::WriteFile(assets / "Levels" / "Level_2.json", "{ \"objects\": [");
+    const auto map = dir.Path() / "map.svg";
+    const auto r = RunZavo("story-map --levels 1-2 --assets " + assets.string() + " -o " + map.string());
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("level 1: 3 situations"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("level 2: 0 situations, never won"), std::string::npos) << r.output;
+    const std::string svg = zqtest::ReadFile(map);
+    EXPECT_NE(svg.find("data-caption=\"Free the dog\" data-outcome=\"pass\""), std::string::npos);
+    EXPECT_NE(svg.find("class=\"problem\""), std::string::npos) << "level 2 says why it is empty";
+
+    EXPECT_EQ(RunZavo("story-map -o " + (dir.Path() / "map.png").string()).status, 2);
+}

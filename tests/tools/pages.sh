@@ -9,4 +9,5 @@ command -v node >/dev/null || { echo "pages: no node: skipped"; exit 77; }
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
 "$zavo" --headless --script "$here/level_02_right.script" --trace level_02.jsonl --data-dir data
 "$zavo" timeline level_02.jsonl -o timeline.html
-node "$here/pages.test.mjs" timeline.html "" shots
+"$zavo" story-map -o story-map.html
+node "$here/pages.test.mjs" timeline.html story-map.html shots

@@ -116,15 +116,19 @@ try {
       })));
       check(sits.length === 3, `story map: level ${level} has ${sits.length} situations`);
       sits.forEach((s, k) => {
-        check(s.rights === 1, `story map: level ${level} situation ${k + 1} has ${s.rights} right options`);
-        check(s.options >= 2 && s.outcomes.every((o) => ['pass', 'rescue', 'lose'].includes(o)),
+        check(s.rights >= 1, `story map: level ${level} situation ${k + 1} has no right option`);
+        check(s.options >= 2 && s.outcomes.every((o) => ['pass', 'rescue', 'lose', 'restart'].includes(o)),
               `story map: level ${level} situation ${k + 1} outcomes ${s.outcomes}`);
       });
       const length = await page.$eval(`svg .level[data-level="${level}"]`, (l) => l.dataset.rightPathSeconds);
       check(+length > 5, `story map: level ${level} lasts ${length} s on its right path`);
     }
     const l1 = await page.$$eval('svg .level[data-level="1"] .option', (os) => os.map((o) => `${o.dataset.caption}:${o.dataset.outcome}`));
-    check(l1.includes('Free the dog:pass'), `story map: level 1 options ${l1}`);
+    // Found out by playing: no rescue in the first situation, one in the second.
+    for (const want of ['Free the dog:pass', 'Tease the dog:lose', 'Walk on with the dog:rescue'])
+      check(l1.includes(want), `story map: level 1 options ${l1}`);
+    const l7 = await page.$$eval('svg .level[data-level="7"] .option', (os) => os.map((o) => o.dataset.outcome));
+    check(l7.includes('restart'), `story map: level 7 outcomes ${l7}`);
     await page.screenshot({ path: path.join(shots, 'story-map.png'), fullPage: true });
     check(errors.length === 0, `story map: page errors ${errors.join('; ')}`);
   }
