@@ -9,6 +9,11 @@ if(ZQ_WERROR)
 endif()
 if(ZQ_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # With the sanitizers GCC 12 sees values "maybe used uninitialized" deep inside the standard
+  # library (std::regex among them) that are not; the warning stays, but does not fail the build.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-error=maybe-uninitialized)
+  endif()
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(ZQ_FUZZ)
