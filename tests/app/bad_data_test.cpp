@@ -4,9 +4,9 @@
 
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "tests/support/TestSupport.h"
@@ -40,23 +40,39 @@ struct AssetsCopy {
     zqtest::TempDir dir;
 };
 
+// `text` with its first number (the first one after ':', '[' or ',') written as 1e999.
+std::string WithFirstNumberTooLarge(const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != ':' && text[i] != '[' && text[i] != ',') continue;
+        size_t at = text.find_first_not_of(" \t\r\n", i + 1);
+        if (at == std::string::npos) break;
+        size_t end = at + (text[at] == '-');
+        if (end >= text.size() || !std::isdigit(static_cast<unsigned char>(text[end]))) continue;
+        while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.')) ++end;
+        return text.substr(0, at) + "1e999" + text.substr(end);
+    }
+    return text;
+}
+
 TEST(BadData, ANumberTooLargeForADoubleInAnyAssetIsReportedWithFileAndPath) {
     AssetsCopy assets;
     const char* spoilt[] = {"Levels/Level_1", "Scenes/MainScene", "UI/PopupWin", "Sprites/Common",
                             "Animators/Zavo", "Skins/Zavo"};
-    // The first number of each file becomes 1e999.
-    const std::regex firstNumber(R"(([:\[,]\s*)-?[0-9]+(\.[0-9]+)?)");
     for (const char* r : spoilt) {
         const std::string text = zqtest::ReadFile(assets.File(r));
-        const std::string bad = std::regex_replace(text, firstNumber, "$011e999", std::regex_constants::format_first_only);
+        const std::string bad = WithFirstNumberTooLarge(text);
         ASSERT_NE(bad, text) << r;
         zqtest::WriteFile(assets.File(r), bad);
     }
     const Outcome run = Zavo("--check-assets " + assets.Args());
     EXPECT_EQ(run.status, 2) << run.output;
     for (const char* r : spoilt) {
-        const std::regex line("assets/" + std::string(r) + R"(\.json: /[^ ]+: malformed JSON: number overflow parsing '1e999')");
-        EXPECT_TRUE(std::regex_search(run.output, line)) << r << " not reported in:\n" << run.output;
+        // One line: the file, a JSON path, the parser's words.
+        const size_t at = run.output.find("assets/" + std::string(r) + ".json: /");
+        ASSERT_NE(at, std::string::npos) << r << " not reported in:\n" << run.output;
+        const std::string line = run.output.substr(at, run.output.find('\n', at) - at);
+        EXPECT_NE(line.find(": malformed JSON: number overflow parsing '1e999'"), std::string::npos) << line;
+        EXPECT_EQ(line.find("/: malformed"), std::string::npos) << "a path, not the whole file: " << line;
     }
 }
 
