@@ -43,6 +43,9 @@ TEST(ReplaySetup, TheScriptsStoreIsWhereTheRunStarts) {
         EXPECT_EQ(r.status, 2) << c.args << ": " << r.output;
         EXPECT_NE(r.output.find(c.inOutput), std::string::npos) << c.args << ": " << r.output;
     }
+    const auto headless = RunZavo("--headless --record " + (dir.Path() / "r.script").string());
+    EXPECT_EQ(headless.status, 2);  // a recording is of a window session
+    EXPECT_NE(headless.output.find("--record writes down a window session"), std::string::npos) << headless.output;
     zqtest::WriteFile(script, "services {\"ads\": {\"fill\": 7}}\nwait 1\n");
     const zqtest::ZavoRun bad = RunZavo("--headless --script " + script.string());
     EXPECT_EQ(bad.status, 2) << bad.output;
