@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "tests/support/TestSupport.h"
@@ -36,7 +35,12 @@ TEST(Timeline, ABadTraceIsNamedByLineAndACutOffEndIsLeftOut) {
     const std::string page = zqtest::ReadFile(dir.Path() / "page.html");
     EXPECT_NE(page.find("\"caption\":\"Free the dog\""), std::string::npos) << "the option card's caption from the assets";
     // One file: no script, style, picture or frame from anywhere else, and a policy that forbids them.
-    EXPECT_FALSE(std::regex_search(page, std::regex(R"(<(script|img|link|iframe)[^>]*\b(src|href)=)")));
+    for (const char* tag : {"<script", "<img", "<link", "<iframe"})
+        for (size_t at = page.find(tag); at != std::string::npos; at = page.find(tag, at + 1)) {
+            const std::string element = page.substr(at, page.find('>', at) - at);
+            EXPECT_EQ(element.find("src="), std::string::npos) << element;
+            EXPECT_EQ(element.find("href="), std::string::npos) << element;
+        }
     EXPECT_NE(page.find("default-src 'none'"), std::string::npos);
 
     // Text of the trace cannot end the page's data early.
