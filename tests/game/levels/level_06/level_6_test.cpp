@@ -100,7 +100,9 @@ TEST_P(Level6TapTest, EveryThrowKnocksDownItsManWhateverTheFrameOfTheTaps) {
             EXPECT_EQ(Falls("Mafia1"), 1u);
             EXPECT_EQ(Falls("Mafia3"), 1u);
         }
-        if (s == 2) EXPECT_EQ(Falls("Mafia1"), 2u) << "the ball reached the first man before the pass";
+        if (s == 2) {
+            EXPECT_EQ(Falls("Mafia1"), 2u) << "the ball reached the first man before the pass";
+        }
         EXPECT_EQ(Falls("Mafia2"), s == 3 ? 1u : 0u) << "situation " << s;
     }
     Until("popup", {{"name", "win"}, {"shown", true}});

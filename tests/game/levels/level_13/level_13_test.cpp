@@ -43,7 +43,9 @@ TEST_P(Level13StillTest, NothingMovesWhileTheChoiceIsShown) {
     EXPECT_EQ(Camera(), camera);
     EXPECT_EQ(zq::Time::GameTime(), t);
     Choose(c.option);
-    if (c.situation < 3) EXPECT_EQ(zq::Time::TimeScale(), 1) << "resumed by the tap itself";
+    if (c.situation < 3) {
+        EXPECT_EQ(zq::Time::TimeScale(), 1) << "resumed by the tap itself";
+    }
     fx.Frames(2);
     EXPECT_EQ(zq::Time::TimeScale(), 1);
     EXPECT_NE(At("Bike"), before[0]);
