@@ -21,7 +21,7 @@ std::optional<Autoplay::Mode> Autoplay::ModeFromName(const std::string& name) {
 
 Autoplay::Autoplay(Mode mode, int firstLevel, int lastLevel, unsigned seed, zq::ScriptPlayer::Device device,
                    const zq::TraceRecorder& trace, std::FILE* out)
-    : m_Mode(mode), m_First(firstLevel), m_Last(lastLevel), m_Random(seed), m_Device(std::move(device)),
+    : m_Mode(mode), m_Last(lastLevel), m_Random(seed), m_Device(std::move(device)),
       m_Trace(trace), m_Out(out), m_Target(firstLevel) {}
 
 void Autoplay::Plan(const std::string& control, double delay) {

@@ -46,7 +46,7 @@ private:
     void Decide(const std::string& outcome);
 
     Mode m_Mode;
-    int m_First, m_Last;
+    int m_Last;
     std::mt19937 m_Random;
     zq::ScriptPlayer::Device m_Device;
     const zq::TraceRecorder& m_Trace;

@@ -22,7 +22,6 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr double kFrame = zq::ScriptPlayer::kFrame;
 // Game seconds an option tap may take to show its outcome (the longest scripted outcome is far
 // shorter; a frozen scene does not count, as it is measured in game time).
 constexpr double kOutcomeBound = 90;
