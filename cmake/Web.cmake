@@ -28,5 +28,10 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 
 # Exceptions as wasm instructions (smaller and faster than the JavaScript form); no threads: the
 # cloud stand-in then finishes its requests on the main thread at their due frame.
-add_compile_options(-fwasm-exceptions -mtail-call -Wno-deprecated-experimental-coroutine)
+#
+# Tail calls: the routines' symmetric transfer needs them (-mtail-call). Only those, though: clang
+# 14 also turns ordinary calls into wasm tail calls that hand the callee a pointer to a struct
+# argument in the caller's frame, which the tail call has already given up (a painter colour read
+# back as pixel coordinates). -fno-optimize-sibling-calls keeps the required ones and no others.
+add_compile_options(-fwasm-exceptions -mtail-call -fno-optimize-sibling-calls -Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions -mtail-call -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=2097152)
