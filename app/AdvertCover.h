@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/platform/sdl/Canvas.h"
+#include "engine/draw/Canvas.h"
 #include "engine/scene/Registry.h"
 
 namespace app {

@@ -21,7 +21,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
-#include "engine/platform/sdl/FrameClock.h"
+#include "engine/draw/FrameClock.h"
 #include "engine/platform/web/WebAudio.h"
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebStorage.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
-#include "engine/platform/sdl/ClipSynth.h"
+#include "engine/draw/ClipSynth.h"
 
 namespace zq {
 

@@ -10,8 +10,8 @@
 #include <map>
 
 #include "engine/log/Log.h"
-#include "engine/platform/sdl/FontSource.h"
-#include "engine/platform/sdl/Utf8.h"
+#include "engine/draw/FontSource.h"
+#include "engine/draw/Utf8.h"
 
 #ifndef ZQ_FONT_DIR
 #define ZQ_FONT_DIR "/usr/share/fonts/truetype/dejavu"

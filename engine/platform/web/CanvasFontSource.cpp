@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/platform/sdl/FontSource.h"
+#include "engine/draw/FontSource.h"
 
 namespace zq::draw {
 

@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include "engine/platform/sdl/ClipSynth.h"
+#include "engine/draw/ClipSynth.h"
 
 namespace zq {
 

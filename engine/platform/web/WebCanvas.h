@@ -19,9 +19,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
-#include "engine/platform/sdl/Canvas.h"
-#include "engine/platform/sdl/Painter.h"
-#include "engine/platform/sdl/SceneView.h"
+#include "engine/draw/Canvas.h"
+#include "engine/draw/Painter.h"
+#include "engine/draw/SceneView.h"
 
 namespace zq {
 

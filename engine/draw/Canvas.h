@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
-#include "engine/platform/sdl/Painter.h"
-#include "engine/platform/sdl/SceneView.h"
+#include "engine/draw/Painter.h"
+#include "engine/draw/SceneView.h"
 
 namespace zq {
 struct SpriteDesc;

@@ -1,9 +1,9 @@
-#include "engine/platform/sdl/PersonPainter.h"
+#include "engine/draw/PersonPainter.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/platform/sdl/SpritePainter.h"
+#include "engine/draw/SpritePainter.h"
 
 namespace zq::draw {
 

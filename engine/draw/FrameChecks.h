@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/sdl/Painter.h"
-#include "engine/platform/sdl/SceneView.h"
+#include "engine/draw/Painter.h"
+#include "engine/draw/SceneView.h"
 
 namespace zq {
 class Engine;

@@ -8,8 +8,8 @@
 // origin, y up, `height` from the soles to the top of the head) and mapped to pixels once.
 
 #include "engine/core/Math.h"
-#include "engine/platform/sdl/Geometry.h"
-#include "engine/platform/sdl/Painter.h"
+#include "engine/draw/Geometry.h"
+#include "engine/draw/Painter.h"
 #include "engine/render/Pose.h"
 #include "engine/render/SpriteLibrary.h"
 

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/FrameClock.h"
+#include "engine/draw/FrameClock.h"
 
 #include <algorithm>
 

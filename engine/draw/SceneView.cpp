@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/SceneView.h"
+#include "engine/draw/SceneView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/sdl/PersonPainter.h"
-#include "engine/platform/sdl/SpritePainter.h"
+#include "engine/draw/PersonPainter.h"
+#include "engine/draw/SpritePainter.h"
 #include "engine/render/Pose.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/ParticleEffect.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/Geometry.h"
+#include "engine/draw/Geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/platform/sdl/Painter.h"
+#include "engine/draw/Painter.h"
 #include "engine/render/Pose.h"
 
 namespace zq {

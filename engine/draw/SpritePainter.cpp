@@ -1,11 +1,11 @@
-#include "engine/platform/sdl/SpritePainter.h"
+#include "engine/draw/SpritePainter.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 
-#include "engine/platform/sdl/PersonPainter.h"
+#include "engine/draw/PersonPainter.h"
 
 namespace zq::draw {
 

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/Png.h"
+#include "engine/draw/Png.h"
 
 #include <array>
 #include <fstream>

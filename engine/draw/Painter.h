@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/platform/sdl/Geometry.h"
-#include "engine/platform/sdl/Raster.h"
+#include "engine/draw/Geometry.h"
+#include "engine/draw/Raster.h"
 
 namespace zq::draw {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
-#include "engine/platform/sdl/FrameChecks.h"
-#include "engine/platform/sdl/PersonPainter.h"
-#include "engine/platform/sdl/Raster.h"
+#include "engine/draw/FrameChecks.h"
+#include "engine/draw/PersonPainter.h"
+#include "engine/draw/Raster.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/support/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/FrameChecks.h"
+#include "engine/draw/FrameChecks.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/Painter.h"
+#include "engine/draw/Painter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
-#include "engine/platform/sdl/FontSource.h"
+#include "engine/draw/FontSource.h"
 
 namespace zq::draw {
 

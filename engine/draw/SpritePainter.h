@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
-#include "engine/platform/sdl/Geometry.h"
-#include "engine/platform/sdl/Painter.h"
+#include "engine/draw/Geometry.h"
+#include "engine/draw/Painter.h"
 #include "engine/render/Pose.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Image.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/ClipSynth.h"
+#include "engine/draw/ClipSynth.h"
 
 #include <algorithm>
 #include <array>
