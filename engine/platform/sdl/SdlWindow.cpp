@@ -106,7 +106,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowConfig& config, std::stri
         w->m_Software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
     w->m_Painter = std::make_unique<draw::Painter>();
-    w->UpdateView();
+    w->UpdateSize();
     return w;
 }
 
@@ -131,8 +131,6 @@ int SdlWindow::PixelHeight() const {
     return h;
 }
 
-void SdlWindow::UpdateView() { m_View = draw::Viewport::Fit(PixelWidth(), PixelHeight()); }
-
 // Window points to the reference screen: points become pixels first (they differ on high-DPI
 // displays), then the letterbox is taken off.
 std::optional<Vec2> SdlWindow::WindowToReference(float x, float y) const {
@@ -145,7 +143,7 @@ std::optional<Vec2> SdlWindow::WindowToReference(float x, float y) const {
 }
 
 bool SdlWindow::PumpEvents(Input& input) {
-    UpdateView();
+    UpdateSize();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -161,7 +159,7 @@ bool SdlWindow::PumpEvents(Input& input) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_LEAVE) m_ViewOptions.hover.reset();
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateView();
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
                 break;
             case SDL_FINGERDOWN: {
                 int ww = 0, wh = 0;
@@ -185,20 +183,6 @@ bool SdlWindow::PumpEvents(Input& input) {
         }
     }
     return !m_Quit;
-}
-
-void SdlWindow::Render(Engine& engine, const Overlay& overlay) {
-    UpdateView();
-    draw::Painter& p = *m_Painter;
-    const int w = PixelWidth(), h = PixelHeight();
-    p.BeginFrame(w, h);  // no clearing: the scene or the bars cover every pixel
-    m_Scene.Draw(engine, p, m_View, w, h, m_ViewOptions);
-    if (overlay) {
-        p.SetBaseClip(&m_View.px);
-        draw::Canvas canvas(p, m_View);
-        overlay(canvas);
-        p.SetBaseClip(nullptr);
-    }
 }
 
 void SdlWindow::Present() {
@@ -242,7 +226,7 @@ png::Picture SdlWindow::ReadPixels() const {
 void SdlWindow::PushClick(Vec2 reference) {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(m_Sdl->window, &ww, &wh);
-    UpdateView();
+    UpdateSize();
     const Vec2 px = m_View.ToPixels(reference);
     const float sx = static_cast<float>(ww) / static_cast<float>(std::max(PixelWidth(), 1));
     const float sy = static_cast<float>(wh) / static_cast<float>(std::max(PixelHeight(), 1));

@@ -25,10 +25,8 @@
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 #include "engine/draw/FrameClock.h"
-#include "engine/draw/Canvas.h"
-#include "engine/draw/Painter.h"
 #include "engine/draw/Png.h"
-#include "engine/draw/SceneView.h"
+#include "engine/draw/Surface.h"
 
 namespace zq {
 
@@ -42,24 +40,15 @@ struct WindowConfig {
     bool resizable = true;
 };
 
-class SdlWindow {
+class SdlWindow final : public draw::Surface {
 public:
     // Null, with the reason, when SDL cannot open a window here.
     static std::unique_ptr<SdlWindow> Open(const WindowConfig& config, std::string& error);
-    ~SdlWindow();
-    SdlWindow(const SdlWindow&) = delete;
-    SdlWindow& operator=(const SdlWindow&) = delete;
+    ~SdlWindow() override;
 
-    // Hands everything that happened since the last call to `input`; false once the player closed
-    // the window (or the system asked the app to quit).
-    bool PumpEvents(Input& input);
+    bool PumpEvents(Input& input) override;
     bool QuitRequested() const { return m_Quit; }
-
-    using Overlay = std::function<void(draw::Canvas&)>;
-    // Paints the engine's current frame, then `overlay` over it.
-    void Render(Engine& engine, const Overlay& overlay = {});
-    // Shows the frame last painted.
-    void Present();
+    void Present() override;
     // The frame last painted.
     png::Picture ReadPixels() const;
 
@@ -69,24 +58,15 @@ public:
     bool HasVsync() const { return m_Vsync; }
     bool IsSoftware() const { return m_Software; }
     const std::string& RendererName() const { return m_RendererName; }
-    int PixelWidth() const;
-    int PixelHeight() const;
-    const draw::Viewport& View() const { return m_View; }
-    draw::Painter& GetPainter() { return *m_Painter; }
-    draw::SceneView::Options& ViewOptions() { return m_ViewOptions; }
-    draw::SceneView& Scene() { return m_Scene; }
+    int PixelWidth() const override;
+    int PixelHeight() const override;
 
 private:
     SdlWindow() = default;
     std::optional<Vec2> WindowToReference(float x, float y) const;
-    void UpdateView();
 
     struct Handles;
     std::unique_ptr<Handles> m_Sdl;
-    std::unique_ptr<draw::Painter> m_Painter;
-    draw::SceneView m_Scene;
-    draw::SceneView::Options m_ViewOptions;
-    draw::Viewport m_View;
     bool m_Quit = false;
     bool m_Vsync = false;
     bool m_Software = false;

@@ -86,7 +86,8 @@ EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
 
 }  // namespace
 
-WebCanvas::WebCanvas() : m_Painter(std::make_unique<draw::Painter>()) {
+WebCanvas::WebCanvas() {
+    m_Painter = std::make_unique<draw::Painter>();
     g_Canvas = this;
     emscripten_set_touchstart_callback("#game", nullptr, EM_FALSE, OnTouchStart);
     emscripten_set_mousedown_callback("#game", nullptr, EM_FALSE, OnMouseDown);
@@ -120,27 +121,15 @@ void WebCanvas::OnPointer(float cssX, float cssY, bool hover) {
     else if (p) m_Touches.push_back(*p);
 }
 
-void WebCanvas::PumpEvents(Input& input) {
+bool WebCanvas::PumpEvents(Input& input) {
     for (Vec2 p : m_Touches) input.QueueTouch(p);
     for (Key k : m_Keys) input.QueueKey(k);
     m_Touches.clear();
     m_Keys.clear();
+    return true;
 }
 
 bool WebCanvas::PageHidden() const { return zq_page_hidden() != 0; }
-
-void WebCanvas::Render(Engine& engine, const Overlay& overlay) {
-    UpdateSize();
-    draw::Painter& p = *m_Painter;
-    p.BeginFrame(m_Width, m_Height);
-    m_Scene.Draw(engine, p, m_View, m_Width, m_Height, m_ViewOptions);
-    if (overlay) {
-        p.SetBaseClip(&m_View.px);
-        draw::Canvas canvas(p, m_View);
-        overlay(canvas);
-        p.SetBaseClip(nullptr);
-    }
-}
 
 void WebCanvas::Present() {
     const draw::Raster& frame = m_Painter->Target();

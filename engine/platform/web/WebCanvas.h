@@ -19,35 +19,27 @@
 
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
-#include "engine/draw/Canvas.h"
-#include "engine/draw/Painter.h"
-#include "engine/draw/SceneView.h"
+#include "engine/draw/Surface.h"
 
 namespace zq {
 
 class Engine;
 
-class WebCanvas {
+class WebCanvas final : public draw::Surface {
 public:
     // The canvas is the page element with id "game".
     WebCanvas();
-    ~WebCanvas();
-    WebCanvas(const WebCanvas&) = delete;
-    WebCanvas& operator=(const WebCanvas&) = delete;
+    ~WebCanvas() override;
 
-    // Hands everything that happened since the last call to `input`.
-    void PumpEvents(Input& input);
+    // A page is never closed from inside: always true.
+    bool PumpEvents(Input& input) override;
     // Whether the page is hidden (another tab, the phone locked): the game then pauses.
     bool PageHidden() const;
 
-    using Overlay = std::function<void(draw::Canvas&)>;
-    void Render(Engine& engine, const Overlay& overlay = {});
-    void Present();
+    void Present() override;
 
-    int PixelWidth() const { return m_Width; }
-    int PixelHeight() const { return m_Height; }
-    const draw::Viewport& View() const { return m_View; }
-    draw::SceneView::Options& ViewOptions() { return m_ViewOptions; }
+    int PixelWidth() const override { return m_Width; }
+    int PixelHeight() const override { return m_Height; }
     // A reference-screen rectangle in the page's CSS pixels, relative to the canvas (for tests
     // that tap the canvas where a control is).
     Rect ToPage(const Rect& reference) const;
@@ -57,12 +49,9 @@ public:
     void OnKey(Key key) { m_Keys.push_back(key); }
 
 private:
-    void UpdateSize();
+    // The drawing buffer follows the canvas's box on the page.
+    void UpdateSize() override;
 
-    std::unique_ptr<draw::Painter> m_Painter;
-    draw::SceneView m_Scene;
-    draw::SceneView::Options m_ViewOptions;
-    draw::Viewport m_View;
     int m_Width = 0, m_Height = 0;
     float m_CssScale = 1;  // drawing-buffer pixels per CSS pixel
     std::vector<Vec2> m_Touches;  // reference pixels
