@@ -209,7 +209,8 @@ struct Painter::Impl {
         key.clear();
         key.append(std::to_string(static_cast<int>(style.size))).append("|");
         key.append(std::to_string(static_cast<int>(box.w))).append("x").append(std::to_string(static_cast<int>(box.h)));
-        key.append(style.wrap ? "w" : "-").append(style.fit ? "f" : "-").append(style.bold ? "b|" : "r|");
+        key.append(style.wrap ? "w" : "-").append(style.fit ? "f" : "-").append(style.bold ? "b" : "r");
+        key.append(std::to_string(static_cast<int>(style.fitFloor * 100))).append("|");
         key.append(text);
         auto it = layouts.find(key);
         if (it != layouts.end()) {
@@ -230,7 +231,7 @@ struct Painter::Impl {
             for (int w : layout.widths) widest = std::max(widest, w);
             const float height = static_cast<float>(layout.lineSkip) * static_cast<float>(layout.text.size());
             const bool fits = widest <= box.w * 1.02f + 1 && height <= box.h * 1.05f + 1;
-            if (!style.fit || fits || size <= style.size * 0.5f) break;
+            if (!style.fit || fits || size <= style.size * style.fitFloor) break;
             size *= 0.9f;
         }
         layout.used = frame;
@@ -305,6 +306,10 @@ bool Painter::Glyph(uint32_t glyph, const Affine& map, Vec2 size, Color tint, bo
 }
 
 bool Painter::HasFonts() const { return m->fonts->HasFace(0) || m->fonts->HasFace(1); }
+
+bool Painter::CanWrite(std::string_view text) const {
+    return (m->fonts->HasFace(0) && m->fonts->Provides(0, text)) || (m->fonts->HasFace(1) && m->fonts->Provides(1, text));
+}
 
 void Painter::BeginFrame(int width, int height) {
     m->stats.pixels = m->raster.PixelsPainted();

@@ -35,6 +35,7 @@ struct TextStyle {
     Align align = Align::Center;
     bool wrap = true;    // break lines at spaces to fit the box's width
     bool fit = true;     // shrink (to half at most) until it fits the box
+    float fitFloor = 0.5f;  // the share of `size` that fitting shrinks to at most
     bool shadow = false; // a soft dark copy below, for light text on bright plates
     bool bold = true;
     float angle = 0;     // degrees clockwise, about the box's centre (single lines)
@@ -84,6 +85,8 @@ public:
     // Draws `text` inside the box; returns the box the text took.
     Rect Text(std::string_view text, const Rect& box, const TextStyle& style);
     bool HasFonts() const;
+    // Whether one of the faces has every visible character of `text` (else Text draws empty boxes).
+    bool CanWrite(std::string_view text) const;
 
     // A picture of the colour emoji font: code point `glyph`, fitted (keeping its aspect, centred)
     // into the box of `size` units centred on the origin of `map` (picture units to pixels),

@@ -15,6 +15,10 @@ constexpr float kPi = 3.14159265358979f;
 // Beyond this many pattern pieces the spacing is widened: a pattern is texture, not content.
 constexpr float kMaxPatternPieces = 3000;
 
+// A card's caption, as a share of the card's width: 44 of the layout's 392-pixel pictures, the
+// size of the interface's smallest captions.
+constexpr float kCardCaptionShare = 0.115f;
+
 constexpr size_t kShapeKinds = static_cast<size_t>(SpriteShape::Person) + 1;
 
 struct Scratch {
@@ -188,48 +192,36 @@ Color Shade(Color c, float f) {
     return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
 }
 
-void DrawSprite(Painter& painter, const SpriteDraw& given) {
-    if (given.fill <= 0 || given.tint.a <= 0.002f || given.size.x <= 0 || given.size.y <= 0) return;
-    // A picture stretched unevenly (an interface image in a rectangle of another shape, a squashed
-    // actor) keeps round corners, dots and outlines round: it is built wider or taller instead,
-    // at the same pixels per unit both ways.
+namespace {
+
+// A picture stretched unevenly (an interface image in a rectangle of another shape, a squashed
+// actor) keeps round corners, dots and outlines round: it is built wider or taller instead, at
+// the same pixels per unit both ways.
+SpriteDraw Evened(const SpriteDraw& given) {
     SpriteDraw sd = given;
-    {
-        const float sx = given.map.ScaleX(), sy = given.map.ScaleY(), m = std::min(sx, sy);
-        if (m > 0 && std::fabs(sx - sy) > 1e-3f * m) {
-            const float kx = sx / m, ky = sy / m;
-            sd.size = {given.size.x * kx, given.size.y * ky};
-            sd.map.ax = given.map.ax * (1 / kx);
-            sd.map.ay = given.map.ay * (1 / ky);
-        }
+    const float sx = given.map.ScaleX(), sy = given.map.ScaleY(), m = std::min(sx, sy);
+    if (m > 0 && std::fabs(sx - sy) > 1e-3f * m) {
+        const float kx = sx / m, ky = sy / m;
+        sd.size = {given.size.x * kx, given.size.y * ky};
+        sd.map.ax = given.map.ax * (1 / kx);
+        sd.map.ay = given.map.ay * (1 / ky);
     }
-    const SpriteDesc& d = sd.desc ? *sd.desc : Placeholder();
-    Scratch& s = Buffers();
-    const float ppu = sd.map.MinScale();
-    if (ppu * std::max(sd.size.x, sd.size.y) < 0.5f) return;
+    return sd;
+}
 
-    if (d.glyph && sd.fill >= 0.999f && painter.Glyph(d.glyph, sd.map, sd.size, sd.tint, d.facesLeft)) return;
-    if (d.shape == SpriteShape::Person && sd.fill >= 0.999f) {
-        PersonDraw person;
-        person.look = &d.person;
-        person.pose = sd.pose;
-        person.time = sd.poseTime;
-        person.height = sd.size.y;
-        person.map = sd.map;
-        person.map.origin = sd.map({0, -sd.size.y * 0.5f});
-        person.tint = sd.tint;
-        DrawPerson(painter, person);
-        return;
-    }
+void Person(Painter& painter, const SpriteDraw& sd, const SpriteDesc& d) {
+    PersonDraw person;
+    person.look = &d.person;
+    person.pose = sd.pose;
+    person.time = sd.poseTime;
+    person.height = sd.size.y;
+    person.map = sd.map;
+    person.map.origin = sd.map({0, -sd.size.y * 0.5f});
+    person.tint = sd.tint;
+    DrawPerson(painter, person);
+}
 
-    const size_t kind = static_cast<size_t>(d.shape);
-    std::vector<Contour>& local = s.localOf[kind];
-    std::vector<Contour>& px = s.pxOf[kind];
-    std::vector<Contour>& insetParts = s.insetOf[kind];
-    BuildShape(d.shape, sd.size, d.corner, std::max(sd.map.ScaleX(), sd.map.ScaleY()), local);
-    px.resize(local.size());
-    for (size_t i = 0; i < local.size(); ++i) Transform(sd.map, local[i], px[i]);
-
+Rect BoundsOf(const std::vector<Contour>& px) {
     Rect bounds = Bounds(px[0].points);
     for (const Contour& c : px) {
         const Rect b = Bounds(c.points);
@@ -239,21 +231,18 @@ void DrawSprite(Painter& painter, const SpriteDraw& given) {
         bounds.w = x1 - bounds.x;
         bounds.h = y1 - bounds.y;
     }
-    if (sd.cull && (bounds.x > sd.cull->x + sd.cull->w || bounds.y > sd.cull->y + sd.cull->h ||
-                    bounds.x + bounds.w < sd.cull->x || bounds.y + bounds.h < sd.cull->y))
-        return;
+    return bounds;
+}
 
-    const bool partial = sd.fill < 0.999f;
-    const bool radial = partial && sd.fillMethod == ImageFill::Radial;
-    if (partial && !radial) {
-        Rect clip = bounds;
-        if (sd.fillMethod == ImageFill::Horizontal) clip.w *= sd.fill;
-        else clip.y += clip.h * (1 - sd.fill), clip.h *= sd.fill;
-        painter.SetClip(&clip);
-    }
+bool Outside(const Rect& r, const Rect* cull) {
+    return cull && (r.x > cull->x + cull->w || r.y > cull->y + cull->h || r.x + r.w < cull->x || r.y + r.h < cull->y);
+}
 
+// The shape's fill and outline (a radial share of them for a dial), then its pattern.
+void Body(Painter& painter, const SpriteDraw& sd, const SpriteDesc& d, const std::vector<Contour>& px,
+          std::vector<Contour>& insetParts, const Rect& bounds, bool radial) {
     const Color fill = Multiply(d.fill, sd.tint);
-    const float outline = d.hasOutline ? std::max(d.outlineWidth * ppu, 1.0f) : 0;
+    const float outline = d.hasOutline ? std::max(d.outlineWidth * sd.map.MinScale(), 1.0f) : 0;
     const Color outlineColor = Multiply(d.outline, sd.tint);
     if (radial) {
         const Vec2 centre{bounds.x + bounds.w * 0.5f, bounds.y + bounds.h * 0.5f};
@@ -264,59 +253,136 @@ void DrawSprite(Painter& painter, const SpriteDraw& given) {
         // then blends into the fill, and no background shows through between them.
         painter.FillContour(px[0], fill);
         if (outline > 0) painter.StrokeContour(px[0], outline, outlineColor);
-    } else {
+    } else if (outline > 0) {
         // A union of parts: the outline colour under all of it, the fill over it, shrunk.
-        if (outline > 0) {
-            painter.FillContours(px, outlineColor);
-            insetParts.resize(px.size());
-            for (size_t i = 0; i < px.size(); ++i) {
-                Inset(px[i].points, outline, insetParts[i].points);
-                insetParts[i].centre = px[i].centre;
-            }
-            painter.FillContours(insetParts, fill);
-        } else {
-            painter.FillContours(px, fill);
+        painter.FillContours(px, outlineColor);
+        insetParts.resize(px.size());
+        for (size_t i = 0; i < px.size(); ++i) {
+            Inset(px[i].points, outline, insetParts[i].points);
+            insetParts[i].centre = px[i].centre;
         }
+        painter.FillContours(insetParts, fill);
+    } else {
+        painter.FillContours(px, fill);
     }
+    if (d.pattern == SpritePattern::None || radial) return;
+    Scratch& s = Buffers();
+    if (IsConvex(d.shape)) Inset(px[0].points, outline, s.clip);
+    else s.clip = {sd.map({-sd.size.x / 2, -sd.size.y / 2}), sd.map({sd.size.x / 2, -sd.size.y / 2}),
+                   sd.map({sd.size.x / 2, sd.size.y / 2}), sd.map({-sd.size.x / 2, sd.size.y / 2})};
+    Pattern(painter, sd, d, Multiply(d.patternColor, sd.tint));
+}
 
-    if (d.pattern != SpritePattern::None && !radial) {
-        if (IsConvex(d.shape)) Inset(px[0].points, outline, s.clip);
-        else s.clip = {sd.map({-sd.size.x / 2, -sd.size.y / 2}), sd.map({sd.size.x / 2, -sd.size.y / 2}),
-                       sd.map({sd.size.x / 2, sd.size.y / 2}), sd.map({-sd.size.x / 2, sd.size.y / 2})};
-        Pattern(painter, sd, d, Multiply(d.patternColor, sd.tint));
+// The shape with its outline and pattern, shown in part for bars and dials.
+void Shape(Painter& painter, const SpriteDraw& sd, const SpriteDesc& d) {
+    Scratch& s = Buffers();
+    const size_t kind = static_cast<size_t>(d.shape);
+    std::vector<Contour>& local = s.localOf[kind];
+    std::vector<Contour>& px = s.pxOf[kind];
+    BuildShape(d.shape, sd.size, d.corner, std::max(sd.map.ScaleX(), sd.map.ScaleY()), local);
+    px.resize(local.size());
+    for (size_t i = 0; i < local.size(); ++i) Transform(sd.map, local[i], px[i]);
+    const Rect bounds = BoundsOf(px);
+    if (Outside(bounds, sd.cull)) return;
+    const bool partial = sd.fill < 0.999f;
+    const bool radial = partial && sd.fillMethod == ImageFill::Radial;
+    if (partial && !radial) {
+        Rect clip = bounds;
+        if (sd.fillMethod == ImageFill::Horizontal) clip.w *= sd.fill;
+        else clip.y += clip.h * (1 - sd.fill), clip.h *= sd.fill;
+        painter.SetClip(&clip);
     }
-
-    if (sd.text) {
-        const std::string_view caption = sd.desc ? std::string_view(d.caption) : sd.name;
-        const float wpx = sd.size.x * sd.map.ScaleX(), hpx = sd.size.y * sd.map.ScaleY();
-        const Vec2 mid = sd.map({0, 0});
-        const Rect box{mid.x - wpx * 0.5f, mid.y - hpx * 0.5f, wpx, hpx};
-        const Color textColor = Multiply(d.captionColor, sd.tint);
-        if (std::min(wpx, hpx) >= 8 && textColor.a > 0.01f) {
-            TextStyle style;
-            style.color = textColor;
-            style.angle = sd.textAngle;
-            style.shadow = Luminance(d.captionColor) > 0.7f;
-            const bool both = !d.icon.empty() && !caption.empty();
-            if (!d.icon.empty()) {
-                const Rect iconBox = both ? Rect{box.x, box.y + box.h * 0.06f, box.w, box.h * 0.58f} : box;
-                style.size = std::min(iconBox.h, iconBox.w) * (both ? 0.78f : 0.62f);
-                style.wrap = false;
-                const float side = style.size * 1.05f;
-                const Affine iconMap{{iconBox.x + iconBox.w * 0.5f, iconBox.y + iconBox.h * 0.5f}, {1, 0}, {0, -1}};
-                if (!d.iconGlyph || !painter.Glyph(d.iconGlyph, iconMap, {side, side}, sd.tint))
-                    painter.Text(d.icon, iconBox, style);
-            }
-            if (!caption.empty()) {
-                const Rect capBox = both ? Rect{box.x + box.w * 0.07f, box.y + box.h * 0.62f, box.w * 0.86f, box.h * 0.32f}
-                                         : Rect{box.x + box.w * 0.08f, box.y + box.h * 0.1f, box.w * 0.84f, box.h * 0.8f};
-                style.size = std::min(both ? capBox.h * 0.5f : hpx * 0.24f, wpx * 0.15f);
-                style.wrap = true;
-                painter.Text(caption, capBox, style);
-            }
-        }
-    }
+    Body(painter, sd, d, px, s.insetOf[kind], bounds, radial);
     if (partial && !radial) painter.SetClip(nullptr);
 }
+
+// A composed picture's parts, back to front, each at its place, turn and mirror in this
+// picture's units. Persons hold their pose as if a moment into it.
+constexpr int kMaxPictureDepth = 3;
+constexpr float kPicturePoseTime = 0.35f;
+
+void DrawSpriteAt(Painter& painter, const SpriteDraw& sd, int depth);
+
+void Picture(Painter& painter, const SpriteDraw& sd, const SpriteDesc& d, int depth) {
+    if (depth >= kMaxPictureDepth) return;
+    // The parts are placed in the description's own units, whatever size the picture is drawn.
+    const float kx = sd.size.x / d.size.x, ky = sd.size.y / d.size.y;
+    for (const SpritePart& part : d.picture) {
+        const float a = part.rotation * kPi / 180.0f, c = std::cos(a), s = std::sin(a);
+        SpriteDraw p;
+        p.desc = part.desc;
+        p.name = part.sprite;
+        const Vec2 own = part.desc ? part.desc->size : Vec2{1, 1};
+        p.size = {own.x * part.scale * kx, own.y * part.scale * ky};
+        p.map.origin = sd.map({part.at.x * kx, part.at.y * ky});
+        p.map.ax = (sd.map.ax * c + sd.map.ay * s) * (part.flip ? -1.0f : 1.0f);
+        p.map.ay = sd.map.ay * c - sd.map.ax * s;
+        p.tint = sd.tint;
+        p.cull = sd.cull;
+        p.pose = part.pose;
+        p.poseTime = kPicturePoseTime;
+        DrawSpriteAt(painter, p, depth + 1);
+    }
+}
+
+// The icon over the upper part of the picture (or all of it) and the caption under it (or across
+// it). An icon is a glyph of the emoji font or letters of the interface's fonts: one that neither
+// has is left out rather than drawn as an empty box.
+void Writing(Painter& painter, const SpriteDraw& sd, const SpriteDesc& d) {
+    const std::string_view caption = sd.desc ? std::string_view(d.caption) : sd.name;
+    const float wpx = sd.size.x * sd.map.ScaleX(), hpx = sd.size.y * sd.map.ScaleY();
+    const Vec2 mid = sd.map({0, 0});
+    const Rect box{mid.x - wpx * 0.5f, mid.y - hpx * 0.5f, wpx, hpx};
+    const Color textColor = Multiply(d.captionColor, sd.tint);
+    if (std::min(wpx, hpx) < 8 || textColor.a <= 0.01f) return;
+    TextStyle style;
+    style.color = textColor;
+    style.angle = sd.textAngle;
+    style.shadow = Luminance(d.captionColor) > 0.7f;
+    const bool above = !d.icon.empty() || !d.picture.empty();
+    const bool both = above && !caption.empty();
+    if (!d.icon.empty()) {
+        const Rect iconBox = both ? Rect{box.x, box.y + box.h * 0.06f, box.w, box.h * 0.58f} : box;
+        style.size = std::min(iconBox.h, iconBox.w) * (both ? 0.78f : 0.62f);
+        style.wrap = false;
+        const float side = style.size * 1.05f;
+        const Affine iconMap{{iconBox.x + iconBox.w * 0.5f, iconBox.y + iconBox.h * 0.5f}, {1, 0}, {0, -1}};
+        if ((!d.iconGlyph || !painter.Glyph(d.iconGlyph, iconMap, {side, side}, sd.tint)) && painter.CanWrite(d.icon))
+            painter.Text(d.icon, iconBox, style);
+    }
+    if (caption.empty()) return;
+    if (both) {
+        // A card's caption: a band along its foot in letters a phone player reads at a glance
+        // (a ninth of the card's width, the size of the interface's own captions), two lines
+        // at most; a longer caption shrinks to no less than nine tenths of that.
+        const Rect capBox{box.x + box.w * 0.05f, box.y + box.h * 0.68f, box.w * 0.9f, box.h * 0.3f};
+        style.size = wpx * kCardCaptionShare;
+        style.fitFloor = 0.9f;
+        style.wrap = true;
+        painter.Text(caption, capBox, style);
+        return;
+    }
+    const Rect capBox{box.x + box.w * 0.08f, box.y + box.h * 0.1f, box.w * 0.84f, box.h * 0.8f};
+    style.size = std::min(hpx * 0.24f, wpx * 0.15f);
+    style.wrap = true;
+    painter.Text(caption, capBox, style);
+}
+
+void DrawSpriteAt(Painter& painter, const SpriteDraw& given, int depth) {
+    if (given.fill <= 0 || given.tint.a <= 0.002f || given.size.x <= 0 || given.size.y <= 0) return;
+    const SpriteDraw sd = Evened(given);
+    const SpriteDesc& d = sd.desc ? *sd.desc : Placeholder();
+    if (sd.map.MinScale() * std::max(sd.size.x, sd.size.y) < 0.5f) return;
+    const bool whole = sd.fill >= 0.999f;
+    if (d.glyph && whole && painter.Glyph(d.glyph, sd.map, sd.size, sd.tint, d.facesLeft)) return;
+    if (d.shape == SpriteShape::Person && whole) return Person(painter, sd, d);
+    Shape(painter, sd, d);
+    if (!d.picture.empty() && whole) Picture(painter, sd, d, depth);
+    if (sd.text) Writing(painter, sd, d);
+}
+
+}  // namespace
+
+void DrawSprite(Painter& painter, const SpriteDraw& sprite) { DrawSpriteAt(painter, sprite, 0); }
 
 }  // namespace zq::draw

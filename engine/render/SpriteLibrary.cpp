@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -151,6 +152,49 @@ void ParsePoses(const Json& j, PoseOverrides& out, const BindContext& c, const s
     }
 }
 
+void ParsePart(const Json& j, SpritePart& part, const BindContext& c, const std::string& path) {
+    if (!j.is_object()) return c.Fail(path, "expected a part of a picture (an object with \"sprite\"), got " + JsonKind(j));
+    bool named = false;
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
+        const Json& value = item.value();
+        if (IsComment(key)) continue;
+        const std::string p = path + "/" + PointerKey(key);
+        if (key == "sprite") {
+            if (!value.is_string() || value.get<std::string>().empty()) c.Fail(p, "expected a sprite's name, got " + value.dump());
+            else part.sprite = value.get<std::string>(), named = true;
+        } else if (key == "at") {
+            FieldCodec<Vec2>::Read(value, part.at, c, p);
+        } else if (key == "scale") {
+            if (!value.is_number() || !(value.get<float>() > 0.01f && value.get<float>() <= 100))
+                c.Fail(p, "expected a number above 0.01 and up to 100, got " + value.dump());
+            else part.scale = value.get<float>();
+        } else if (key == "rotate") {
+            if (!value.is_number() || !(std::fabs(value.get<float>()) <= 360)) c.Fail(p, "expected degrees from -360 to 360, got " + value.dump());
+            else part.rotation = value.get<float>();
+        } else if (key == "flip") {
+            if (!value.is_boolean()) c.Fail(p, "expected true or false, got " + JsonKind(value));
+            else part.flip = value.get<bool>();
+        } else if (key == "pose") {
+            const auto pose = value.is_string() ? PoseFromName(value.get<std::string>()) : std::nullopt;
+            if (!pose) c.Fail(p, "unknown pose " + value.dump() + " (poses: " + PoseNames() + ")");
+            else part.pose = *pose;
+        } else {
+            c.Fail(p, "unknown key \"" + key + "\" of a picture's part (sprite, at, scale, rotate, flip, pose)");
+        }
+    }
+    if (!named) c.Fail(path, "a picture's part needs a \"sprite\"");
+}
+
+void ParsePicture(const Json& j, std::vector<SpritePart>& out, const BindContext& c, const std::string& path) {
+    if (!j.is_array() || j.empty()) return c.Fail(path, "expected a list of the picture's parts, got " + JsonKind(j));
+    for (size_t i = 0; i < j.size(); ++i) {
+        SpritePart part;
+        ParsePart(j[i], part, c, path + "/" + std::to_string(i));
+        out.push_back(std::move(part));
+    }
+}
+
 void ParseSprite(const Json& j, SpriteDesc& d, const BindContext& c, const std::string& path) {
     if (!j.is_object()) return c.Fail(path, "expected a sprite description (an object), got " + JsonKind(j));
     bool patternColourGiven = false;
@@ -232,6 +276,8 @@ void ParseSprite(const Json& j, SpriteDesc& d, const BindContext& c, const std::
             ParsePerson(value, d.person, c, p);
         } else if (key == "poses") {
             ParsePoses(value, d.poses, c, p);
+        } else if (key == "picture") {
+            ParsePicture(value, d.picture, c, p);
         } else {
             c.Fail(p, "unknown key \"" + key + "\" of a sprite description");
         }
@@ -264,6 +310,9 @@ std::vector<AssetError> SpriteLibrary::LoadDirectory(const std::filesystem::path
         auto more = LoadFile(f, label + "/" + f.filename().string());
         errors.insert(errors.end(), more.begin(), more.end());
     }
+    // Parts may name sprites of any file, so they are known only once every file is read.
+    auto unknown = UnknownParts();
+    errors.insert(errors.end(), unknown.begin(), unknown.end());
     return errors;
 }
 
@@ -313,7 +362,26 @@ std::vector<AssetError> SpriteLibrary::LoadJson(const Json& json, const std::str
     }
     if (!errors.empty()) return errors;
     for (auto& d : found) m_Sprites.emplace(d.name, std::move(d));
+    ResolveParts();
     m_Generation = NextGeneration();
+    return errors;
+}
+
+// Descriptions live in map nodes, which stay put until Clear(): a part can keep a pointer to the
+// one it names, so drawing a composed picture looks nothing up.
+void SpriteLibrary::ResolveParts() {
+    for (auto& [name, d] : m_Sprites)
+        for (SpritePart& part : d.picture)
+            if (!part.desc) part.desc = Find(part.sprite);
+}
+
+std::vector<AssetError> SpriteLibrary::UnknownParts() const {
+    std::vector<AssetError> errors;
+    for (const auto& [name, d] : m_Sprites)
+        for (size_t i = 0; i < d.picture.size(); ++i)
+            if (!d.picture[i].desc)
+                errors.push_back({d.file, "/sprites/" + PointerKey(name) + "/picture/" + std::to_string(i) + "/sprite",
+                                  "unknown sprite \"" + d.picture[i].sprite + "\""});
     return errors;
 }
 

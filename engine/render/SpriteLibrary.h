@@ -56,6 +56,14 @@
 //                  The figure stands in the description's size, feet on its lower edge.
 //   poses          { "StateName": "pose" }: poses for states whose names say nothing (see
 //                  engine/render/Pose.h for the poses and the words read from state names)
+//   picture        a picture made of other described sprites, drawn back to front inside this
+//                  one (over its shape, under its caption), so that an option card shows the
+//                  very duck, rat or figure the level draws: a list of
+//                  { "sprite": name, "at": [x, y] (its centre, in this sprite's units from its
+//                  centre, y up; default [0, 0]), "scale": of the part's own size (default 1),
+//                  "rotate": degrees counter-clockwise, "flip": true mirrors it left to right,
+//                  "pose": a person's pose (stand unless given) }. A part may be composed
+//                  itself, three levels deep at most.
 // Keys starting with "//" are comments, at the top and inside descriptions.
 //
 // Files load in name order; a sprite name may be described once across all files. A file with
@@ -111,6 +119,19 @@ std::string_view HairStyleName(HairStyle style);
 std::string_view HeadwearName(Headwear hat);
 std::string_view PatternName(SpritePattern pattern);
 
+struct SpriteDesc;
+
+// One sprite of a composed picture (the "picture" key).
+struct SpritePart {
+    std::string sprite;
+    Vec2 at{};
+    float scale = 1;
+    float rotation = 0;  // degrees counter-clockwise
+    bool flip = false;
+    Pose pose = Pose::Stand;
+    const SpriteDesc* desc = nullptr;  // set by the library once `sprite` is described
+};
+
 struct SpriteDesc {
     std::string name;
     std::string file;  // where it is described, for messages
@@ -136,11 +157,13 @@ struct SpriteDesc {
     bool light = false;
     PersonLook person;          // shape Person
     PoseOverrides poses;        // state name -> pose
+    std::vector<SpritePart> picture;  // drawn inside, back to front
 };
 
 class SpriteLibrary {
 public:
-    // Every *.json of `dir`; `label` names the folder in messages ("assets/Sprites").
+    // Every *.json of `dir`; `label` names the folder in messages ("assets/Sprites"). A part of a
+    // picture naming a sprite that no file describes is an error of the file that names it.
     std::vector<AssetError> LoadDirectory(const std::filesystem::path& dir, const std::string& label = "assets/Sprites");
     std::vector<AssetError> LoadFile(const std::filesystem::path& path, const std::string& fileName);
     std::vector<AssetError> LoadJson(const Json& json, const std::string& fileName);
@@ -157,6 +180,8 @@ public:
     std::vector<AssetError> Validate(const std::vector<std::pair<std::string, std::string>>& seen,
                                      const std::string& file) const;
     std::vector<AssetError> ValidateNames(const std::vector<std::string>& names, const std::string& file = {}) const;
+    // One error per part of a picture whose sprite is not described (yet).
+    std::vector<AssetError> UnknownParts() const;
 
     // Changes whenever descriptions are added or cleared, and differs between any two libraries,
     // so a renderer's cached description is looked up again after any change or replacement.
@@ -164,6 +189,7 @@ public:
 
 private:
     static uint32_t NextGeneration();
+    void ResolveParts();
 
     std::map<std::string, SpriteDesc, std::less<>> m_Sprites;
     uint32_t m_Generation = NextGeneration();
