@@ -215,6 +215,7 @@ void Person(Painter& painter, const SpriteDraw& sd, const SpriteDesc& d) {
     person.pose = sd.pose;
     person.time = sd.poseTime;
     person.height = sd.size.y;
+    person.headShare = d.person.head;
     person.map = sd.map;
     person.map.origin = sd.map({0, -sd.size.y * 0.5f});
     person.tint = sd.tint;

@@ -135,6 +135,10 @@ void ParsePerson(const Json& j, PersonLook& look, const BindContext& c, const st
             if (!value.is_number() || !(value.get<float>() >= 0.6f && value.get<float>() <= 1.6f))
                 c.Fail(p, "expected a number from 0.6 to 1.6, got " + value.dump());
             else look.build = value.get<float>();
+        } else if (key == "head") {
+            if (!value.is_number() || !(value.get<float>() >= 0.15f && value.get<float>() <= 0.5f))
+                c.Fail(p, "expected a number from 0.15 to 0.5, got " + value.dump());
+            else look.head = value.get<float>();
         } else {
             c.Fail(p, "unknown key \"" + key + "\" of a person's look");
         }

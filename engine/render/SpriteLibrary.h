@@ -52,7 +52,8 @@
 //                  drawn only when given); hairStyle: short, long, bun, ponytail, curly, spiky,
 //                  bald; hat: none, cap, police, fedora, conductor, beanie, helmet, crown, bow;
 //                  beard, moustache, glasses, shorts, boots: true or false; build: width
-//                  factor 0.6..1.6 (1).
+//                  factor 0.6..1.6 (1); head: the head's share of the height, 0.15..0.5 (the
+//                  hero's and Rose's skins have big heads, and their card figures match).
 //                  The figure stands in the description's size, feet on its lower edge.
 //   poses          { "StateName": "pose" }: poses for states whose names say nothing (see
 //                  engine/render/Pose.h for the poses and the words read from state names)
@@ -111,6 +112,7 @@ struct PersonLook {
     bool beard = false, moustache = false, glasses = false;
     bool shorts = false, boots = false;
     float build = 1;
+    float head = 0;  // the head's height as a share of the figure's; 0: the usual
     bool operator==(const PersonLook&) const = default;
 };
 
