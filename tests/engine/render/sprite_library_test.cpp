@@ -137,6 +137,15 @@ TEST(SpriteLibraryTest, BadDescriptionsNameFileAndPointerAndAddNothing) {
         {R"({"sprites": {"a": {"shape": "person", "person": {"build": 3}}}})", "/sprites/a/person/build", "0.6 to 1.6"},
         {R"({"sprites": {"a": {"shape": "person", "person": {"wings": true}}}})", "/sprites/a/person/wings", "unknown key"},
         {R"({"sprites": {"a": {"shape": "person", "poses": {"Idle": "dance"}}}})", "/sprites/a/poses/Idle", "unknown pose"},
+        {R"({"sprites": {"a": {"shape": "person", "person": {"head": 0.9}}}})", "/sprites/a/person/head", "0.15 to 0.5"},
+        {R"({"sprites": {"a": {"shape": "rect", "picture": []}}})", "/sprites/a/picture", "a list of the picture's parts"},
+        {R"({"sprites": {"a": {"shape": "rect", "picture": [{"at": [0, 0]}]}}})", "/sprites/a/picture/0", "needs a \"sprite\""},
+        {R"({"sprites": {"a": {"shape": "rect", "picture": [{"sprite": "b", "scale": 0}]}}})", "/sprites/a/picture/0/scale",
+         "above 0.01"},
+        {R"({"sprites": {"a": {"shape": "rect", "picture": [{"sprite": "b", "pose": "dance"}]}}})", "/sprites/a/picture/0/pose",
+         "unknown pose"},
+        {R"({"sprites": {"a": {"shape": "rect", "picture": [{"sprite": "b"}, {"sprite": "b", "tilt": 3}]}}})",
+         "/sprites/a/picture/1/tilt", "unknown key \"tilt\" of a picture's part"},
     };
     for (const Case& c : cases) {
         SpriteLibrary lib;
@@ -174,6 +183,33 @@ TEST(SpriteLibraryTest, FolderLoadsInNameOrderAndRefusesDuplicatesAndBrokenFiles
     auto missing = none.LoadDirectory(dir.Path() / "nope");
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_NE(missing[0].message.find("missing folder"), std::string::npos);
+}
+
+TEST(SpriteLibraryTest, APictureIsMadeOfSpritesOfAnyFileAndNamesTheOnesNoFileDescribes) {
+    zqtest::TempDir dir;
+    // The card is read before the duck it shows, and names a sprite described nowhere.
+    zqtest::WriteFile(dir.Path() / "A_Cards.json", R"({"sprites": {"card": {"shape": "roundrect", "size": [2.4, 2.4],
+        "picture": [{"sprite": "duck", "at": [0.5, 0.25], "scale": 0.8, "rotate": 15, "flip": true},
+                    {"sprite": "hero", "pose": "throw"}, {"sprite": "goose"}]}}})");
+    zqtest::WriteFile(dir.Path() / "B_Level.json", R"({"sprites": {"duck": {"shape": "ellipse", "glyph": "🦆"},
+        "hero": {"shape": "person", "person": {"head": 0.37}}}})");
+    SpriteLibrary lib;
+    auto errors = lib.LoadDirectory(dir.Path());
+    ASSERT_EQ(errors.size(), 1u) << Describe(errors);
+    EXPECT_EQ(errors[0].ToString(), "assets/Sprites/A_Cards.json: /sprites/card/picture/2/sprite: unknown sprite \"goose\"");
+    const SpriteDesc* card = lib.Find("card");
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(card->picture.size(), 3u);
+    const SpritePart& duck = card->picture[0];
+    EXPECT_EQ(duck.desc, lib.Find("duck"));
+    EXPECT_EQ(duck.at, (Vec2{0.5f, 0.25f}));
+    EXPECT_FLOAT_EQ(duck.scale, 0.8f);
+    EXPECT_FLOAT_EQ(duck.rotation, 15);
+    EXPECT_TRUE(duck.flip);
+    EXPECT_EQ(card->picture[1].desc, lib.Find("hero"));
+    EXPECT_EQ(card->picture[1].pose, Pose::Throw);
+    EXPECT_FLOAT_EQ(lib.Find("hero")->person.head, 0.37f);
+    EXPECT_EQ(card->picture[2].desc, nullptr);
 }
 
 TEST(SpriteLibraryTest, ValidateNamesUnknownSpritesWhereTheyWereMet) {
