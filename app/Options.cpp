@@ -39,6 +39,8 @@ common options:
   --screenshot FILE      window mode: run --seconds S (default 1) and write a PNG of the last frame
   --shots DIR            window mode, with --autoplay or --script: a PNG of every choice, result, failure
                          and win in DIR, each checked for what a player must not see (DIR/checks.jsonl)
+  --shots-lenient KINDS  with --shots: problems of these kinds (hidden, sight, card, frame; a comma between)
+                         are reported without failing the series
   --overlay              window mode: the developer overlay (animator states, markers); F3 toggles it
   --record FILE          window mode: write the session as a headless script that replays it exactly
                          (zavo --headless --script FILE plays it again, trace for trace)
@@ -83,6 +85,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--level") { if (!value(v)) return false; o.level = v; }
         else if (a == "--screenshot") { if (!value(v)) return false; o.screenshot = v; }
         else if (a == "--shots") { if (!value(v)) return false; o.shots = v; }
+        else if (a == "--shots-lenient") { if (!value(v)) return false; o.shotsLenient = v; }
         else if (a == "--record") { if (!value(v)) return false; o.record = v; }
         else if (a == "--autoplay") {
             if (!value(v)) return false;

@@ -13,7 +13,8 @@ struct Options {
     bool verbose = false;
     bool checkAssets = false;
     bool overlay = false;
-    std::string shots;     // --shots DIR: window screenshots of every choice, failure and win, checked  // --overlay: the developer overlay from the start (F3 toggles it)
+    std::string shots;     // --shots DIR: window screenshots of every choice, failure and win, checked
+    std::string shotsLenient;  // --shots-lenient KINDS: problems of these kinds are reported, not failed  // --overlay: the developer overlay from the start (F3 toggles it)
     std::string script, trace, dataDir, assetsDir, services, level, screenshot;
     std::optional<double> seconds;
     std::string autoplay;  // right | wrong | random

@@ -2,11 +2,13 @@
 
 #if ZQ_HAVE_WINDOW
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -41,8 +43,17 @@ using zq::draw::Canvas;
 
 // The screenshot series (--shots DIR): a picture of every choice as it is offered, of the marked
 // result, of a failure under way and of every popup, first time each, named by level and
-// situation ("L02_S1_options.png"). Each is checked for what a player must never see, one JSON
-// line per picture in DIR/checks.jsonl ({"shot", "problems": [...]}).
+// situation ("L02_S1_options.png"); a choice offered again after a rescue, and its result, are
+// pictured once more ("L02_S2_options_rescued"). Each is checked for what a player must never
+// see, one JSON line per picture in DIR/checks.jsonl ({"shot", "problems": [...]}).
+//
+// Which actors take part in a situation only the outcome tells: those the trace names (triggers,
+// booleans, walks) from the tap to the result. They must be in view and clear of the panel at
+// the choice, checked once the result comes (a line more for the choice's picture), and at the
+// result.
+//
+// Problems of the kinds given to `Lenient` are written down and counted apart, without failing
+// the series: a check can watch the game before the game passes it.
 class ShotSeries {
 public:
     explicit ShotSeries(std::filesystem::path dir) : m_Dir(std::move(dir)) {}
@@ -55,63 +66,120 @@ public:
         return static_cast<bool>(m_Checks);
     }
 
+    void Lenient(const std::string& kinds) {
+        for (size_t at = 0; at <= kinds.size();) {
+            const size_t comma = std::min(kinds.find(',', at), kinds.size());
+            if (comma > at) m_Lenient.insert(kinds.substr(at, comma - at));
+            at = comma + 1;
+        }
+    }
+
     void Observe(const zq::Json& e, double now) {
         const std::string event = e.value("event", "");
         char prefix[32];
         std::snprintf(prefix, sizeof prefix, "L%02d_S%d", m_Level, m_Situation);
+        const std::string again = m_Rescued ? "_rescued" : "";
         if (event == "level.built") {
             m_Level = e.value("level", 0);
             m_Situation = 0;
+            m_Rescued = false;
         } else if (event == "options.shown") {
-            m_Situation = e.value("situation", 0);
+            const int situation = e.value("situation", 0);
+            if (situation != m_Situation) m_Rescued = false;
+            m_Situation = situation;
             std::snprintf(prefix, sizeof prefix, "L%02d_S%d", m_Level, m_Situation);
-            Plan(std::string(prefix) + "_options", now + 0.3);
+            m_Choice = std::string(prefix) + "_options" + (m_Rescued ? "_rescued" : "");
+            Plan({m_Choice, now + 0.3, true});
+        } else if (event == "option.tapped") {
+            m_Acting.clear();
+        } else if ((event == "trigger" || event == "bool" || event == "walk") && e.contains("object")) {
+            const std::string object = e.value("object", "");
+            if (std::find(m_Acting.begin(), m_Acting.end(), object) == m_Acting.end()) m_Acting.push_back(object);
         } else if (event == "result") {
             const bool right = e.value("correct", false);
-            Plan(std::string(prefix) + (right ? "_right" : "_wrong"), now + 0.3);
-            if (!right) Plan(std::string(prefix) + "_failure", now + 1.5);
+            // The choice was pictured before the tap; now it is known who acts.
+            if (auto it = m_ChoicePlaces.find(m_Choice); it != m_ChoicePlaces.end()) {
+                Write(m_Choice, zq::draw::ActorsOutOfSight(it->second, m_Acting, "at the choice"));
+                m_ChoicePlaces.erase(it);
+            }
+            Plan({std::string(prefix) + (right ? "_right" : "_wrong") + again, now + 0.3, false, m_Acting});
+            if (!right) Plan({std::string(prefix) + "_failure", now + 1.5});
         } else if (event == "popup" && e.value("shown", false)) {
             const std::string name = e.value("name", "");
+            if (name == "rescue") m_Rescued = true;
             std::snprintf(prefix, sizeof prefix, "L%02d", m_Level);
-            Plan(std::string(prefix) + "_" + name, now + 1.0);
+            Plan({std::string(prefix) + "_" + name, now + 1.0});
         }
     }
 
-    // The shot due at `now`, if any.
-    std::string Due(double now) {
+    struct Shot {
+        std::string name;
+        double at = 0;
+        bool choice = false;               // the options as offered
+        std::vector<std::string> acting;   // a result's actors, to be seen
+    };
+
+    // The shot due at `now`, if any (an empty name when none).
+    Shot Due(double now) {
         for (size_t i = 0; i < m_Plan.size(); ++i)
-            if (m_Plan[i].second <= now) {
-                std::string name = m_Plan[i].first;
+            if (m_Plan[i].at <= now) {
+                Shot shot = std::move(m_Plan[i]);
                 m_Plan.erase(m_Plan.begin() + static_cast<long>(i));
-                return name;
+                return shot;
             }
         return {};
     }
 
-    void Record(const std::string& name, const zq::png::Picture& picture, const std::vector<std::string>& problems) {
+    void Record(const Shot& shot, const zq::png::Picture& picture, std::vector<std::string> problems,
+                const std::vector<zq::draw::ActorPlace>& places) {
         std::string error;
-        if (!zq::png::Write(m_Dir / (name + ".png"), picture, error, true)) std::fprintf(stderr, "zavo: %s\n", error.c_str());
-        m_Checks << zq::Json{{"shot", name}, {"problems", problems}}.dump() << std::endl;
-        for (const auto& p : problems) std::fprintf(stderr, "zavo: %s: %s\n", name.c_str(), p.c_str());
+        if (!zq::png::Write(m_Dir / (shot.name + ".png"), picture, error, true)) std::fprintf(stderr, "zavo: %s\n", error.c_str());
+        if (shot.choice) m_ChoicePlaces[shot.name] = places;
+        const auto unseen = zq::draw::ActorsOutOfSight(places, shot.acting, "at the result");
+        problems.insert(problems.end(), unseen.begin(), unseen.end());
+        Write(shot.name, problems);
         ++m_Taken;
-        m_Problems += static_cast<int>(problems.size());
     }
 
     bool Pending() const { return !m_Plan.empty(); }
     int Taken() const { return m_Taken; }
     int Problems() const { return m_Problems; }
+    int Reported() const { return m_Reported; }
 
 private:
-    void Plan(const std::string& name, double at) {
-        if (m_Planned.insert(name).second) m_Plan.emplace_back(name, at);
+    // The kind of a problem, by the words of its line (FrameChecks.h lists them).
+    static std::string KindOf(const std::string& problem) {
+        if (problem.rfind("card ", 0) == 0) return "card";
+        if (problem.find(" is hidden behind actor ") != std::string::npos) return "hidden";
+        if (problem.find(" acts in the situation ") != std::string::npos) return "sight";
+        return "frame";
+    }
+
+    void Write(const std::string& shot, const std::vector<std::string>& problems) {
+        if (problems.empty() && m_Written.count(shot)) return;
+        m_Written.insert(shot);
+        m_Checks << zq::Json{{"shot", shot}, {"problems", problems}}.dump() << std::endl;
+        for (const auto& p : problems) {
+            const bool lenient = m_Lenient.count(KindOf(p)) > 0;
+            std::fprintf(stderr, "zavo: %s: %s%s\n", shot.c_str(), lenient ? "(reported) " : "", p.c_str());
+            ++(lenient ? m_Reported : m_Problems);
+        }
+    }
+
+    void Plan(Shot shot) {
+        if (m_Planned.insert(shot.name).second) m_Plan.push_back(std::move(shot));
     }
 
     std::filesystem::path m_Dir;
     std::ofstream m_Checks;
     int m_Level = 0, m_Situation = 0;
-    std::vector<std::pair<std::string, double>> m_Plan;
-    std::set<std::string> m_Planned;
-    int m_Taken = 0, m_Problems = 0;
+    bool m_Rescued = false;  // the current situation's options come again after a rescue
+    std::string m_Choice;
+    std::vector<std::string> m_Acting;
+    std::map<std::string, std::vector<zq::draw::ActorPlace>> m_ChoicePlaces;
+    std::vector<Shot> m_Plan;
+    std::set<std::string> m_Planned, m_Written, m_Lenient;
+    int m_Taken = 0, m_Problems = 0, m_Reported = 0;
 };
 
 bool ReadScript(const Options& o, zq::ParsedScript& script) {
@@ -151,6 +219,7 @@ int RunWindow(const Options& given) {
             return 2;
         }
         shots = std::make_unique<ShotSeries>(o.shots);
+        shots->Lenient(o.shotsLenient);
         std::string error;
         if (!shots->Open(error)) {
             std::fprintf(stderr, "zavo: %s\n", error.c_str());
@@ -254,16 +323,16 @@ int RunWindow(const Options& given) {
         if (shots) {
             // Only the frames pictured are painted: the series runs at the game's own speed.
             // A picture waits while an advert covers the game: it is of the game.
-            const std::string due = advert.Showing() ? std::string() : shots->Due(deviceTime);
-            if (due.empty()) return;
+            const ShotSeries::Shot due = advert.Showing() ? ShotSeries::Shot() : shots->Due(deviceTime);
+            if (due.name.empty()) return;
             window->Scene().SetReport(&report);
             written.clear();
             window->GetPainter().SetTextLog(&written);
             render();
             window->GetPainter().SetTextLog(nullptr);
             window->Scene().SetReport(nullptr);
-            const bool choosing = due.size() > 8 && due.compare(due.size() - 8, 8, "_options") == 0;
-            shots->Record(due, window->ReadPixels(), zq::draw::CheckFrame(engine, report, written, o.overlay, choosing));
+            shots->Record(due, window->ReadPixels(), zq::draw::CheckFrame(engine, report, written, o.overlay, due.choice),
+                          zq::draw::PlaceActors(engine, report));
             return;
         }
         render();
@@ -304,7 +373,9 @@ int RunWindow(const Options& given) {
     if (shots) {
         // The pictures planned for the last moments (the last win) are still taken.
         for (int i = 0; i < 60 * 20 && shots->Pending() && !window->QuitRequested(); ++i) frame();
-        std::printf("shots: %d pictures in %s, %d problems\n", shots->Taken(), o.shots.c_str(), shots->Problems());
+        std::printf("shots: %d pictures in %s, %d problems", shots->Taken(), o.shots.c_str(), shots->Problems());
+        if (shots->Reported() > 0) std::printf(" (and %d reported, of kinds not failing the series)", shots->Reported());
+        std::printf("\n");
         return status != 0 ? status : shots->Problems() > 0 ? 1 : 0;
     }
 

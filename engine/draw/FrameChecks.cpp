@@ -8,7 +8,10 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/core/Engine.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiRect.h"
 
@@ -63,7 +66,94 @@ bool Draws(const SceneObject& object) {
     return any;
 }
 
+// A picture mostly covered: three fifths of its area under another's.
+constexpr float kHiddenShare = 0.6f;
+
+float Intersection(const Rect& a, const Rect& b) {
+    const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+// An actor in view: its largest described picture around where it stands, and that picture's
+// place in the drawing order.
+struct Seen {
+    const SceneObject* object = nullptr;
+    Vec2 at;
+    const FrameReport::Picture* picture = nullptr;
+    size_t order = 0;
+    bool placeholder = false;
+    bool inView = false;
+    bool behindPanel = false;
+};
+
+const Rect* PlateOf(const FrameReport& report) {
+    for (const auto& e : report.elements)
+        if (e.name == "OptionsPlate") return &e.reference;
+    return nullptr;
+}
+
+std::vector<Seen> SeeActors(Engine& engine, const FrameReport& report, bool offView = false) {
+    std::vector<Seen> out;
+    const Viewport& vp = report.viewport;
+    const Rect* plate = PlateOf(report);
+    ForEachObject(engine, [&](SceneObject& o) {
+        const Animator* animator = o.Get<Animator>();
+        if (!animator || !animator->IsActiveAndEnabled() || o.Get<UiRect>() || !Draws(o)) return;
+        const Vec3 p = o.Position();
+        Seen a;
+        a.object = &o;
+        a.at = {vp.px.x + vp.px.w * 0.5f + (p.x - report.camera.x) * report.ppu,
+                vp.px.y + report.stageY * vp.scale - (p.y - report.camera.y) * report.ppu};
+        a.inView = vp.px.Contains(a.at);
+        if (!a.inView && !offView) return;
+        // A prop may hang its picture a little aside (a picture swung on its nail).
+        const float slack = std::max(4.0f, 1.0f * report.ppu);
+        for (size_t i = 0; i < report.world.size(); ++i) {
+            const auto& pic = report.world[i];
+            if (!IsWithin(pic.object, &o)) continue;
+            if (!pic.described) a.placeholder = true;
+            const Rect grown{pic.px.x - slack, pic.px.y - slack, pic.px.w + 2 * slack, pic.px.h + 2 * slack};
+            if (pic.described && grown.Contains(a.at) && (!a.picture || pic.px.w * pic.px.h > a.picture->px.w * a.picture->px.h))
+                a.picture = &pic, a.order = i;
+        }
+        if (a.picture && plate) {
+            const Rect platePx = vp.ToPixels(*plate);
+            const Rect& r = a.picture->px;
+            const float centreY = r.y + r.h * 0.5f;
+            a.behindPanel = r.x < platePx.x + platePx.w && r.x + r.w > platePx.x && centreY > platePx.y;
+        }
+        out.push_back(a);
+    });
+    return out;
+}
+
 }  // namespace
+
+std::vector<ActorPlace> PlaceActors(Engine& engine, const FrameReport& report) {
+    std::vector<ActorPlace> out;
+    for (const Seen& a : SeeActors(engine, report, true))
+        out.push_back({a.object->Name(), a.object->Path(), a.inView && a.picture, a.behindPanel});
+    return out;
+}
+
+std::vector<std::string> ActorsOutOfSight(const std::vector<ActorPlace>& places, const std::vector<std::string>& names,
+                                          const std::string& moment) {
+    std::vector<std::string> problems;
+    for (const std::string& name : names) {
+        const ActorPlace* any = nullptr;
+        bool shown = false;
+        for (const ActorPlace& p : places) {
+            if (p.name != name) continue;
+            any = &p;
+            if (p.inView && !p.behindPanel) shown = true;
+        }
+        if (!any || shown) continue;
+        problems.push_back("actor \"" + any->path + "\" acts in the situation but is " +
+                           (any->inView ? "behind the option panel " : "out of view ") + moment);
+    }
+    return problems;
+}
 
 std::vector<std::string> CheckFrame(Engine& engine, const FrameReport& report, const std::vector<Painter::Written>& texts,
                                     bool overlay, bool choosing) {
@@ -97,10 +187,8 @@ std::vector<std::string> CheckFrame(Engine& engine, const FrameReport& report, c
     }
 
     // The option panel's heading, and what is drawn over it.
-    const Rect* plate = nullptr;
     for (size_t i = 0; i < report.elements.size(); ++i) {
         const auto& title = report.elements[i];
-        if (title.name == "OptionsPlate") plate = &title.reference;
         if (title.name != "OptionsTitle" || title.text.empty()) continue;
         const Rect titlePx = vp.ToPixels(title.reference);
         Rect ink = titlePx;
@@ -119,36 +207,45 @@ std::vector<std::string> CheckFrame(Engine& engine, const FrameReport& report, c
     }
 
     // Actors: drawn, described, where they stand, and clear of the option panel.
-    ForEachObject(engine, [&](SceneObject& o) {
-        const Animator* animator = o.Get<Animator>();
-        if (!animator || !animator->IsActiveAndEnabled() || o.Get<UiRect>() || !Draws(o)) return;
-        const Vec3 p = o.Position();
-        const Vec2 at{vp.px.x + vp.px.w * 0.5f + (p.x - report.camera.x) * report.ppu,
-                      vp.px.y + report.stageY * vp.scale - (p.y - report.camera.y) * report.ppu};
-        if (!vp.px.Contains(at)) return;
-        // A prop may hang its picture a little aside (a picture swung on its nail).
-        const float slack = std::max(4.0f, 1.0f * report.ppu);
-        const FrameReport::Picture* found = nullptr;
-        bool placeholder = false;
-        for (const auto& pic : report.world) {
-            if (!IsWithin(pic.object, &o)) continue;
-            if (!pic.described) placeholder = true;
-            const Rect grown{pic.px.x - slack, pic.px.y - slack, pic.px.w + 2 * slack, pic.px.h + 2 * slack};
-            if (pic.described && grown.Contains(at) && (!found || pic.px.w * pic.px.h > found->px.w * found->px.h)) found = &pic;
+    const std::vector<Seen> seen = SeeActors(engine, report);
+    for (const Seen& a : seen) {
+        const std::string name = "actor \"" + a.object->Path() + "\"";
+        if (a.placeholder) problems.push_back(name + " has a picture without a description");
+        if (!a.picture) {
+            problems.push_back(name + " has no picture where it stands (" + Where({a.at.x, a.at.y, 0, 0}) + ")");
+            continue;
         }
-        const std::string name = "actor \"" + o.Path() + "\"";
-        if (placeholder) problems.push_back(name + " has a picture without a description");
-        if (!found) {
-            problems.push_back(name + " has no picture where it stands (" + Where({at.x, at.y, 0, 0}) + ")");
-            return;
+        if (choosing && a.behindPanel) problems.push_back(name + " stands behind the option panel: " + Where(a.picture->px));
+    }
+
+    // Two actors on one spot: the one drawn first mostly under the other.
+    for (const Seen& a : seen) {
+        if (!a.picture) continue;
+        const Rect& r = a.picture->px;
+        const float area = r.w * r.h;
+        if (area <= 0) continue;
+        for (const Seen& b : seen) {
+            if (&a == &b || !b.picture || b.order <= a.order) continue;
+            if (IsWithin(a.object, b.object) || IsWithin(b.object, a.object)) continue;
+            if (Intersection(r, b.picture->px) >= kHiddenShare * area)
+                problems.push_back("actor \"" + a.object->Path() + "\" " + Where(r) + " is hidden behind actor \"" +
+                                   b.object->Path() + "\" " + Where(b.picture->px));
         }
-        if (plate && choosing) {
-            const Rect platePx = vp.ToPixels(*plate);
-            const float centreY = found->px.y + found->px.h * 0.5f;
-            if (found->px.x < platePx.x + platePx.w && found->px.x + found->px.w > platePx.x && centreY > platePx.y)
-                problems.push_back(name + " stands behind the option panel: " + Where(found->px));
-        }
-    });
+    }
+
+    // Option cards that show what they offer.
+    const SpriteLibrary& sprites = engine.System<RenderSystem>().Sprites();
+    for (const auto& e : report.elements) {
+        if (!e.image || !e.object || !e.object->Parent() || !e.object->Parent()->Get<Button>()) continue;
+        const Image* image = e.object->Get<Image>();
+        const SpriteDesc* card = image ? sprites.Find(image->Sprite().name) : nullptr;
+        if (!card || card->caption.empty()) continue;
+        if (card->picture.empty())
+            problems.push_back("card \"" + card->name + "\" (" + card->caption + ") draws " +
+                               (card->icon.empty() ? std::string("no picture") : "only the symbol \"" + card->icon + "\""));
+        for (const SpritePart& part : card->picture)
+            if (!part.desc) problems.push_back("card \"" + card->name + "\" draws the undescribed \"" + part.sprite + "\"");
+    }
     return problems;
 }
 

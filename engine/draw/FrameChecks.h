@@ -10,6 +10,14 @@
 //                picture is missing, a placeholder, or not where the object stands
 //   panel        while a choice is offered (`choosing`), an actor's picture standing mostly behind
 //                the option panel (once chosen, an outcome may take an actor down a trap door)
+//   hidden       an actor's picture mostly (three fifths) under another actor's drawn after it:
+//                two actors on one spot, one hiding the other
+//   card         an option card whose description draws no picture of its own sprites (only a
+//                symbol, an icon, or nothing), or names a part that is not described
+//
+// What the frame alone cannot tell (whether an actor takes part in the situation) is left to
+// the screenshot series: PlaceActors says where every actor stands, and ActorsOutOfSight which
+// of the named ones a player cannot see.
 //
 // Each problem is one line naming what and where.
 
@@ -27,5 +35,20 @@ namespace zq::draw {
 
 std::vector<std::string> CheckFrame(Engine& engine, const FrameReport& report, const std::vector<Painter::Written>& texts,
                                     bool overlay, bool choosing = true);
+
+// Every actor of the frame by its object's name: whether it is in view, and whether its picture
+// stands mostly behind the option panel while the panel shows.
+struct ActorPlace {
+    std::string name;
+    std::string path;
+    bool inView = false;
+    bool behindPanel = false;
+};
+std::vector<ActorPlace> PlaceActors(Engine& engine, const FrameReport& report);
+
+// One line for each of `names` that some actor of `places` bears but that no actor of that name
+// shows clear of the panel: out of view, or behind the panel (`moment` says when, "at the choice").
+std::vector<std::string> ActorsOutOfSight(const std::vector<ActorPlace>& places, const std::vector<std::string>& names,
+                                          const std::string& moment);
 
 }  // namespace zq::draw

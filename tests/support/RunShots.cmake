@@ -6,7 +6,10 @@
 file(REMOVE_RECURSE "${WORK}")
 set(ENV{SDL_VIDEODRIVER} offscreen)
 set(ENV{SDL_AUDIODRIVER} dummy)
+# LENIENT names the kinds of problem still reported only (FrameChecks.h): the game does not pass
+# them yet everywhere.
 execute_process(COMMAND "${ZAVO}" --autoplay ${MODE} --levels ${FIRST}-${LAST} --shots "${WORK}/shots" --data-dir "${WORK}/data"
+                        --shots-lenient "${LENIENT}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 message("${out}")
 if(NOT rc EQUAL 0)
