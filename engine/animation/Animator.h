@@ -127,6 +127,8 @@ public:
     // Empty while the animator is inert.
     std::string_view CurrentStateName() const;
     float CurrentStateTime() const { return m_Time; }  // seconds of state time since it was entered
+    // The description of the state it is in (its motions and props); null while inert.
+    const AnimatorStateDesc* CurrentState() const { return m_Data && m_State >= 0 ? &m_Data->States()[m_State] : nullptr; }
 
     // Visits every state behaviour of type T on any state of this animator.
     template <class T, class F>

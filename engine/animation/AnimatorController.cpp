@@ -371,6 +371,10 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(const Json& json, 
                     }
                     st.behaviours.push_back(std::move(d));
                 }
+            } else if (key == "motion") {
+                ParseMotions(value, kp, st.motions, [&](const std::string& mp, std::string m) { ps.Fail(mp, std::move(m)); });
+            } else if (key == "props") {
+                ParseProps(value, kp, st.props, [&](const std::string& mp, std::string m) { ps.Fail(mp, std::move(m)); });
             } else if (key == "events") {
                 if (!value.is_array()) {
                     ps.Fail(kp, "expected a list of events, got " + JsonKind(value));

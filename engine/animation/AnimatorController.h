@@ -13,6 +13,7 @@
 
 #include "engine/animation/DataCache.h"
 #include "engine/animation/StateBehaviour.h"
+#include "engine/render/Motion.h"
 #include "engine/scene/Registry.h"
 
 namespace zq {
@@ -49,6 +50,8 @@ struct AnimatorStateDesc {
     std::vector<StateBehaviourDesc> behaviours;
     std::vector<AnimatorEventDesc> events;  // sorted by time
     std::vector<uint32_t> transitions;      // the transitions that may leave this state, in file order
+    std::vector<StateMotion> motions;       // how the actor moves as a whole while it plays (Motion.h)
+    PropSet props = 0;                      // what its figure holds or wears meanwhile
 };
 
 struct AnimatorTransitionDesc {

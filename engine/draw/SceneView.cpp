@@ -156,6 +156,7 @@ void SceneView::DrawWorld(Engine& engine, Painter& painter, const Viewport& vp, 
     };
     const SpriteLibrary* sprites = list.Sprites();
     const Rect cull = vp.px;
+    m_Motions.Gather(list, toPixels, ppu);
 
     // The lowest and the highest of the wide backdrops reach the screen's edges even when their
     // descriptions do not say so: below the lowest floor and above the highest sky there is only
@@ -240,6 +241,8 @@ void SceneView::DrawWorld(Engine& engine, Painter& painter, const Viewport& vp, 
                 }
                 Affine map = Affine::Place(centre, {sx, sy}, turn, item.scale.x < 0);
                 if (item.scale.y < 0) map.ay = map.ay * -1.0f;
+                Color spriteTint = tint;
+                m_Motions.Apply(item.object, map, spriteTint.a);
                 SpriteDraw sd;
                 sd.desc = item.sprite;
                 sd.name = item.spriteName;
@@ -256,7 +259,7 @@ void SceneView::DrawWorld(Engine& engine, Painter& painter, const Viewport& vp, 
                 }
                 sd.size = size;
                 sd.map = map;
-                sd.tint = tint;
+                sd.tint = spriteTint;
                 sd.textureOffset = offset;
                 sd.textAngle = -item.rotation;
                 sd.cull = &cull;
@@ -271,7 +274,9 @@ void SceneView::DrawWorld(Engine& engine, Painter& painter, const Viewport& vp, 
                 Affine map = Affine::Place(centre, {ppu * std::fabs(item.scale.x), ppu * std::fabs(item.scale.y)},
                                            item.rotation, item.scale.x < 0);
                 if (item.scale.y < 0) map.ay = map.ay * -1.0f;
-                DrawFigure(painter, *skeleton, map, tint, sprites, PoseForState(state),
+                Color figureTint = tint;
+                m_Motions.Apply(item.object, map, figureTint.a);
+                DrawFigure(painter, *skeleton, map, figureTint, sprites, PoseForState(state),
                            animator ? animator->CurrentStateTime() : 0);
                 if (m_Report) {
                     // The figure stands on its object: from the feet up to the top of what it wears.

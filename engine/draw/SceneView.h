@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/draw/ActorMotion.h"
 #include "engine/draw/Painter.h"
 #include "engine/render/Pose.h"
 
@@ -110,6 +111,7 @@ private:
     float Lift(Engine& engine, const Viewport& vp, float ppu, float stageY);
 
     FrameReport* m_Report = nullptr;
+    ActorMotions m_Motions;  // this frame's acting of animals, vehicles and things
     float m_Lift = 0;  // reference pixels the world is drawn higher
     uint64_t m_LiftFrame = 0;
 };

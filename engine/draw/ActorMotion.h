@@ -1,0 +1,84 @@
+#pragma once
+// Draws actors that have no limbs acting: the motions an animator state names (engine/render/
+// Motion.h) move the actor, or the thing a motion is "on", as a whole, with everything under it,
+// about its position. The scene painter gathers one frame's motions from its draw list once, then
+// hands each picture's map to Apply before drawing it.
+//
+// A frame without motions costs one pass over the list's animators; nothing is allocated while
+// drawing (at most kMaxMoved things move in one frame, the rest stand still).
+
+#include <array>
+#include <cstddef>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Math.h"
+#include "engine/draw/Geometry.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Motion.h"
+#include "engine/scene/SceneObject.h"
+
+namespace zq::draw {
+
+class ActorMotions {
+public:
+    static constexpr size_t kMaxMoved = 24;
+
+    // The motions of every animator that moves a picture of `list`. `toPixels` maps a world
+    // position to window pixels, `ppu` is pixels per world unit.
+    template <class ToPixels>
+    void Gather(const DrawList& list, ToPixels&& toPixels, float ppu) {
+        m_Count = 0;
+        m_SeenCount = 0;
+        for (const DrawItem& item : list.Items()) {
+            const Animator* animator = NearestAnimator(item.object);
+            if (!animator || Seen(animator)) continue;
+            const AnimatorStateDesc* state = animator->CurrentState();
+            if (!state || state->motions.empty()) continue;
+            for (const StateMotion& m : state->motions) {
+                const SceneObject* moved = Resolve(animator->Object(), m.on);
+                if (!moved || m_Count == kMaxMoved) continue;
+                Moved& e = m_Moved[m_Count++];
+                e.object = moved;
+                e.pose = EvaluateMotion(m, animator->CurrentStateTime(), state->length);
+                const Vec3 at = moved->Position();
+                e.facing = Facing(*moved);
+                e.pivot = toPixels(Vec3{at.x + e.pose.pivot.x * e.facing, at.y + e.pose.pivot.y, at.z});
+                e.ppu = ppu;
+                if (!e.pose.active) --m_Count;
+            }
+        }
+    }
+
+    // Moves a picture of `object` drawn with `map`; `alpha` multiplies its opacity. False when
+    // nothing moves it.
+    bool Apply(const SceneObject* object, Affine& map, float& alpha) const;
+
+    bool Empty() const { return m_Count == 0; }
+
+    // What a motion path ("../Lever/Stick", "^Bike", "Head") names from `from`; null when nothing.
+    static const SceneObject* Resolve(const SceneObject& from, std::string_view path);
+    // The animator that plays a picture: its object's, or the nearest one above it.
+    static const Animator* NearestAnimator(const SceneObject* object);
+
+private:
+    struct Moved {
+        const SceneObject* object = nullptr;
+        MotionPose pose;
+        Vec2 pivot{};
+        float facing = 1;
+        float ppu = 1;
+    };
+    bool Seen(const Animator* animator);
+    static float Facing(const SceneObject& object);
+
+    std::array<Moved, kMaxMoved> m_Moved{};
+    size_t m_Count = 0;
+    std::array<const Animator*, 64> m_Seen{};
+    size_t m_SeenCount = 0;
+};
+
+// The map of a picture moved by `pose` about `pivot` (pixels): scaled and turned about it, spread
+// away from it, shifted; `facing` -1 mirrors the motion's forwards. Pieces turn by `pieceSign`.
+Affine MoveMap(const Affine& map, const MotionPose& pose, Vec2 pivot, float facing, float ppu, float pieceSign);
+
+}  // namespace zq::draw
