@@ -57,6 +57,11 @@ public:
 
     // What a motion path ("../Lever/Stick", "^Bike", "Head") names from `from`; null when nothing.
     static const SceneObject* Resolve(const SceneObject& from, std::string_view path);
+    // The props the state of `animator` names (none without one).
+    static PropSet PropsOf(const Animator* animator) {
+        const AnimatorStateDesc* state = animator ? animator->CurrentState() : nullptr;
+        return state ? state->props : 0;
+    }
     // The animator that plays a picture: its object's, or the nearest one above it.
     static const Animator* NearestAnimator(const SceneObject* object);
 

@@ -504,6 +504,47 @@ void Face(Pen& pen, const Body& b, const PersonLook& look, const Rig& rig) {
     if (look.moustache) pen.Capsule(at(0.25f, -0.3f), at(0.78f, -0.3f), r * 0.08f, look.hair, false);
 }
 
+constexpr Color kMetal{0.32f, 0.34f, 0.38f, 1};
+constexpr Color kRubber{0.12f, 0.12f, 0.14f, 1};
+
+// Roller skates: a boot plate under each shoe on two wheels.
+void Skates(Pen& pen, const Body& b, int i) {
+    const Vec2 heel = b.ankle[i] + Vec2{-b.h * 0.035f, -b.legR * 0.95f};
+    const Vec2 toe = heel + Vec2{b.h * 0.16f, 0};
+    pen.Capsule(b.ankle[i] + Vec2{0, b.h * 0.05f}, b.ankle[i], b.legR * 1.1f, Color{0.85f, 0.16f, 0.2f, 1});
+    pen.Capsule(heel, toe, b.legR * 0.55f, Color{0.85f, 0.16f, 0.2f, 1});
+    const float r = b.h * 0.04f;
+    for (float k : {0.1f, 0.9f}) pen.Ellipse(heel + (toe - heel) * k + Vec2{0, -r * 1.1f}, {r, r}, Color{1.0f, 0.82f, 0.2f, 1});
+}
+
+// A gas mask over the face: a rubber snout with a round filter, goggles over the eyes.
+void GasMask(Pen& pen, const Body& b) {
+    const Vec2 up = b.up, side{up.y, -up.x};
+    const float r = b.headR;
+    pen.Ellipse(b.head + side * (0.3f * r) + up * (-0.2f * r), {r * 0.72f, r * 0.62f}, Color{0.24f, 0.3f, 0.24f, 1});
+    for (float x : {0.15f, 0.6f}) pen.Ellipse(b.head + side * (x * r) + up * (0.2f * r), {r * 0.2f, r * 0.2f}, Color{0.7f, 0.85f, 0.9f, 1});
+    pen.Ellipse(b.head + side * (0.95f * r) + up * (-0.45f * r), {r * 0.32f, r * 0.32f}, kMetal);
+}
+
+// What the near hand holds, drawn before the hand closes over it.
+void Held(Pen& pen, const Body& b, PropSet props) {
+    const Vec2 hand = b.hand[1];
+    const Vec2 fore = b.hand[1] - b.elbow[1];
+    const float len = fore.Length();
+    const Vec2 along = len > 1e-4f ? fore * (1 / len) : Vec2{1, 0};
+    if (Has(props, Prop::Gun)) {
+        pen.Capsule(hand, hand + along * (b.h * 0.13f), b.armR * 0.55f, kRubber);
+        pen.Capsule(hand, hand + Vec2{along.y, -along.x} * (b.h * 0.05f), b.armR * 0.5f, kRubber);
+    }
+    if (Has(props, Prop::Stick)) pen.Capsule(hand - along * (b.h * 0.08f), hand + along * (b.h * 0.35f), b.armR * 0.45f, Color{0.5f, 0.33f, 0.16f, 1});
+    if (Has(props, Prop::Lantern)) {
+        const Vec2 top = hand + Vec2{0, -b.h * 0.03f};
+        pen.Capsule(hand, top, b.armR * 0.2f, kMetal, false);
+        pen.Box(top + Vec2{0, -b.h * 0.06f}, {b.h * 0.04f, b.h * 0.055f}, {0, 1}, b.h * 0.01f, Color{1.0f, 0.86f, 0.35f, 1});
+        pen.Capsule(top + Vec2{-b.h * 0.045f, 0}, top + Vec2{b.h * 0.045f, 0}, b.h * 0.012f, kMetal);
+    }
+}
+
 }  // namespace
 
 PersonRig PosePerson(const PersonDraw& pd) {
@@ -538,7 +579,9 @@ void DrawPerson(Painter& painter, const PersonDraw& pd) {
     Arm(pen, b, look, 0, 0.82f);
     HairBack(pen, b, look);
     Leg(pen, b, look, 0, 0.84f);
+    if (Has(pd.props, Prop::Skates)) Skates(pen, b, 0);
     Leg(pen, b, look, 1, 1.0f);
+    if (Has(pd.props, Prop::Skates)) Skates(pen, b, 1);
     if (!look.hasSkirt) pen.Box(b.hip + b.up * (0.02f * b.h), {b.halfW * 0.86f, 0.06f * b.h}, b.up, 0.03f * b.h, look.trousers);
     // The body: a shirt from the hips to the shoulders.
     const Vec2 mid = b.hip + b.up * (b.torsoLen * 0.5f + 0.01f * b.h);
@@ -564,11 +607,14 @@ void DrawPerson(Painter& painter, const PersonDraw& pd) {
     pen.Capsule(b.neck - b.up * (0.02f * b.h), b.neck + b.up * (0.03f * b.h), b.armR * 0.9f, look.skin, false);
     pen.Ellipse(b.head, {b.headR, b.headR}, look.skin);
     Face(pen, b, look, rig);
+    if (Has(pd.props, Prop::GasMask)) GasMask(pen, b);
     if (look.hat == Headwear::None || look.hairStyle == HairStyle::Long) HairFront(pen, b, look);
     else if (look.hairStyle != HairStyle::Bald)
         pen.Capsule(b.head + side * (-0.85f * b.headR) + b.up * (0.2f * b.headR),
                     b.head + side * (-0.8f * b.headR) + b.up * (-0.3f * b.headR), b.headR * 0.22f, look.hair, false);
     Hat(pen, b, look);
+    if (pd.props & (static_cast<PropSet>(Prop::Gun) | static_cast<PropSet>(Prop::Stick) | static_cast<PropSet>(Prop::Lantern)))
+        Held(pen, b, pd.props);
     Arm(pen, b, look, 1, 1.0f);
 }
 

@@ -4,12 +4,14 @@
 // The figure looks towards +x of its map, so a mirrored map turns it round.
 //
 // Limbs are capsules with a darker rim, drawn back to front: the far arm and leg, the body, the
-// near leg, the head, the near arm. Everything is built in the figure's units (feet at the
+// near leg, the head, the near arm. Props go where they are worn or held: skates under the shoes,
+// a gas mask over the face, a lantern, a gun or a stick in the near hand. Everything is built in the figure's units (feet at the
 // origin, y up, `height` from the soles to the top of the head) and mapped to pixels once.
 
 #include "engine/core/Math.h"
 #include "engine/draw/Geometry.h"
 #include "engine/draw/Painter.h"
+#include "engine/render/Motion.h"
 #include "engine/render/Pose.h"
 #include "engine/render/SpriteLibrary.h"
 
@@ -23,6 +25,7 @@ struct PersonDraw {
     float headShare = 0;  // head diameter as a share of the height; 0: the usual 0.3
     Affine map;           // figure units (feet at the origin, y up) to pixels
     Color tint{1, 1, 1, 1};
+    PropSet props = 0;    // what the state has it wear or hold: skates, a gas mask, a lantern, a gun, a stick
 };
 
 // Where the parts of a posed figure are, in figure units: for what is drawn on top of it (the

@@ -250,6 +250,7 @@ void SceneView::DrawWorld(Engine& engine, Painter& painter, const Viewport& vp, 
                     if (const Animator* animator = AnimatorOf(item.object)) {
                         sd.pose = PoseForState(animator->CurrentStateName(), &item.sprite->poses);
                         sd.poseTime = animator->CurrentStateTime();
+                        sd.props = ActorMotions::PropsOf(animator);
                         if (options.overlay) {
                             const float tagSize = std::max(9.0f, 20 * vp.scale);
                             const float feet = item.size.y * 0.5f * ppu * std::fabs(item.scale.y);
@@ -277,7 +278,7 @@ void SceneView::DrawWorld(Engine& engine, Painter& painter, const Viewport& vp, 
                 Color figureTint = tint;
                 m_Motions.Apply(item.object, map, figureTint.a);
                 DrawFigure(painter, *skeleton, map, figureTint, sprites, PoseForState(state),
-                           animator ? animator->CurrentStateTime() : 0);
+                           animator ? animator->CurrentStateTime() : 0, ActorMotions::PropsOf(animator));
                 if (m_Report) {
                     // The figure stands on its object: from the feet up to the top of what it wears.
                     float top = 0, halfW = 0;
@@ -355,7 +356,7 @@ float SceneView::Lift(Engine& engine, const Viewport& vp, float ppu, float stage
 }
 
 void SceneView::DrawFigure(Painter& painter, const Skeleton& skeleton, const Affine& map, Color tint,
-                           const SpriteLibrary* sprites, Pose pose, float time) {
+                           const SpriteLibrary* sprites, Pose pose, float time, PropSet props) {
     // The skin's parts tell the figure's look: the head's colour is the skin, the body the
     // shirt, "quan" the trousers (short ones end above the knee), a dress is a skirt under a top
     // of its colour, a hair slot gives long hair; the rest is drawn where the skin puts it.
@@ -408,6 +409,7 @@ void SceneView::DrawFigure(Painter& painter, const Skeleton& skeleton, const Aff
     person.headShare = head->size.y / top;
     person.map = map;
     person.tint = tint;
+    person.props = props;
     DrawPerson(painter, person);
 
     // Pictures worn on the head move with it; parts the figure does not know stay where the skin

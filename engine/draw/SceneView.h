@@ -101,9 +101,9 @@ public:
     void DrawInterface(Engine& engine, Painter& painter, const Viewport& viewport, const Options& options);
 
     // A skeleton's figure with `map` taking its local units (feet at the origin, y up) to
-    // pixels, posed (`time`: seconds in the pose).
+    // pixels, posed (`time`: seconds in the pose), with the props its state names.
     static void DrawFigure(Painter& painter, const Skeleton& skeleton, const Affine& map, Color tint,
-                           const SpriteLibrary* sprites, Pose pose, float time);
+                           const SpriteLibrary* sprites, Pose pose, float time, PropSet props = 0);
 
 private:
     // The lift of the picture while a panel covers the lower screen: eased towards what the

@@ -219,6 +219,7 @@ void Person(Painter& painter, const SpriteDraw& sd, const SpriteDesc& d) {
     person.map = sd.map;
     person.map.origin = sd.map({0, -sd.size.y * 0.5f});
     person.tint = sd.tint;
+    person.props = sd.props;
     DrawPerson(painter, person);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/draw/Geometry.h"
 #include "engine/draw/Painter.h"
+#include "engine/render/Motion.h"
 #include "engine/render/Pose.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Image.h"
@@ -32,6 +33,7 @@ struct SpriteDraw {
     const Rect* cull = nullptr;        // pixels: pattern pieces outside are skipped
     Pose pose = Pose::Stand;           // a person's pose, and the seconds it has been held
     float poseTime = 0;
+    PropSet props = 0;                 // what a person wears or holds (engine/render/Motion.h)
 };
 
 void DrawSprite(Painter& painter, const SpriteDraw& sprite);
