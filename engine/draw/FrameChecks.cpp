@@ -172,6 +172,10 @@ std::vector<std::string> CheckFrame(Engine& engine, const FrameReport& report, c
             if (states.count(w.text)) problems.push_back("state name \"" + w.text + "\" drawn at " + Where(w.px));
     }
 
+    // Letters the fonts do not have.
+    for (const auto& w : texts)
+        if (w.boxes) problems.push_back("text \"" + w.text + "\" drawn with empty boxes at " + Where(w.px));
+
     // The interface inside the screen.
     for (const auto& e : report.elements)
         if ((e.image || !e.text.empty()) && !Inside(e.reference, screen, 1.5f))

@@ -12,6 +12,8 @@
 //                the option panel (once chosen, an outcome may take an actor down a trap door)
 //   hidden       an actor's picture mostly (three fifths) under another actor's drawn after it:
 //                two actors on one spot, one hiding the other
+//   boxes        a text with a character that no face has, drawn as an empty box (an emoji
+//                written as text when the emoji font is missing)
 //   card         an option card whose description draws no picture of its own sprites (only a
 //                symbol, an icon, or nothing), or names a part that is not described
 //

@@ -440,7 +440,7 @@ void Painter::SetTextLog(std::vector<Written>* log) { m->textLog = log; }
 
 Rect Painter::Text(std::string_view text, const Rect& box, const TextStyle& style) {
     const Rect used = DrawText(text, box, style);
-    if (m->textLog && !text.empty() && style.color.a > 0.002f) m->textLog->push_back({std::string(text), used});
+    if (m->textLog && !text.empty() && style.color.a > 0.002f) m->textLog->push_back({std::string(text), used, !CanWrite(text)});
     return used;
 }
 

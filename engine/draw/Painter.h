@@ -79,6 +79,7 @@ public:
     struct Written {
         std::string text;
         Rect px;
+        bool boxes = false;  // a character no face has, drawn as an empty box
     };
     void SetTextLog(std::vector<Written>* log);
 

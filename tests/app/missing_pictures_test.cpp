@@ -48,3 +48,16 @@ TEST(MissingPictures, WithoutTheEmojiFontTheGameStartsWithSimpleShapesAndOneLogL
     EXPECT_EQ(Count(run.output, "emoji font"), 1u) << run.output;
     EXPECT_NE(run.output.find("drawn as simple shapes"), std::string::npos) << run.output;
 }
+
+TEST(MissingPictures, WithoutTheEmojiFontNoCardOrTextOfAnyLevelIsDrawnAsEmptyBoxes) {
+    // Every choice, result and popup of the whole game, checked: an emoji no font has must fall
+    // back to its drawn shape or be left out, and each card still pictures its action.
+    zqtest::TempDir dir;
+    const Outcome run = Zavo("ZQ_EMOJI_FONT=" + (dir.Path() / "NoSuchEmoji.ttf").string(),
+                             "--autoplay right --shots-lenient hidden,sight --shots " + (dir.Path() / "shots").string() +
+                                 " --data-dir " + (dir.Path() / "data").string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(Count(run.output, "empty boxes"), 0u) << run.output;
+    EXPECT_EQ(Count(run.output, ": card \""), 0u) << run.output;
+    EXPECT_NE(run.output.find("level 15: won"), std::string::npos) << run.output;
+}

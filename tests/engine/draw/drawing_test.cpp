@@ -10,6 +10,10 @@
 #include "engine/draw/FrameChecks.h"
 #include "engine/draw/PersonPainter.h"
 #include "engine/draw/Raster.h"
+#include "engine/draw/SpritePainter.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/support/TestSupport.h"
@@ -152,4 +156,95 @@ TEST(FrameChecks, FindWhatAPlayerMustNotSee) {
     actor->SetLocalPosition({0, -1.8f, 0});
     problems = CheckFrame(f.E(), report, texts, true);
     EXPECT_TRUE(HasProblem(problems, "stands behind the option panel")) << Lines(problems);
+}
+
+TEST(SpriteDrawing, AComposedPictureDrawsItsPartsInPlaceAndAtTheirScaleOverItsShape) {
+    SpriteLibrary lib;
+    // A white card, a red square in its upper left quarter, a blue one at half its size in its
+    // lower right.
+    ASSERT_TRUE(lib.LoadJson(Json::parse(R"({"sprites": {
+        "red": {"shape": "rect", "fill": "#ff0000", "size": [0.6, 0.6]},
+        "blue": {"shape": "rect", "fill": "#0000ff", "size": [0.6, 0.6]},
+        "card": {"shape": "rect", "fill": "#ffffff", "size": [2, 2], "picture": [
+            {"sprite": "red", "at": [-0.5, 0.5]}, {"sprite": "blue", "at": [0.5, -0.5], "scale": 0.5}]}
+    }})"), "x.json").empty());
+    Painter painter;
+    painter.BeginFrame(100, 100);
+    painter.FillRect({0, 0, 100, 100}, {0, 0, 0, 1});
+    SpriteDraw sd;
+    sd.desc = lib.Find("card");
+    sd.size = sd.desc->size;
+    sd.map = Affine::Fit({0, 0, 100, 100}, sd.size);
+    DrawSprite(painter, sd);
+    const Raster& r = painter.Target();
+    auto rgb = [&](int x, int y) { return r.At(x, y) & 0xffffffu; };
+    EXPECT_EQ(rgb(25, 25), 0xff0000u) << "the red square, up and left (y up in the picture)";
+    EXPECT_EQ(rgb(75, 75), 0x0000ffu) << "the blue one, down and right";
+    EXPECT_EQ(rgb(65, 75), 0xffffffu) << "at half its size: 15 pixels wide";
+    EXPECT_EQ(rgb(75, 25), 0xffffffu) << "the card's own fill where no part is";
+}
+
+TEST(SpriteDrawing, TheTextLogMarksTextThatNoFaceCanWrite) {
+    Painter painter;
+    if (!painter.HasFonts()) GTEST_SKIP() << "no fonts on this machine";
+    std::vector<Painter::Written> log;
+    painter.BeginFrame(200, 100);
+    painter.SetTextLog(&log);
+    TextStyle style;
+    painter.Text("Free the dog", {0, 0, 200, 50}, style);
+    painter.Text("\xF0\x9F\x90\x80", {0, 50, 200, 50}, style);  // the rat emoji, no text face has it
+    painter.SetTextLog(nullptr);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_FALSE(log[0].boxes);
+    EXPECT_TRUE(log[1].boxes);
+    EXPECT_FALSE(painter.CanWrite("\xF0\x9F\x90\x80"));
+}
+
+TEST(FrameChecks, ActorsOnOneSpotCardsWithoutAPictureAndActorsOutOfSight) {
+    zqtest::EngineFixture f;
+    auto actor = [](const char* name, float x) {
+        SceneObject* o = SceneObject::Create(name);
+        o->Add<Animator>()->SetController("Animators/Zavo");
+        o->Add<SpriteRenderer>()->SetSprite("shadow");
+        o->SetLocalPosition({x, 0, 0});
+        return o;
+    };
+    SceneObject* first = actor("First", 0);
+    SceneObject* second = actor("Second", 0.1f);
+    SceneObject* far = actor("Far", 40);
+    f.Frames(2);
+    FrameReport report;
+    report.viewport = Viewport::Fit(1080, 1920);
+    report.stageY = 960;
+    report.ppu = 100;
+    report.camera = {0, 0, -10};
+    // Drawn in this order: the second over the first, three quarters of it covered.
+    report.world = {{first, {500, 900, 80, 100}, true, false}, {second, {520, 900, 80, 100}, true, false},
+                    {far, {4500, 900, 80, 100}, true, false}};
+    auto problems = CheckFrame(f.E(), report, {}, true);
+    EXPECT_TRUE(HasProblem(problems, "actor \"First\" [500, 900, 80, 100] is hidden behind actor \"Second\"")) << Lines(problems);
+    EXPECT_FALSE(HasProblem(problems, "actor \"Second\" [520, 900, 80, 100] is hidden")) << "drawn last, it shows";
+    // Moved apart to less than three fifths of cover: both show.
+    report.world[1].px.x = 550;
+    problems = CheckFrame(f.E(), report, {}, true);
+    EXPECT_FALSE(HasProblem(problems, "is hidden behind")) << Lines(problems);
+
+    // A card of symbols: an option button's picture whose description has a caption and no
+    // picture of sprites.
+    ASSERT_TRUE(f.E().System<RenderSystem>().Sprites().LoadJson(Json::parse(R"({"sprites": {
+        "opt_symbol": {"shape": "roundrect", "caption": "Hide", "icon": "\u25D0"}}})"), "Test.json").empty());
+    SceneObject* button = SceneObject::Create("Option1");
+    button->Add<Button>();
+    SceneObject* picture = SceneObject::Create("Picture");
+    picture->SetParent(button);
+    picture->Add<Image>()->SetSprite(SpriteName{"opt_symbol"});
+    report.elements = {{picture, "Picture", {80, 1210, 392, 392}, true, ""}};
+    problems = CheckFrame(f.E(), report, {}, true);
+    EXPECT_TRUE(HasProblem(problems, "card \"opt_symbol\" (Hide) draws only the symbol")) << Lines(problems);
+
+    // Who acts must be seen: the far actor is out of view; a name no actor bears is not looked for.
+    const auto places = PlaceActors(f.E(), report);
+    auto unseen = ActorsOutOfSight(places, {"First", "Far", "Nobody"}, "at the choice");
+    ASSERT_EQ(unseen.size(), 1u) << Lines(unseen);
+    EXPECT_EQ(unseen[0], "actor \"Far\" acts in the situation but is out of view at the choice");
 }
