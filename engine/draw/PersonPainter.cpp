@@ -37,13 +37,8 @@ float Ease(float t) {
     return t * t * (3 - 2 * t);
 }
 
-Rig RigFor(Pose pose, float t) {
-    Rig r;
-    const float breathe = std::sin(t * 2.2f);
-    r.legs[0] = {4, 0};
-    r.legs[1] = {-4, 0};
-    r.arms[0] = {6 + 2 * breathe, 8};
-    r.arms[1] = {-5 - 2 * breathe, 10};
+// Walking and running: legs and arms swing in turn, a run leans and bounds.
+void RigMoving(Rig& r, Pose pose, float t) {
     switch (pose) {
         case Pose::Stand: break;
         case Pose::Walk:
@@ -61,6 +56,14 @@ Rig RigFor(Pose pose, float t) {
             r.mouth = run ? Mouth::Open : Mouth::Smile;
             break;
         }
+        default: break;
+    }
+}
+
+// Poses near or on the ground: falling, lying, crouching, swimming, sitting.
+void RigLow(Rig& r, Pose pose, float t) {
+    const float breathe = std::sin(t * 2.2f);
+    switch (pose) {
         case Pose::Fall: {
             const float p = Ease(t / 0.5f);
             r.turn = 86 * p;
@@ -109,6 +112,13 @@ Rig RigFor(Pose pose, float t) {
             r.arms[0] = {35, 40};
             r.arms[1] = {28, 48};
             break;
+        default: break;
+    }
+}
+
+// What the actor feels: jumping, cheering, sadness, fear, talking, thinking.
+void RigFeeling(Rig& r, Pose pose, float t) {
+    switch (pose) {
         case Pose::Jump: {
             const float up = std::fabs(std::sin(t * 4.5f));
             r.lift = 0.22f * up;
@@ -154,6 +164,13 @@ Rig RigFor(Pose pose, float t) {
             r.arms[0] = {28, 70};
             r.mouth = Mouth::Flat;
             break;
+        default: break;
+    }
+}
+
+// What the hands do: punching, throwing, holding, climbing, flying.
+void RigAction(Rig& r, Pose pose, float t) {
+    switch (pose) {
         case Pose::Punch: {
             const float hit = std::max(0.0f, std::sin(t * 7));
             r.arms[1] = {45 + 45 * hit, 100 - 100 * hit};
@@ -195,7 +212,22 @@ Rig RigFor(Pose pose, float t) {
             r.lift = 0.05f * std::sin(t * 3);
             r.mouth = Mouth::Grin;
             break;
+        default: break;
     }
+}
+
+// The limbs for a pose at `t` seconds into it.
+Rig RigFor(Pose pose, float t) {
+    Rig r;
+    const float breathe = std::sin(t * 2.2f);
+    r.legs[0] = {4, 0};
+    r.legs[1] = {-4, 0};
+    r.arms[0] = {6 + 2 * breathe, 8};
+    r.arms[1] = {-5 - 2 * breathe, 10};
+    RigMoving(r, pose, t);
+    RigLow(r, pose, t);
+    RigFeeling(r, pose, t);
+    RigAction(r, pose, t);
     return r;
 }
 
