@@ -1,7 +1,7 @@
 # Zavo Quorvane. `make play` and `make test` install what is missing first (tools/bootstrap).
 JOBS ?= $(shell nproc)
 
-.PHONY: play test test-asan test-web web serve-web bench build release bootstrap clean fuzz
+.PHONY: game play test test-asan test-web web serve-web bench build release bootstrap clean fuzz install uninstall
 
 bootstrap:
 	@tools/bootstrap
@@ -14,18 +14,40 @@ release: bootstrap
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
-play: release
+# The game alone: no tests, fuzz replays or benchmarks.
+game: bootstrap
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target zavo
+
+play: game
 	@tools/play
 
+# ctest says which tests did not run; the page test also says why.
 test: build
-	@ctest --preset default -j $(JOBS)
+	@status=0; ctest --preset default -j $(JOBS) || status=$$?; \
+	  if [ -f build/default/tests/tools-pages/skipped ]; then \
+	    echo "make test: tools.pages (the tools' pages in Chromium) was skipped: $$(cat build/default/tests/tools-pages/skipped)"; fi; \
+	  exit $$status
+
+# The installed game: the executable in PREFIX/bin, its assets in PREFIX/share/zavo-quorvane, a
+# desktop entry and an icon where desktops look for them. `make uninstall` removes what was installed.
+PREFIX ?= /usr/local
+install: game
+	@cmake --install build/release --prefix "$(PREFIX)"
+
+uninstall:
+	@if [ -f build/release/install_manifest.txt ]; then \
+	  xargs -d '\n' rm -fv < build/release/install_manifest.txt; \
+	  rmdir -p --ignore-fail-on-non-empty "$(PREFIX)/share/zavo-quorvane/assets" 2>/dev/null || true; \
+	else echo "make uninstall: nothing was installed from this tree (build/release/install_manifest.txt)"; fi
 
 test-asan: bootstrap
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
 
-# The browser build (build/web/page) and its tests; see tools/web and tools/test-web.
+# The browser build: `make web` builds the page alone (build/web/page); `make test-web` adds the
+# node programs its tests run. See tools/web and tools/test-web.
 web:
 	@tools/bootstrap web
 	@JOBS=$(JOBS) tools/web
@@ -34,6 +56,7 @@ serve-web: web
 	@tools/serve-web
 
 test-web: build web
+	@JOBS=$(JOBS) tools/web all
 	@tools/test-web
 
 # Every fuzz target for SECONDS seconds (clang 14 with libFuzzer, address and UB sanitizers).

@@ -22,9 +22,17 @@ std::filesystem::path DefaultDataDir() {
     return std::filesystem::current_path() / "zavo-quorvane-data";
 }
 
+// An installed game keeps its assets at PREFIX/share/zavo-quorvane/assets beside PREFIX/bin/zavo;
+// a game run from its build tree reads the project's own assets/.
 std::filesystem::path AssetsDir(const Options& o) {
     if (!o.assetsDir.empty()) return o.assetsDir;
     if (const char* env = std::getenv("ZQ_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto installed = self.parent_path().parent_path() / ZQ_INSTALLED_ASSETS_DIR;
+        if (std::filesystem::is_directory(installed, ec)) return installed;
+    }
     return ZQ_ASSETS_DIR;
 }
 

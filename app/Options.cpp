@@ -42,10 +42,19 @@ common options:
   --shots-lenient KINDS  with --shots: problems of these kinds (hidden, sight, card, frame; a comma between)
                          are reported without failing the series
   --overlay              window mode: the developer overlay (animator states, markers); F3 toggles it
+  --window WxH           window mode: a window of W x H points (the game letterboxes itself into it)
+  --fullscreen           window mode: fill the screen (F11 switches back and forth)
   --record FILE          window mode: write the session as a headless script that replays it exactly
                          (zavo --headless --script FILE plays it again, trace for trace)
   --verbose              echo log lines to standard error
+  --version              the game's version
   --help                 this text
+
+environment:
+  ZQ_ASSETS=DIR          the asset folder, as --assets (which wins)
+  ZQ_SOFTWARE_RENDERER=1 window mode: SDL's software renderer even where a faster one exists
+  ZQ_EMOJI_FONT=FILE     the colour emoji font the pictures are drawn from (default: Debian's Noto)
+  XDG_DATA_HOME          stored settings go to $XDG_DATA_HOME/zavo-quorvane unless --data-dir is given
 
 exit status: 0 done, 1 failure, 2 bad script, command line or asset files, 3 an `until` ran out of time
 )";
@@ -59,6 +68,20 @@ bool ToInt(const char* s, int& out) {
 }
 bool ToDouble(const char* s, double& out) { return zq::ParseDouble(s, out); }
 }  // namespace
+
+const char* Version() { return ZQ_VERSION_STRING; }
+
+bool ParseWindowSize(const char* text, int& width, int& height) {
+    const std::string s = text;
+    const auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!ToInt(s.substr(0, x).c_str(), w) || !ToInt(s.substr(x + 1).c_str(), h)) return false;
+    if (w < 90 || h < 160 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+}
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
@@ -75,6 +98,14 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--verbose") o.verbose = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--window") {
+            if (!value(v) || !ParseWindowSize(v, o.windowWidth, o.windowHeight)) {
+                error = "--window takes WIDTHxHEIGHT from 90x160 to 8192x8192, such as 540x960";
+                return false;
+            }
+        }
         else if (a == "--overlay") o.overlay = true;
         else if (a == "--check-assets") o.checkAssets = true;
         else if (a == "--script") { if (!value(v)) return false; o.script = v; }
@@ -135,6 +166,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     const int drivers = !o.script.empty() + !o.autoplay.empty() + (o.monkey > 0);
     if (drivers > 1) {
         error = "--script, --autoplay and --monkey each play the game by themselves; give one of them";
+        return false;
+    }
+    if (o.headless && (o.fullscreen || o.windowWidth > 0)) {
+        error = std::string(o.fullscreen ? "--fullscreen" : "--window") + " shapes the window: leave out --headless";
         return false;
     }
     if (!o.record.empty() && o.headless) {

@@ -12,9 +12,12 @@ struct Options {
     bool headless = false;
     bool verbose = false;
     bool checkAssets = false;
-    bool overlay = false;
-    std::string shots;     // --shots DIR: window screenshots of every choice, failure and win, checked
-    std::string shotsLenient;  // --shots-lenient KINDS: problems of these kinds are reported, not failed  // --overlay: the developer overlay from the start (F3 toggles it)
+    bool version = false;
+    bool overlay = false;     // --overlay: the developer overlay from the start (F3 toggles it)
+    bool fullscreen = false;  // --fullscreen: the window fills the screen (F11 toggles it)
+    int windowWidth = 0, windowHeight = 0;  // --window WxH, in window points; 0: the window's own choice
+    std::string shots;  // --shots DIR: window screenshots of every choice, failure and win, checked
+    std::string shotsLenient;  // --shots-lenient KINDS: problems of these kinds are reported, not failed
     std::string script, trace, dataDir, assetsDir, services, level, screenshot;
     std::optional<double> seconds;
     std::string autoplay;  // right | wrong | random
@@ -34,5 +37,9 @@ struct Options {
 // Fills `out`; on a bad command line returns false with the reason in `error`.
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
 const char* Usage();
+// "WIDTHxHEIGHT" within the sizes a window can take (90x160 to 8192x8192).
+bool ParseWindowSize(const char* text, int& width, int& height);
+// The game's version, set once for the whole build.
+const char* Version();
 
 }  // namespace app

@@ -272,6 +272,10 @@ int RunWindow(const Options& given) {
             return 2;
         }
     }
+    if (o.windowWidth > 0) {
+        wc.width = o.windowWidth;
+        wc.height = o.windowHeight;
+    }
     if (recording) wc.title += " - recording to " + std::filesystem::path(o.record).filename().string();
     // Opened before the engine and closed after it, so that nothing drawn outlives the renderer.
     std::unique_ptr<zq::SdlWindow> window = zq::SdlWindow::Open(wc, error);

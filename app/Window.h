@@ -13,8 +13,9 @@
 // pushed into SDL's event queue, so they reach the game the way a mouse click does. --trace
 // writes the trace as in headless mode.
 //
-// Environment: ZQ_WINDOW_SIZE=WxH sets the window's size (screenshots are 540x960 otherwise),
-// ZQ_SOFTWARE_RENDERER=1 keeps to SDL's software renderer.
+// --window WxH sets the window's size (screenshots are 540x960 otherwise; ZQ_WINDOW_SIZE=WxH is
+// the same for scripts that cannot change the command line), ZQ_SOFTWARE_RENDERER=1 keeps to
+// SDL's software renderer.
 
 #include "app/Options.h"
 

@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
         std::fputs(app::Usage(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("zavo %s\n", app::Version());
+        return 0;
+    }
     if (options.checkAssets) return app::CheckAssets(options);
 #if ZQ_HAVE_WINDOW
     if (!options.headless) return app::RunWindow(options);

@@ -53,7 +53,7 @@ public:
 struct EngineConfig {
     std::filesystem::path assetsDir = "assets";
     std::filesystem::path dataDir;  // stored settings; empty keeps them in memory
-    std::string version = "1.0.0";
+    std::string version = ZQ_VERSION_STRING;  // the project's version, set by the build
     std::string platform = "headless";
 };
 

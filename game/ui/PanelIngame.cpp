@@ -16,6 +16,8 @@
 #include "game/core/Situation.h"
 #include "game/ui/PopupLevel.h"
 #include "game/ui/PopupLose.h"
+#include "game/ui/PopupPause.h"
+#include "game/ui/PopupSettings.h"
 #include "game/ui/PopupRate.h"
 #include "game/ui/PopupRescue.h"
 #include "game/ui/PopupWin.h"
@@ -203,6 +205,105 @@ void PanelIngame::ShowRate() {
     }
 }
 
+// ---- pause and settings ---------------------------------------------------------------------------
+
+bool PanelIngame::CanPause() const {
+    if (m_IsPaused) return false;
+    const IngameManager* ingame = IngameManager::Instance();
+    if (!ingame || !ingame->m_CurrentLevel) return false;
+    const zq::SceneObject* tapToStart = m_PanelTapToStart.Get();
+    if (m_IsTapToStartWaiting || (tapToStart && tapToStart->ActiveSelf())) return false;  // not started
+    const zq::SceneObject* loading = m_PanelLoadingAds.Get();
+    if (loading && loading->ActiveSelf()) return false;
+    if (!IsBlackLifted()) return false;
+    const Popup* popups[] = {m_PopupWin.Get(), m_PopupLose.Get(), m_PopupRescue.Get(), m_PopupLevel.Get(),
+                             m_PopupRate.Get(), m_PopupSettings.Get()};
+    for (const Popup* popup : popups)
+        if (popup && popup->IsShown()) return false;
+    return true;
+}
+
+void PanelIngame::Pause() {
+    if (!CanPause()) return;
+    m_IsPaused = true;
+    m_TimeScaleBeforePause = zq::Time::TimeScale();
+    zq::Time::SetTimeScale(0);
+    zq::Trace::Emit("paused", {{"paused", true}});
+    SetShown(m_ButtonPause, false);
+    if (PopupPause* popup = m_PopupPause.Get()) popup->Show();
+}
+
+void PanelIngame::EndPause() {
+    if (!m_IsPaused) return;
+    m_IsPaused = false;
+    zq::Time::SetTimeScale(m_TimeScaleBeforePause);
+    zq::Trace::Emit("paused", {{"paused", false}});
+}
+
+void PanelIngame::Resume() {
+    if (!m_IsPaused) return;
+    if (PopupSettings* settings = m_PopupSettings.Get()) settings->Hide();
+    if (PopupLevel* levels = m_PopupLevel.Get()) levels->Hide();
+    if (PopupPause* popup = m_PopupPause.Get()) popup->Hide();
+    EndPause();
+}
+
+void PanelIngame::ShowPausedLevels() {
+    if (!m_IsPaused) return;
+    if (PopupPause* popup = m_PopupPause.Get()) popup->Hide();
+    ShowPopupLevel();
+}
+
+void PanelIngame::OnLevelPopupClosed(bool levelChosen) {
+    if (!m_IsPaused) return;
+    if (!levelChosen) {
+        if (PopupPause* popup = m_PopupPause.Get()) popup->Show();
+        return;
+    }
+    // The chosen level has been built in place of the paused one; it starts with a tap, as any.
+    ShowOptions(false);
+    EndPause();
+    ActiveTapToStart(true);
+}
+
+void PanelIngame::ShowSettings() {
+    if (PopupSettings* popup = m_PopupSettings.Get()) popup->Show();
+}
+
+void PanelIngame::StartAfresh() {
+    IngameManager* ingame = IngameManager::Instance();
+    if (!ingame) return;
+    ingame->SetPassedLevel(0);
+    ingame->SetSelectedLevel(1);
+    ingame->SetHeadSkin("default");
+    ingame->SetBodySkin("body/basic");
+    ingame->SetPantSkin("quan/basic");
+    ingame->SetShoesSkin("shoes/basic");
+    ingame->LoadData();
+    if (PopupPause* popup = m_PopupPause.Get()) popup->Hide();
+    if (PopupLevel* levels = m_PopupLevel.Get()) levels->Hide();
+    EndPause();
+    ShowOptions(false);
+    ingame->ResetLevel(false);
+    ActiveTapToStart(true);
+}
+
+void PanelIngame::OnBack() {
+    PopupSettings* settings = m_PopupSettings.Get();
+    PopupLevel* levels = m_PopupLevel.Get();
+    if (settings && settings->IsShown()) {
+        settings->OnBack();
+    } else if (m_IsPaused && levels && levels->IsShown()) {
+        levels->Hide();
+    } else if (m_IsPaused) {
+        Resume();
+    } else if (CanPause()) {
+        Pause();
+    } else {
+        TapControl("OpenLevels");
+    }
+}
+
 void PanelIngame::EditorLevel(int level) {
     IngameManager* ingame = IngameManager::Instance();
     if (!ingame) return;
@@ -221,16 +322,17 @@ void PanelIngame::OnFrame() {
 void PanelIngame::OnLateFrame() {
     FlushOptionsShown();
     ShowWaitingTapToStart();
+    const bool pausable = CanPause();
+    if (zq::SceneObject* button = m_ButtonPause.Get(); button && button->ActiveSelf() != pausable) button->SetActive(pausable);
 }
 
 void PanelIngame::HandleKeys() {
-    static constexpr std::array<std::pair<zq::Key, std::string_view>, 6> kShortcuts{{
+    static constexpr std::array<std::pair<zq::Key, std::string_view>, 5> kShortcuts{{
         {zq::Key::Num1, "Option1"},
         {zq::Key::Num2, "Option2"},
         {zq::Key::Num3, "Option3"},
         {zq::Key::Return, "TapToStart"},
         {zq::Key::Space, "TapToStart"},
-        {zq::Key::Escape, "OpenLevels"},
     }};
     const zq::Input& input = zq::Engine::Current().GetInput();
     bool startTapped = false;  // Return and Space together are one tap
@@ -242,6 +344,7 @@ void PanelIngame::HandleKeys() {
         }
         TapControl(control);
     }
+    if (input.KeyDown(zq::Key::Escape)) OnBack();
 }
 
 }  // namespace game

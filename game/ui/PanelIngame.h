@@ -6,8 +6,17 @@
 //
 // Trace: "options.shown" {level, situation, sprites} once a choice is on screen (a third option
 // added in the same frame is part of it), "option.tapped" {option} for the one tap that counts.
-// Keys stand in for fingers: 1, 2, 3 tap the options, Return or Space the start prompt, Escape the
-// level selection control, each only where a tap on that control would land.
+// Keys stand in for fingers: 1, 2, 3 tap the options, Return or Space the start prompt, each only
+// where a tap on that control would land. Escape (the back key too) steps back: it closes the
+// settings (their question first), the level selection opened from the pause menu, then the pause
+// menu; it pauses a level under way, and on the start screen it taps the level selection control.
+//
+// Pausing stops the game's time (the time scale goes to 0 and comes back as it was): walks,
+// routines, animators and physics stand still while taps and the interface's own animations go
+// on, as at a choice; the choice on screen stays as it was. A level can be paused only while it
+// runs with nothing else over it: never before its start tap, behind a popup (the rescue
+// countdown, win, lose), the black fade or an advert. Trace: "paused" {paused} when the game's
+// time stops and when it runs again; the two popups as "popup" {name: "pause" / "settings"}.
 
 #include <string>
 #include <vector>
@@ -31,6 +40,8 @@ class PopupLose;
 class PopupRescue;
 class PopupLevel;
 class PopupRate;
+class PopupPause;
+class PopupSettings;
 class UILevel;
 
 class PanelIngame : public zq::Behaviour {
@@ -41,6 +52,9 @@ public:
     zq::Ref<PopupRescue> m_PopupRescue;
     zq::Ref<PopupLevel> m_PopupLevel;
     zq::Ref<PopupRate> m_PopupRate;
+    zq::Ref<PopupPause> m_PopupPause;
+    zq::Ref<PopupSettings> m_PopupSettings;
+    zq::Ref<zq::SceneObject> m_ButtonPause;  // shown while the level can be paused
     zq::Ref<zq::Animator> m_BlackPanelAnimator;  // triggers "Show" and "Hide"
     zq::Ref<zq::SceneObject> m_PanelTapToStart;  // shown in the scene at start
     zq::Ref<zq::SceneObject> m_PanelTapToNext;
@@ -81,6 +95,19 @@ public:
     void ShowPopupLevel();
     void ShowRate();
 
+    // Pause.
+    bool CanPause() const;
+    bool IsPaused() const { return m_IsPaused; }
+    void Pause();
+    void Resume();
+    // From the pause menu: the level selection in its place; closed without a choice, the pause
+    // menu comes back; a level chosen ends the pause and waits for its start tap.
+    void ShowPausedLevels();
+    void OnLevelPopupClosed(bool levelChosen);
+    void ShowSettings();
+    // Progress and skins as on a first start, level 1 rebuilt and waiting for its start tap.
+    void StartAfresh();
+
     // Developer aid: stores any passed level and rebuilds without starting.
     void EditorLevel(int level);
 
@@ -96,6 +123,9 @@ public:
         b.Field("m_PopupRescue", &PanelIngame::m_PopupRescue);
         b.Field("m_PopupLevel", &PanelIngame::m_PopupLevel);
         b.Field("m_PopupRate", &PanelIngame::m_PopupRate);
+        b.Field("m_PopupPause", &PanelIngame::m_PopupPause);
+        b.Field("m_PopupSettings", &PanelIngame::m_PopupSettings);
+        b.Field("m_ButtonPause", &PanelIngame::m_ButtonPause);
         b.Field("m_BlackPanelAnimator", &PanelIngame::m_BlackPanelAnimator);
         b.Field("m_PanelTapToStart", &PanelIngame::m_PanelTapToStart);
         b.Field("m_PanelTapToNext", &PanelIngame::m_PanelTapToNext);
@@ -107,6 +137,8 @@ public:
         b.Method("StartGame", &PanelIngame::StartGame);
         b.Method("NextSituation", &PanelIngame::NextSituation);
         b.Method("ShowPopupLevel", &PanelIngame::ShowPopupLevel);
+        b.Method("Pause", &PanelIngame::Pause);
+        b.Method("ShowSettings", &PanelIngame::ShowSettings);
     }
 
 private:
@@ -116,12 +148,19 @@ private:
     zq::Callback OptionForwarder(int opt, zq::Callback callback);
     void FlushOptionsShown();
     void HandleKeys();
+    // Escape or the back key: one step back, as described above.
+    void OnBack();
+    // The game's time runs again as it was before the pause (no popup changes).
+    void EndPause();
     // The black fade is clear and nothing asks it back.
     bool IsBlackLifted() const;
     void ShowWaitingTapToStart();
 
     // The tap-to-start layer was asked for while the black still covered the screen.
     bool m_IsTapToStartWaiting = false;
+
+    bool m_IsPaused = false;
+    float m_TimeScaleBeforePause = 1;
 
     // The choice being shown, traced once complete.
     struct ShownChoice {

@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "game/core/IngameManager.h"
+#include "game/ui/PanelIngame.h"
 
 namespace game {
 
@@ -36,7 +37,14 @@ void PopupLevel::OnSelectLevel(int level) {
     if (!ingame) return;
     ingame->SetSelectedLevel(level);
     ingame->ResetLevel(false);
+    m_IsChosen = true;
     Hide();
+}
+
+void PopupLevel::OnShown() { m_IsChosen = false; }
+
+void PopupLevel::OnHidden() {
+    if (PanelIngame* panel = Panel()) panel->OnLevelPopupClosed(m_IsChosen);
 }
 
 }  // namespace game

@@ -32,6 +32,11 @@ public:
 
 protected:
     const char* PopupName() const override { return "level"; }
+    void OnShown() override;
+    void OnHidden() override;
+
+private:
+    bool m_IsChosen = false;  // this opening ended with a level chosen
 };
 
 }  // namespace game
