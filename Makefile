@@ -32,13 +32,18 @@ test: build
 # The installed game: the executable in PREFIX/bin, its assets in PREFIX/share/zavo-quorvane, a
 # desktop entry and an icon where desktops look for them. `make uninstall` removes what was installed.
 PREFIX ?= /usr/local
-install: game
+install: bootstrap
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target zavo zavo-icons
 	@cmake --install build/release --prefix "$(PREFIX)"
 
 uninstall:
 	@if [ -f build/release/install_manifest.txt ]; then \
-	  xargs -d '\n' rm -fv < build/release/install_manifest.txt; \
-	  rmdir -p --ignore-fail-on-non-empty "$(PREFIX)/share/zavo-quorvane/assets" 2>/dev/null || true; \
+	  xargs -d '\n' rm -f < build/release/install_manifest.txt; \
+	  echo "make uninstall: removed the $$(wc -l < build/release/install_manifest.txt) files that were installed"; \
+	  d=$$(dirname "$$(grep -m1 '/share/zavo-quorvane/assets/' build/release/install_manifest.txt)"); \
+	  d=$${d%%/share/zavo-quorvane/*}/share/zavo-quorvane; [ -d "$$d" ] && find "$$d" -depth -type d -empty -delete; \
+	  rm -f build/release/install_manifest.txt; \
 	else echo "make uninstall: nothing was installed from this tree (build/release/install_manifest.txt)"; fi
 
 test-asan: bootstrap
