@@ -1,7 +1,6 @@
 #include "engine/scene/AssetFile.h"
 
 #include <fstream>
-#include <sstream>
 
 namespace zq {
 
@@ -92,31 +91,116 @@ std::string PointerToken(std::string_view key) {
     return out;
 }
 
-bool ParseJsonText(std::string_view text, const std::string& fileName, Json& out, std::vector<AssetError>& errors) {
-    out = Json::parse(text, nullptr, false, true);
+std::string JsonLimitProblem(std::string_view text, bool comments) {
+    if (text.size() > kMaxJsonBytes)
+        return "larger than " + std::to_string(kMaxJsonBytes >> 20) + " MiB (" + std::to_string(text.size()) + " bytes)";
+    size_t depth = 0, line = 1, lineStart = 0;
+    enum class In { Value, String, Escape, LineComment, BlockComment } in = In::Value;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+        switch (in) {
+            case In::String:
+                if (c == '\\') in = In::Escape;
+                else if (c == '"') in = In::Value;
+                break;
+            case In::Escape: in = In::String; break;
+            case In::LineComment:
+                if (c == '\n') in = In::Value;
+                break;
+            case In::BlockComment:
+                if (c == '*' && i + 1 < text.size() && text[i + 1] == '/') in = In::Value, ++i;
+                break;
+            case In::Value:
+                if (c == '"') {
+                    in = In::String;
+                } else if (c == '[' || c == '{') {
+                    if (++depth > kMaxJsonDepth)
+                        return "nested deeper than " + std::to_string(kMaxJsonDepth) + " arrays and objects, at line " +
+                               std::to_string(line) + ", column " + std::to_string(i - lineStart + 1);
+                } else if (c == ']' || c == '}') {
+                    if (depth > 0) --depth;
+                } else if (comments && c == '/' && i + 1 < text.size() && (text[i + 1] == '/' || text[i + 1] == '*')) {
+                    in = text[i + 1] == '/' ? In::LineComment : In::BlockComment;
+                    ++i;
+                }
+                break;
+        }
+    }
+    return {};
+}
+
+namespace {
+
+// The parse behind both entry points: the limits first, then the parser, then (only for text
+// already known to be bad) a second pass that learns where it broke.
+bool Parse(std::string_view text, bool comments, Json& out, std::string& path, std::string& why) {
+    if (why = JsonLimitProblem(text, comments); !why.empty()) {
+        out = Json();
+        return false;
+    }
+    out = Json::parse(text, nullptr, false, comments);
     if (!out.is_discarded()) return true;
     PathTracker tracker;
     try {
-        Json::sax_parse(text, &tracker, nlohmann::json::input_format_t::json, true, true);
+        Json::sax_parse(text, &tracker, nlohmann::json::input_format_t::json, true, comments);
     } catch (const std::exception& e) {
         tracker.error = PathTracker::WithoutTag(e.what());  // the parser's own refusals are reported through parse_error
     }
     if (tracker.error.empty()) tracker.error = "unreadable text";
     out = Json();
-    errors.push_back({fileName, tracker.path, "malformed JSON: " + tracker.error});
+    path = tracker.path;
+    why = "malformed JSON: " + tracker.error;
     return false;
+}
+
+}  // namespace
+
+bool ParseJsonText(std::string_view text, const std::string& fileName, Json& out, std::vector<AssetError>& errors) {
+    std::string path, why;
+    if (Parse(text, true, out, path, why)) return true;
+    errors.push_back({fileName, path, why});
+    return false;
+}
+
+bool ParseJsonValue(std::string_view text, Json& out, std::string& why) {
+    std::string path;
+    if (Parse(text, false, out, path, why)) return true;
+    if (!path.empty()) why += " (at " + path + ")";
+    return false;
+}
+
+bool ReadTextFile(const std::filesystem::path& file, size_t limit, std::string& out, std::string& why) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        why = "cannot be read";
+        return false;
+    }
+    out.clear();
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        out.append(buffer, static_cast<size_t>(in.gcount()));
+        if (out.size() > limit) {
+            why = "larger than " + std::to_string(limit) + " bytes";
+            out.clear();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ReadJsonFile(const std::filesystem::path& file, const std::string& fileName, Json& out,
                   std::vector<AssetError>& errors) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        errors.push_back({fileName, "", "missing file"});
+    std::string text, why;
+    if (!ReadTextFile(file, kMaxJsonBytes, text, why)) {
+        if (why == "cannot be read") errors.push_back({fileName, "", "missing file"});
+        else errors.push_back({fileName, "", "larger than " + std::to_string(kMaxJsonBytes >> 20) + " MiB"});
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParseJsonText(ss.str(), fileName, out, errors);
+    return ParseJsonText(text, fileName, out, errors);
 }
 
 }  // namespace zq

@@ -216,8 +216,8 @@ bool ServiceConfig::Set(std::string_view key, std::string_view value, std::strin
         error = "unknown service setting \"" + std::string(key) + "\"";
         return false;
     }
-    Json parsed = Json::parse(value, nullptr, false);
-    if (parsed.is_discarded()) parsed = std::string(value);
+    Json parsed;
+    if (std::string why; !zq::ParseJsonValue(value, parsed, why)) parsed = std::string(value);
     // Set on a copy and checked whole, so that a refused value leaves everything as it was.
     Json root = m_Root;
     Json* cur = &root;

@@ -37,4 +37,39 @@ TEST(AssetFile, CommentsAndLargeButFiniteNumbersAreRead) {
     EXPECT_EQ(out["b"].get<double>(), 0.0);
 }
 
+std::string Nested(size_t depth, const std::string& inside = "1") {
+    return std::string(depth, '[') + inside + std::string(depth, ']');
+}
+
+// A file from outside chooses neither how deep its values nest nor how large it is: everything done
+// with a value afterwards (writing it out, copying it, building from it) recurses once a level.
+TEST(AssetFile, DepthAndSizeAreLimitedWhileReadingWithTheLineNamed) {
+    struct Case { std::string text; bool ok; const char* message; };
+    const Case cases[] = {
+        {Nested(zq::kMaxJsonDepth), true, ""},
+        {Nested(zq::kMaxJsonDepth + 1), false, "nested deeper than 128 arrays and objects, at line 1, column 129"},
+        {"{\n  \"a\":\n" + Nested(100000), false, "at line 3, column 128"},  // far deeper: refused at once
+        // Brackets inside strings and comments are text, not nesting.
+        {"{\"a\": \"" + std::string(500, '[') + "\", // " + std::string(500, '{') + "\n \"b\": /* [[[[ */ 1}", true, ""},
+        {"{\"a\": \"\\\"" + std::string(500, '[') + "\"}", true, ""},  // an escaped quote does not end the string
+        {"[" + std::string(zq::kMaxJsonBytes, ' ') + "]", false, "larger than 16 MiB"},
+    };
+    for (const Case& c : cases) {
+        zq::Json out;
+        std::vector<zq::AssetError> errors;
+        EXPECT_EQ(zq::ParseJsonText(c.text, "data/x.json", out, errors), c.ok) << c.text.substr(0, 80);
+        if (c.ok) continue;
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].file, "data/x.json");
+        EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].message;
+    }
+    // Inline values (script and trace lines) are held to the same limits, without comments.
+    zq::Json out;
+    std::string why;
+    EXPECT_FALSE(zq::ParseJsonValue(Nested(200000), out, why));
+    EXPECT_NE(why.find("nested deeper than 128"), std::string::npos) << why;
+    EXPECT_FALSE(zq::ParseJsonValue("{\"a\": 1 // no\n}", out, why));
+    EXPECT_TRUE(zq::ParseJsonValue("{\"a\": [[1]]}", out, why));
+}
+
 }  // namespace
