@@ -26,19 +26,17 @@ constexpr size_t kMaxIncludeDepth = 8;
 IncludeReader MakeIncludeReader(const std::filesystem::path& dir, std::map<std::string, Json>& store) {
     return [&dir, &store](const std::string& path, std::string& why, std::vector<AssetError>& errors) -> const Json* {
         if (auto it = store.find(path); it != store.end()) return &it->second;
-        if (path.find("..") != std::string::npos) {
-            why = "resource paths may not leave the assets folder";
+        if (const std::string bad = ResourcePathProblem(path); !bad.empty()) {
+            why = bad;
             return nullptr;
         }
-        std::ifstream f(dir / (path + ".json"), std::ios::binary);
-        if (!f) {
-            why = "missing file assets/" + path + ".json";
+        std::string text;
+        if (!ReadTextFile(dir / (path + ".json"), kMaxJsonBytes, text, why)) {
+            why = why == "cannot be read" ? "missing file assets/" + path + ".json" : "assets/" + path + ".json is " + why;
             return nullptr;
         }
-        std::stringstream text;
-        text << f.rdbuf();
         Json parsed;
-        if (!ParseJsonText(text.str(), "assets/" + path + ".json", parsed, errors)) return nullptr;
+        if (!ParseJsonText(text, "assets/" + path + ".json", parsed, errors)) return nullptr;
         return &store.emplace(path, std::move(parsed)).first->second;
     };
 }
@@ -103,6 +101,19 @@ bool ReadVec3(const Json& j, Vec3& out, const std::string& file, const std::stri
 void ParseNode(const Json& j, const std::string& file, const std::string& path, TemplateNode& node,
                std::vector<AssetError>& errors, bool over = false);
 
+// How deep objects may sit in one template, counting what "include" and "extends" bring in. The
+// walk over a template (here, and building and destroying its copies) recurses once an object, so
+// a file from outside must not choose the depth; the game's deepest is under ten.
+constexpr size_t kMaxObjectDepth = 64;
+size_t g_ObjectDepth = 0;
+
+struct OneDeeper {
+    OneDeeper() { ++g_ObjectDepth; }
+    ~OneDeeper() { --g_ObjectDepth; }
+    OneDeeper(const OneDeeper&) = delete;
+    OneDeeper& operator=(const OneDeeper&) = delete;
+};
+
 // Makes `node` a copy of the actor template `value` names, for "extends".
 bool ParseExtends(const Json& value, const std::string& file, const std::string& path, TemplateNode& node,
                   std::vector<AssetError>& errors) {
@@ -124,149 +135,187 @@ bool ParseExtends(const Json& value, const std::string& file, const std::string&
     return true;
 }
 
+// One of the object's own values (name, tag, active flag, placement); false for any other key.
+bool ParseOwnValue(const std::string& key, const Json& value, const std::string& file, const std::string& p,
+                   TemplateNode& node, std::vector<AssetError>& errors) {
+    if (key == "name" || key == "tag") {
+        if (value.is_string()) (key == "name" ? node.name : node.tag) = value.get<std::string>();
+        else errors.push_back({file, p, "expected a string, got " + JsonKind(value)});
+    } else if (key == "active") {
+        if (value.is_boolean()) node.active = value.get<bool>();
+        else errors.push_back({file, p, "expected a boolean, got " + JsonKind(value)});
+    } else if (key == "position") {
+        ReadVec3(value, node.position, file, p, errors);
+    } else if (key == "rotation") {
+        ReadVec3(value, node.rotation, file, p, errors);
+    } else if (key == "scale") {
+        ReadVec3(value, node.scale, file, p, errors);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A behaviour's type and fields as written at `bp`; false (with the errors added) when it has no
+// known type. Unknown fields are named and left out.
+bool ReadBehaviour(const Json& b, const std::string& file, const std::string& bp, TemplateNode::BehaviourDesc& d,
+                   std::vector<AssetError>& errors) {
+    if (!b.is_object() || !b.contains("type") || !b["type"].is_string()) {
+        errors.push_back({file, bp, "a behaviour needs a \"type\" naming its kind"});
+        return false;
+    }
+    d.path = bp;
+    d.file = file;
+    d.type = TypeRegistry::Get().Find(b["type"].get<std::string>());
+    if (!d.type) {
+        errors.push_back({file, bp + "/type", "unknown behaviour type \"" + b["type"].get<std::string>() + "\""});
+        return false;
+    }
+    d.fields = Json::object();
+    for (auto& [fk, fv] : b.items()) {
+        if (fk == "type" || fk == "replaces") continue;
+        if (fk == "enabled") {
+            if (fv.is_boolean()) d.enabled = fv.get<bool>();
+            else errors.push_back({file, bp + "/enabled", "expected a boolean, got " + JsonKind(fv)});
+            continue;
+        }
+        if (!d.type->FindField(fk)) {
+            errors.push_back({file, bp + "/" + fk, "unknown field \"" + fk + "\" of " + d.type->name});
+            continue;
+        }
+        d.fields[fk] = fv;
+    }
+    return true;
+}
+
+// Adds the behaviour `b` (read into `d`) to `node`, or lays it over the one of its type among the
+// first `own` behaviours (those of the actor an overlay extends).
+void AddBehaviour(const Json& b, TemplateNode::BehaviourDesc d, const std::string& file, TemplateNode& node, size_t own,
+                  bool over, std::vector<AssetError>& errors) {
+    const std::string& bp = d.path;
+    // "replaces": this behaviour takes the place of the actor's behaviour of that type (the
+    // hero's Zavo2 for his Zavo), keeping its fields.
+    const TypeInfo* match = d.type;
+    if (auto rep = b.find("replaces"); rep != b.end()) {
+        match = rep->is_string() ? TypeRegistry::Get().Find(rep->get<std::string>()) : nullptr;
+        if (!match || !over) {
+            errors.push_back({file, bp + "/replaces", !over ? "only an object that extends an actor template can replace a behaviour"
+                                                            : "expected the type name of a behaviour of the actor"});
+            return;
+        }
+    }
+    const auto ownEnd = node.behaviours.begin() + static_cast<std::ptrdiff_t>(own);
+    auto same = std::find_if(node.behaviours.begin(), ownEnd, [&](const TemplateNode::BehaviourDesc& o) { return o.type == match; });
+    if (match != d.type) {
+        if (same == ownEnd) {
+            errors.push_back({file, bp + "/replaces", "the actor has no " + match->name + " to replace"});
+            return;
+        }
+        for (auto& [fk, fv] : same->fields.items())
+            if (!d.type->FindField(fk))
+                errors.push_back({file, bp + "/replaces", d.type->name + " has no field \"" + fk + "\" of the " + match->name + " it replaces"});
+        same->type = d.type;
+    }
+    if (same == ownEnd) {
+        node.behaviours.push_back(std::move(d));
+        return;
+    }
+    if (b.contains("enabled")) same->enabled = d.enabled;
+    for (auto& [fk, fv] : d.fields.items()) {
+        same->fields[fk] = fv;
+        same->overridden[fk] = {file, bp + "/" + fk};
+    }
+}
+
+void ParseBehaviours(const Json& value, const std::string& file, const std::string& p, TemplateNode& node, size_t own,
+                     bool over, std::vector<AssetError>& errors) {
+    if (!value.is_array()) {
+        errors.push_back({file, p, "expected a list, got " + JsonKind(value)});
+        return;
+    }
+    for (size_t i = 0; i < value.size(); ++i) {
+        TemplateNode::BehaviourDesc d;
+        if (ReadBehaviour(value[i], file, p + "/" + std::to_string(i), d, errors))
+            AddBehaviour(value[i], std::move(d), file, node, own, over, errors);
+    }
+}
+
+// Children by name: one with the name of one of the first `own` (the extended actor's) is laid
+// over it, any other is added.
+void ParseChildren(const Json& value, const std::string& file, const std::string& p, TemplateNode& node, size_t own,
+                   std::vector<AssetError>& errors) {
+    if (!value.is_array()) {
+        errors.push_back({file, p, "expected a list, got " + JsonKind(value)});
+        return;
+    }
+    for (size_t i = 0; i < value.size(); ++i) {
+        const std::string cp = p + "/" + std::to_string(i);
+        const Json& cj = value[i];
+        const auto ownEnd = node.children.begin() + static_cast<std::ptrdiff_t>(own);
+        auto same = ownEnd;
+        if (cj.is_object() && cj.contains("name") && cj["name"].is_string())
+            same = std::find_if(node.children.begin(), ownEnd,
+                                [&](const TemplateNode& c) { return c.name == cj["name"].get_ref<const std::string&>(); });
+        if (same != ownEnd) {
+            ParseNode(cj, file, cp, *same, errors, true);
+        } else {
+            node.children.emplace_back();
+            ParseNode(cj, file, cp, node.children.back(), errors);
+        }
+    }
+}
+
+// Another template's objects become children of this one, and its references resolve across the
+// whole file, as if they had been written here.
+void ParseInclude(const Json& value, const std::string& file, const std::string& p, TemplateNode& node,
+                  std::vector<AssetError>& errors) {
+    if (!value.is_string()) {
+        errors.push_back({file, p, "expected a resource path, got " + JsonKind(value)});
+        return;
+    }
+    const Json* other = ReadNamedFile("include", value.get<std::string>(), file, p, errors);
+    if (!other) return;
+    const std::string otherFile = "assets/" + value.get<std::string>() + ".json";
+    InChain reading(otherFile);
+    if (other->is_object() && other->contains("objects") && (*other)["objects"].is_array()) {
+        const Json& objs = (*other)["objects"];
+        for (size_t i = 0; i < objs.size(); ++i) {
+            node.children.emplace_back();
+            ParseNode(objs[i], otherFile, "/objects/" + std::to_string(i), node.children.back(), errors);
+        }
+    } else {
+        node.children.emplace_back();
+        ParseNode(*other, otherFile, "", node.children.back(), errors);
+    }
+}
+
 void ParseNode(const Json& j, const std::string& file, const std::string& path, TemplateNode& node,
                std::vector<AssetError>& errors, bool over) {
+    node.path = path;
     if (!j.is_object()) {
-        node.path = path;
         errors.push_back({file, path, "expected an object, got " + JsonKind(j)});
         return;
     }
+    if (g_ObjectDepth >= kMaxObjectDepth) {
+        errors.push_back({file, path, "objects nested deeper than " + std::to_string(kMaxObjectDepth) +
+                                          " (children, includes and extends together)"});
+        return;
+    }
+    OneDeeper deeper;
     if (auto ext = j.find("extends"); ext != j.end()) over = ParseExtends(*ext, file, path + "/extends", node, errors) || over;
     node.path = path;
     const size_t ownBehaviours = over ? node.behaviours.size() : 0;  // those an overlay merges into
     const size_t ownChildren = over ? node.children.size() : 0;
     for (auto& [key, value] : j.items()) {
-        const std::string p = path + "/" + key;
-        if (key == "name") {
-            if (value.is_string()) node.name = value.get<std::string>();
-            else errors.push_back({file, p, "expected a string, got " + JsonKind(value)});
-        } else if (key == "tag") {
-            if (value.is_string()) node.tag = value.get<std::string>();
-            else errors.push_back({file, p, "expected a string, got " + JsonKind(value)});
-        } else if (key == "active") {
-            if (value.is_boolean()) node.active = value.get<bool>();
-            else errors.push_back({file, p, "expected a boolean, got " + JsonKind(value)});
-        } else if (key == "position") {
-            ReadVec3(value, node.position, file, p, errors);
-        } else if (key == "rotation") {
-            ReadVec3(value, node.rotation, file, p, errors);
-        } else if (key == "scale") {
-            ReadVec3(value, node.scale, file, p, errors);
-        } else if (key == "behaviours") {
-            if (!value.is_array()) {
-                errors.push_back({file, p, "expected a list, got " + JsonKind(value)});
-                continue;
-            }
-            for (size_t i = 0; i < value.size(); ++i) {
-                const Json& b = value[i];
-                const std::string bp = p + "/" + std::to_string(i);
-                if (!b.is_object() || !b.contains("type") || !b["type"].is_string()) {
-                    errors.push_back({file, bp, "a behaviour needs a \"type\" naming its kind"});
-                    continue;
-                }
-                TemplateNode::BehaviourDesc d;
-                d.path = bp;
-                d.file = file;
-                d.type = TypeRegistry::Get().Find(b["type"].get<std::string>());
-                if (!d.type) {
-                    errors.push_back({file, bp + "/type", "unknown behaviour type \"" + b["type"].get<std::string>() + "\""});
-                    continue;
-                }
-                d.fields = Json::object();
-                for (auto& [fk, fv] : b.items()) {
-                    if (fk == "type" || fk == "replaces") continue;
-                    if (fk == "enabled") {
-                        if (fv.is_boolean()) d.enabled = fv.get<bool>();
-                        else errors.push_back({file, bp + "/enabled", "expected a boolean, got " + JsonKind(fv)});
-                        continue;
-                    }
-                    if (!d.type->FindField(fk)) {
-                        errors.push_back({file, bp + "/" + fk, "unknown field \"" + fk + "\" of " + d.type->name});
-                        continue;
-                    }
-                    d.fields[fk] = fv;
-                }
-                // "replaces": this behaviour takes the place of the actor's behaviour of that type
-                // (the hero's Zavo2 for his Zavo), keeping its fields.
-                const TypeInfo* match = d.type;
-                if (auto rep = b.find("replaces"); rep != b.end()) {
-                    match = rep->is_string() ? TypeRegistry::Get().Find(rep->get<std::string>()) : nullptr;
-                    if (!match || !over) {
-                        errors.push_back({file, bp + "/replaces", !over ? "only an object that extends an actor template can replace a behaviour"
-                                                                        : "expected the type name of a behaviour of the actor"});
-                        continue;
-                    }
-                }
-                auto same = std::find_if(node.behaviours.begin(), node.behaviours.begin() + ownBehaviours,
-                                         [&](const TemplateNode::BehaviourDesc& o) { return o.type == match; });
-                if (match != d.type) {
-                    if (same == node.behaviours.begin() + ownBehaviours) {
-                        errors.push_back({file, bp + "/replaces", "the actor has no " + match->name + " to replace"});
-                        continue;
-                    }
-                    for (auto& [fk, fv] : same->fields.items())
-                        if (!d.type->FindField(fk))
-                            errors.push_back({file, bp + "/replaces", d.type->name + " has no field \"" + fk + "\" of the " + match->name + " it replaces"});
-                    same->type = d.type;
-                }
-                if (same == node.behaviours.begin() + ownBehaviours) {
-                    node.behaviours.push_back(std::move(d));
-                    continue;
-                }
-                if (b.contains("enabled")) same->enabled = d.enabled;
-                for (auto& [fk, fv] : d.fields.items()) {
-                    same->fields[fk] = fv;
-                    same->overridden[fk] = {file, bp + "/" + fk};
-                }
-            }
-        } else if (key == "children") {
-            if (!value.is_array()) {
-                errors.push_back({file, p, "expected a list, got " + JsonKind(value)});
-                continue;
-            }
-            for (size_t i = 0; i < value.size(); ++i) {
-                const std::string cp = p + "/" + std::to_string(i);
-                const Json& cj = value[i];
-                auto same = node.children.end();
-                if (cj.is_object() && cj.contains("name") && cj["name"].is_string())
-                    same = std::find_if(node.children.begin(), node.children.begin() + ownChildren,
-                                        [&](const TemplateNode& c) { return c.name == cj["name"].get_ref<const std::string&>(); });
-                if (same != node.children.end() && same != node.children.begin() + ownChildren) {
-                    ParseNode(cj, file, cp, *same, errors, true);
-                } else {
-                    node.children.emplace_back();
-                    ParseNode(cj, file, cp, node.children.back(), errors);
-                }
-            }
-        } else if (key == "include") {
-            // Another template's objects become children of this one, and its references
-            // resolve across the whole file, as if they had been written here.
-            if (!value.is_string()) {
-                errors.push_back({file, p, "expected a resource path, got " + JsonKind(value)});
-                continue;
-            }
-            const Json* other = ReadNamedFile("include", value.get<std::string>(), file, p, errors);
-            if (!other) continue;
-            const std::string otherFile = "assets/" + value.get<std::string>() + ".json";
-            InChain reading(otherFile);
-            if (other->is_object() && other->contains("objects") && (*other)["objects"].is_array()) {
-                const Json& objs = (*other)["objects"];
-                for (size_t i = 0; i < objs.size(); ++i) {
-                    node.children.emplace_back();
-                    ParseNode(objs[i], otherFile, "/objects/" + std::to_string(i), node.children.back(), errors);
-                }
-            } else {
-                node.children.emplace_back();
-                ParseNode(*other, otherFile, "", node.children.back(), errors);
-            }
-        } else if (key == "extends" || key.rfind("//", 0) == 0) {
-            // read first, above; or a comment
-        } else {
+        const std::string p = path + "/" + PointerToken(key);
+        if (ParseOwnValue(key, value, file, p, node, errors)) continue;
+        if (key == "behaviours") ParseBehaviours(value, file, p, node, ownBehaviours, over, errors);
+        else if (key == "children") ParseChildren(value, file, p, node, ownChildren, errors);
+        else if (key == "include") ParseInclude(value, file, p, node, errors);
+        else if (key != "extends" && key.rfind("//", 0) != 0)  // "extends" was read first, above; "//…" is a comment
             errors.push_back({file, p, "unknown key \"" + key + "\""});
-        }
     }
-    if (node.name.empty() && j.is_object() && !j.contains("name"))
-        errors.push_back({file, path, "an object needs a \"name\""});
+    if (node.name.empty() && !j.contains("name")) errors.push_back({file, path, "an object needs a \"name\""});
 }
 
 struct BuildState {
@@ -419,6 +468,16 @@ SceneObject* Template::Copy(Vec3 position, SceneObject* parent) const {
     return first;
 }
 
+std::string ResourcePathProblem(std::string_view resourcePath) {
+    if (resourcePath.empty()) return "an empty resource path";
+    // A resource is a file below the assets folder, named from there ("Levels/Level_7"): never a
+    // path of the machine ("/home/…/x"), and no step up out of the folder.
+    if (resourcePath.front() == '/' || resourcePath.find('\\') != std::string_view::npos ||
+        resourcePath.find("..") != std::string_view::npos || resourcePath.find('\0') != std::string_view::npos)
+        return "resource paths may not leave the assets folder";
+    return {};
+}
+
 std::string Templates::Result::ErrorText() const {
     std::string out;
     for (auto& e : errors) out += e.ToString() + "\n";
@@ -430,8 +489,8 @@ const Templates::Result& Templates::Load(const std::string& resourcePath) {
     Result& result = m_Cache[resourcePath];
     const std::filesystem::path file = m_Dir / (resourcePath + ".json");
     const std::string fileName = (std::filesystem::path("assets") / (resourcePath + ".json")).string();
-    if (resourcePath.find("..") != std::string::npos) {
-        result.errors.push_back({fileName, "", "resource paths may not leave the assets folder"});
+    if (const std::string bad = ResourcePathProblem(resourcePath); !bad.empty()) {
+        result.errors.push_back({fileName, "", bad});
         return result;
     }
     Json json;

@@ -31,6 +31,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/Registry.h"
@@ -74,6 +75,10 @@ private:
     std::string m_File;
     std::vector<TemplateNode> m_Roots;
 };
+
+// Why `resourcePath` names no file below the assets folder (an absolute path, a step up with
+// ".."); empty when it is a resource path.
+std::string ResourcePathProblem(std::string_view resourcePath);
 
 class Templates {
 public:
