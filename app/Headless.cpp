@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/platform/headless/ScriptPlayer.h"
+#include "engine/scene/AssetFile.h"
 
 namespace app {
 
@@ -51,14 +52,12 @@ int RunHeadless(const Options& given) {
 
     zq::ParsedScript script;
     if (!o.script.empty()) {
-        std::ifstream in(o.script);
-        if (!in) {
-            std::fprintf(stderr, "zavo: cannot read the script %s\n", o.script.c_str());
+        std::string text, why;
+        if (!zq::ReadTextFile(o.script, zq::ScriptPlayer::kMaxScriptBytes, text, why)) {
+            std::fprintf(stderr, "zavo: the script %s %s\n", o.script.c_str(), why.c_str());
             return 2;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        script = zq::ParseScript(ss.str());
+        script = zq::ParseScript(text);
         if (!script.Ok()) {
             std::fprintf(stderr, "zavo: %s: %s\n", o.script.c_str(), script.error.c_str());
             return 2;

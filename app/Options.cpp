@@ -127,7 +127,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             }
         } else if (a == "--seconds") {
             double s;
-            if (!value(v) || !ToDouble(v, s) || s < 0) { error = "--seconds takes a number of seconds"; return false; }
+            if (!value(v) || !ToDouble(v, s) || !(s >= 0 && s <= 86400)) { error = "--seconds takes a number of seconds, at most a day"; return false; }
             o.seconds = s;
         } else if (a == "--seed") {
             int s;

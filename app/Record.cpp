@@ -1,5 +1,6 @@
 #include "app/Record.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include "app/Session.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/scene/AssetFile.h"
+#include "engine/scene/Template.h"
 #include "engine/storage/StoredSettings.h"
 #include "sdk/cloud/DeviceClock.h"
 #include "sdk/core/ServiceConfig.h"
@@ -71,6 +74,72 @@ bool ScratchDir::Make(std::string& error) {
     return true;
 }
 
+namespace {
+
+// The data dir of a run whose set-up lines write: --data-dir when given (empty or new, when the
+// script brings a store), else a temporary one held by `scratch`. Never the player's own.
+bool ChooseOwnDataDir(const zq::ScriptSetup& s, Options& o, ScratchDir& scratch, std::string& error) {
+    std::error_code ec;
+    if (o.dataDir.empty()) {
+        if (!scratch.Make(error)) return false;
+        o.dataDir = scratch.Path().string();
+        return true;
+    }
+    if (s.HasStore() && std::filesystem::exists(o.dataDir, ec) && !std::filesystem::is_empty(o.dataDir, ec)) {
+        error = "the script starts from a store of its own and " + o.dataDir +
+                " already holds one: give an empty or new --data-dir, or none";
+        return false;
+    }
+    std::filesystem::create_directories(o.dataDir, ec);
+    return true;
+}
+
+// Writes the store and data files the script starts from into `dir`.
+bool WriteStartingStore(const zq::ScriptSetup& s, const std::filesystem::path& dir, std::string& error) {
+    {
+        // Written before the engine exists, so that nothing of it reaches the run's trace.
+        zq::StoredSettings store;
+        if (!store.Open(dir / kSettingsFile)) {
+            error = "cannot write the script's store in " + dir.string();
+            return false;
+        }
+        for (const auto& [key, value] : s.store) {
+            if (value.is_string()) store.SetString(key, value.get<std::string>());
+            else store.SetInt(key, value.get<int>());
+        }
+    }
+    for (const auto& [name, content] : s.dataFiles) {
+        // As it came, on one line: what is written grows with what the script holds, no faster.
+        std::ofstream out(dir / name, std::ios::trunc);
+        out << content.dump() << "\n";
+        if (!out) {
+            error = "cannot write " + (dir / name).string();
+            return false;
+        }
+    }
+    return true;
+}
+
+// A level named by a path of the machine is read only from the run's own data dir (a template the
+// script brought as a data file); a resource path is read from the assets folder.
+bool CheckLevel(const std::string& level, bool ownDataDir, const Options& o, std::string& error) {
+    if (level.empty()) return true;
+    if (level.front() != '/') {
+        if (const std::string bad = zq::ResourcePathProblem(level); !bad.empty()) {
+            error = "the level " + level + ": " + bad;
+            return false;
+        }
+        return true;
+    }
+    if (!ownDataDir || OwnLevelFile(level, o.dataDir).empty()) {
+        error = "the level " + level + " is neither a resource of the assets folder nor a file of the script's own data dir";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool ApplyScriptSetup(const zq::ScriptSetup& s, Options& o, ScratchDir& scratch, std::string& error) {
     const auto clash = [&](const std::string& option) {
         error = "the script sets " + option + " itself: leave it out of the command line";
@@ -99,41 +168,12 @@ bool ApplyScriptSetup(const zq::ScriptSetup& s, Options& o, ScratchDir& scratch,
         }
         o.servicesJson = s.services->dump();
     }
-    if (!s.HasStore()) return true;
-
-    std::filesystem::path dir = o.dataDir;
-    std::error_code ec;
-    if (dir.empty()) {
-        if (!scratch.Make(error)) return false;
-        dir = scratch.Path();
-        o.dataDir = dir.string();
-    } else if (std::filesystem::exists(dir, ec) && !std::filesystem::is_empty(dir, ec)) {
-        error = "the script starts from a store of its own and " + dir.string() +
-                " already holds one: give an empty or new --data-dir, or none";
-        return false;
-    }
-    std::filesystem::create_directories(dir, ec);
-    {
-        // Written before the engine exists, so that nothing of it reaches the run's trace.
-        zq::StoredSettings store;
-        if (!store.Open(dir / kSettingsFile)) {
-            error = "cannot write the script's store in " + dir.string();
-            return false;
-        }
-        for (const auto& [key, value] : s.store) {
-            if (value.is_string()) store.SetString(key, value.get<std::string>());
-            else store.SetInt(key, value.get<int>());
-        }
-    }
-    for (const auto& [name, content] : s.dataFiles) {
-        std::ofstream out(dir / name, std::ios::trunc);
-        out << content.dump(2) << "\n";
-        if (!out) {
-            error = "cannot write " + (dir / name).string();
-            return false;
-        }
-    }
-    return true;
+    // The stand-ins write what the services line sets (remote values, reminders) into the data dir,
+    // so such a run needs one of its own as much as one with a store.
+    const bool ownDataDir = s.Writes();
+    if (ownDataDir && !ChooseOwnDataDir(s, o, scratch, error)) return false;
+    if (s.HasStore() && !WriteStartingStore(s, o.dataDir, error)) return false;
+    return CheckLevel(o.level, ownDataDir, o, error);
 }
 
 // ---- the recording -------------------------------------------------------------------------------
@@ -188,10 +228,10 @@ void SessionRecording::Start(const Options& o, zq::Engine& engine, Session& sess
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(engine.Config().dataDir, ec)) {
         if (!IsStartFile(entry)) continue;
-        std::ifstream in(entry.path());
-        const zq::Json content = zq::Json::parse(in, nullptr, false);
         const std::string name = entry.path().filename().string();
-        if (content.is_discarded()) f << "# " << name << " is not JSON: the session found it damaged\n";
+        zq::Json content;
+        std::vector<zq::AssetError> errors;
+        if (!zq::ReadJsonFile(entry.path(), name, content, errors)) f << "# " << name << " is not JSON: the session found it damaged\n";
         else f << "data-file " << name << " " << ScriptJson(content) << "\n";
     }
     f << "# What the player did: each touch and key in the frame whose step took it.\n";

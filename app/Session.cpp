@@ -7,6 +7,7 @@
 #include "app/Headless.h"
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
+#include "engine/scene/AssetFile.h"
 #include "engine/scene/Template.h"
 #include "engine/storage/StoredSettings.h"
 #include "engine/ui/UiSystem.h"
@@ -63,6 +64,18 @@ std::filesystem::path ServicesFile(const Options& o) {
     return std::filesystem::exists(file) ? file : std::filesystem::path{};
 }
 
+std::filesystem::path OwnLevelFile(const std::string& level, const std::filesystem::path& dataDir) {
+    if (level.empty() || level.front() != '/' || dataDir.empty()) return {};
+    std::error_code fileError, dirError;
+    const std::filesystem::path file = std::filesystem::weakly_canonical(level + ".json", fileError);
+    std::filesystem::path dir = std::filesystem::weakly_canonical(dataDir, dirError);
+    if (dir.filename().empty()) dir = dir.parent_path();  // "/tmp/run/" is "/tmp/run"
+    if (fileError || dirError) return {};
+    const auto [d, f] = std::mismatch(dir.begin(), dir.end(), file.begin(), file.end());
+    if (d != dir.end() || f == file.end()) return {};
+    return file;
+}
+
 void Session::RaiseProgress() {
     const Options& o = m_Options;
     zq::StoredSettings& settings = m_Engine.Settings();
@@ -87,7 +100,9 @@ bool Session::Boot() {
     // A level template given on the command line is built in place of the selected level; it is
     // read now so that a bad file is refused before anything plays.
     game::IngameManager::OverrideLevelTemplate(m_Options.level);
-    if (!m_Options.level.empty()) {
+    if (!m_Options.level.empty() && m_Options.level.front() == '/') {
+        if (!LoadOwnLevel()) return false;
+    } else if (!m_Options.level.empty()) {
         const auto& result = m_Engine.GetTemplates().Load(m_Options.level);
         if (!result) {
             std::fprintf(stderr, "zavo: cannot use the level %s:\n%s", m_Options.level.c_str(), result.ErrorText().c_str());
@@ -95,6 +110,31 @@ bool Session::Boot() {
         }
     }
     return m_Engine.LoadScene("StartScene");
+}
+
+Session::~Session() {
+    m_Engine.GetTrace().ClearSinks();
+    if (m_OwnLevel) game::IngameManager::OverrideLevelTemplate(static_cast<const zq::Template*>(nullptr));
+}
+
+bool Session::LoadOwnLevel() {
+    const std::string& level = m_Options.level;
+    const std::filesystem::path file = OwnLevelFile(level, m_Engine.Config().dataDir);
+    std::vector<zq::AssetError> errors;
+    zq::Json json;
+    if (file.empty()) {
+        errors.push_back({level + ".json", "", "a level is a resource of the assets folder or a file of the run's own data dir"});
+    } else if (zq::ReadJsonFile(file, file.string(), json, errors)) {
+        m_OwnLevel = zq::Template::Parse(json, file.string(), errors);
+    }
+    if (!m_OwnLevel) {
+        std::string text;
+        for (const auto& e : errors) text += e.ToString() + "\n";
+        std::fprintf(stderr, "zavo: cannot use the level %s:\n%s", level.c_str(), text.c_str());
+        return false;
+    }
+    game::IngameManager::OverrideLevelTemplate(m_OwnLevel.get());
+    return true;
 }
 
 void Session::DeviceFrame(double dt) {

@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "app/Options.h"
 #include "engine/core/Engine.h"
+#include "engine/scene/Template.h"
 #include "engine/platform/headless/ScriptPlayer.h"
 
 namespace app {
@@ -17,7 +20,7 @@ public:
     Session(zq::Engine& engine, const Options& options) : m_Engine(engine), m_Options(options) {}
     // The session's end is the end of what it records: the engine's teardown afterwards (music
     // stopping and the like) reaches no trace sink, some of which may already be gone by then.
-    ~Session() { m_Engine.GetTrace().ClearSinks(); }
+    ~Session();
     // Raises the stored progress where the options ask for it, loads the services, opens the start scene.
     bool Boot();
     // One device frame: the outside world moves on, the game steps unless it is paused.
@@ -34,15 +37,23 @@ public:
 private:
     // --progress N, and what an autoplayer needs unlocked, before the game reads its progress.
     void RaiseProgress();
+    // The --level that is a file of the data dir, parsed and put in place of the selected level.
+    bool LoadOwnLevel();
 
     zq::Engine& m_Engine;
     const Options& m_Options;
     uint64_t m_Frames = 0;
     FrameListener m_FrameListener;
+    std::unique_ptr<zq::Template> m_OwnLevel;  // a --level read from the data dir
 };
 
 // The service configuration file the options name: --services, else assets/Config/services.json
 // when there is one; empty for none (no configuration at all).
 std::filesystem::path ServicesFile(const Options& o);
+
+// The file of a level given as a path of the machine ("/tmp/run/my_level", its ".json" added)
+// when it lies inside `dataDir`; empty when it does not. Any other level is a resource path of
+// the assets folder.
+std::filesystem::path OwnLevelFile(const std::string& level, const std::filesystem::path& dataDir);
 
 }  // namespace app

@@ -4,10 +4,12 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <sstream>
 
 #include "engine/core/Number.h"
+#include "engine/scene/AssetFile.h"
 
 namespace zq {
 
@@ -21,7 +23,22 @@ std::vector<std::string> Words(const std::string& line) {
     return out;
 }
 
-bool ToDouble(const std::string& s, double& out) { return zq::ParseDouble(s, out); }
+bool ToDouble(const std::string& s, double& out) { return zq::ParseDouble(s, out) && std::isfinite(out); }
+
+// A number of seconds of device time: finite, at least 0 and at most the script's whole day.
+bool ToSeconds(const std::string& s, double& out) {
+    return ToDouble(s, out) && out >= 0 && out <= ScriptPlayer::kMaxDeviceSeconds;
+}
+
+// A point of the screen in reference pixels; far off it is still a touch (it lands on nothing),
+// but not beyond any screen there is.
+bool ToPoint(const std::string& x, const std::string& y, Vec2& out) {
+    constexpr double kFar = 1e6;
+    double px = 0, py = 0;
+    if (!ToDouble(x, px) || !ToDouble(y, py) || std::abs(px) > kFar || std::abs(py) > kFar) return false;
+    out = {static_cast<float>(px), static_cast<float>(py)};
+    return true;
+}
 
 bool ToWhole(const std::string& s, uint64_t& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -70,8 +87,9 @@ std::string ReadSetup(const std::vector<std::string>& w, const std::string& line
         if (!setup.level.empty()) return "the level is set twice";
         setup.level = w[1];
     } else if (verb == "services") {
-        Json j = Json::parse(After(line, 1), nullptr, false);
-        if (j.is_discarded() || !j.is_object()) return "services takes a JSON object on its line";
+        Json j;
+        if (std::string why; !ParseJsonValue(After(line, 1), j, why)) return "services takes a JSON object on its line: " + why;
+        if (!j.is_object()) return "services takes a JSON object on its line";
         if (setup.services) return "the services are set twice";
         setup.services = std::move(j);
     } else if (verb == "own-store") {
@@ -79,7 +97,8 @@ std::string ReadSetup(const std::vector<std::string>& w, const std::string& line
         setup.ownStore = true;
     } else if (verb == "store") {
         if (w.size() < 3) return "store takes a key and a value";
-        Json v = Json::parse(After(line, 2), nullptr, false);
+        Json v;
+        if (std::string why; !ParseJsonValue(After(line, 2), v, why)) v = Json();
         const bool whole = v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX;
         if (!whole && !v.is_string()) return "store takes a whole number or a JSON string (\"text\")";
         for (const auto& [key, value] : setup.store)
@@ -87,13 +106,20 @@ std::string ReadSetup(const std::vector<std::string>& w, const std::string& line
         setup.store.emplace_back(w[1], std::move(v));
     } else if (verb == "data-file") {
         if (w.size() < 3 || !IsDataFileName(w[1])) return "data-file takes a plain file name ending in .json and its JSON";
-        Json j = Json::parse(After(line, 2), nullptr, false);
-        if (j.is_discarded()) return "data-file takes the file's JSON on its line";
+        Json j;
+        if (std::string why; !ParseJsonValue(After(line, 2), j, why)) return "data-file takes the file's JSON on its line: " + why;
         for (const auto& [name, content] : setup.dataFiles)
             if (name == w[1]) return "the data file " + name + " is set twice";
         setup.dataFiles.emplace_back(w[1], std::move(j));
     }
     return {};
+}
+
+// A line as a message quotes it: a long one (a set-up line's JSON) by its start.
+std::string Shown(const std::string& line) {
+    constexpr size_t kShown = 160;
+    if (line.size() <= kShown) return line;
+    return line.substr(0, kShown) + "... (" + std::to_string(line.size()) + " characters)";
 }
 
 bool IsSetupVerb(const std::string& verb) {
@@ -155,7 +181,7 @@ ParsedScript ParseScript(const std::string& text) {
         l.number = number;
         l.text = raw;
         auto fail = [&](const std::string& why) {
-            script.error = "line " + std::to_string(number) + ": " + why + ": " + raw;
+            script.error = "line " + std::to_string(number) + ": " + why + ": " + Shown(raw);
         };
         const std::string& verb = w[0];
         if (IsSetupVerb(verb)) {
@@ -168,12 +194,10 @@ ParsedScript ParseScript(const std::string& text) {
             l.kind = ScriptLine::Kind::Tap;
             l.name = w[1];
         } else if (verb == "tap-at") {
-            double x, y;
-            if (w.size() != 3 || !ToDouble(w[1], x) || !ToDouble(w[2], y)) { fail("tap-at takes two numbers"); return script; }
+            if (w.size() != 3 || !ToPoint(w[1], w[2], l.point)) { fail("tap-at takes two numbers (reference pixels)"); return script; }
             l.kind = ScriptLine::Kind::TapAt;
-            l.point = {static_cast<float>(x), static_cast<float>(y)};
         } else if (verb == "wait") {
-            if (w.size() != 2 || !ToDouble(w[1], l.seconds) || l.seconds < 0) { fail("wait takes a number of seconds"); return script; }
+            if (w.size() != 2 || !ToSeconds(w[1], l.seconds)) { fail("wait takes a number of seconds, at most a day (86400)"); return script; }
             l.kind = ScriptLine::Kind::Wait;
         } else if (verb == "until" || verb == "expect") {
             if (w.size() < 2) { fail(verb + " takes an event name"); return script; }
@@ -182,8 +206,8 @@ ParsedScript ParseScript(const std::string& text) {
             l.seconds = 120;
             for (size_t i = 2; i < w.size(); ++i) {
                 if (w[i] == "within" && l.kind == ScriptLine::Kind::Until) {
-                    if (i + 2 != w.size() || !ToDouble(w[i + 1], l.seconds) || l.seconds < 0) {
-                        fail("within takes a number of seconds, last on the line");
+                    if (i + 2 != w.size() || !ToSeconds(w[i + 1], l.seconds)) {
+                        fail("within takes a number of seconds up to a day (86400), last on the line");
                         return script;
                     }
                     break;
@@ -197,12 +221,13 @@ ParsedScript ParseScript(const std::string& text) {
             l.kind = verb == "key" ? ScriptLine::Kind::Key : ScriptLine::Kind::Press;
             l.name = w[1];
         } else if (verb == "touch") {
-            double x, y;
-            if (w.size() != 3 || !ToDouble(w[1], x) || !ToDouble(w[2], y)) { fail("touch takes two numbers"); return script; }
+            if (w.size() != 3 || !ToPoint(w[1], w[2], l.point)) { fail("touch takes two numbers (reference pixels)"); return script; }
             l.kind = ScriptLine::Kind::Touch;
-            l.point = {static_cast<float>(x), static_cast<float>(y)};
         } else if (verb == "frame") {
-            if (w.size() != 2 || !ToWhole(w[1], l.frame)) { fail("frame takes a frame number"); return script; }
+            if (w.size() != 2 || !ToWhole(w[1], l.frame) || l.frame > ScriptPlayer::kMaxFrames) {
+                fail("frame takes a frame number, at most " + std::to_string(ScriptPlayer::kMaxFrames) + " (a day)");
+                return script;
+            }
             l.kind = ScriptLine::Kind::Frame;
         } else if (verb == "service") {
             if (w.size() != 3) { fail("service takes a key and a value"); return script; }
@@ -226,7 +251,7 @@ void ScriptPlayer::Frame() {
 }
 
 void ScriptPlayer::RunFor(double seconds) {
-    const double end = m_DeviceTime + seconds - 1e-9;
+    const double end = std::min(m_DeviceTime + (seconds > 0 ? seconds : 0), kMaxDeviceSeconds) - 1e-9;
     while (m_DeviceTime < end) Frame();
 }
 
@@ -273,6 +298,10 @@ int ScriptPlayer::Run(const ParsedScript& script, std::string& message) {
                 Frame();
                 break;
             case ScriptLine::Kind::Wait:
+                if (m_DeviceTime + l.seconds > kMaxDeviceSeconds + 1e-6) {
+                    message = "line " + std::to_string(l.number) + ": the script plays past a day of device time: " + l.text;
+                    return 2;
+                }
                 RunFor(l.seconds);
                 break;
             case ScriptLine::Kind::Frame:
@@ -302,7 +331,8 @@ int ScriptPlayer::Run(const ParsedScript& script, std::string& message) {
             case ScriptLine::Kind::Expect:
                 break;  // handled above
             case ScriptLine::Kind::Until: {
-                const double deadline = m_DeviceTime + l.seconds;
+                const double deadline = std::min(m_DeviceTime + l.seconds, kMaxDeviceSeconds);
+                const bool pastTheDay = m_DeviceTime + l.seconds > kMaxDeviceSeconds + 1e-6;
                 size_t from = seen;
                 bool found = false;
                 while (!found) {
@@ -312,6 +342,10 @@ int ScriptPlayer::Run(const ParsedScript& script, std::string& message) {
                     from = events.size();
                     if (found) break;
                     if (m_DeviceTime >= deadline - 1e-9) {
+                        if (pastTheDay) {
+                            message = "line " + std::to_string(l.number) + ": the script plays past a day of device time: " + l.text;
+                            return 2;
+                        }
                         std::string last;
                         const auto& ev = m_Trace.Events();
                         for (size_t i = ev.size() > 8 ? ev.size() - 8 : 0; i < ev.size(); ++i) last += "\n  " + ev[i].dump();

@@ -73,6 +73,9 @@ struct ScriptSetup {
     std::vector<std::pair<std::string, Json>> dataFiles;  // plain file name -> its JSON
     // The starting store and files: they need a data dir of their own.
     bool HasStore() const { return ownStore || !store.empty() || !dataFiles.empty(); }
+    // Any line whose run writes into the data dir (the store, or the services the stand-ins
+    // save): such a run plays in a data dir of its own, never in a player's.
+    bool Writes() const { return HasStore() || services.has_value(); }
     bool Empty() const {
         return !seed && !gameSeed && !progress && level.empty() && !services && !HasStore();
     }
@@ -100,11 +103,19 @@ public:
         std::function<bool(const std::string&, const std::string&, std::string&)> service;
     };
     static constexpr double kFrame = 1.0 / 60.0;
+    // A script plays at most a day of device time: no `wait`, `within` or `frame` reaches past it,
+    // so that a replay of any file ends (a bug report covers minutes).
+    static constexpr double kMaxDeviceSeconds = 24 * 60 * 60;
+    static constexpr uint64_t kMaxFrames = 24 * 60 * 60 * 60;
+    // The longest script file read (a recording of hours of play is a few megabytes).
+    static constexpr size_t kMaxScriptBytes = size_t{64} << 20;
 
     ScriptPlayer(Device device, const TraceRecorder& trace) : m_Device(std::move(device)), m_Trace(trace) {}
 
-    // 0 ran to the end, 2 bad script (message names the line), 3 an `until` ran out of time.
+    // 0 ran to the end, 2 bad script (message names the line; also one that would play past a
+    // day of device time), 3 an `until` ran out of time.
     int Run(const ParsedScript& script, std::string& message);
+    // Plays `seconds` of device time, never past the day.
     void RunFor(double seconds);
     double DeviceTime() const { return m_DeviceTime; }
     uint64_t Frames() const { return m_Frames; }

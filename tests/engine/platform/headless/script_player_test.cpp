@@ -142,10 +142,42 @@ TEST(ScriptPlayer, SetupLinesAreReadBeforeTheActions) {
         {"frame x\n", "frame takes a frame number"},
         {"touch 1\n", "touch takes two numbers"},
         {"press q\n", "unknown key"},
+        // Every number is finite and within a day of device time, or the script would never end.
+        {"wait inf\n", "line 1: wait takes a number of seconds, at most a day"},
+        {"wait 1e300\n", "wait takes a number of seconds"},
+        {"wait nan\n", "wait takes a number of seconds"},
+        {"wait 86401\n", "wait takes a number of seconds"},
+        {"until x within inf\n", "within takes a number of seconds up to a day"},
+        {"until x within nan\n", "within takes a number of seconds"},
+        {"frame 99999999999\n", "frame takes a frame number, at most 5184000"},
+        {"frame 18446744073709551615\n", "frame takes a frame number"},
+        {"tap-at nan 3\n", "tap-at takes two numbers"},
+        {"touch 1 inf\n", "touch takes two numbers"},
+        {"touch 1e30 1\n", "touch takes two numbers"},
     };
     for (const Case& c : bad) {
         const ParsedScript p = ParseScript(c.script);
         EXPECT_NE(p.error.find(c.inError), std::string::npos) << c.script << " -> " << p.error;
+    }
+    // Set-up values are read within the limits of every JSON from outside.
+    for (const std::string& deep : {"services {\"a\": " + std::string(40000, '[') + std::string(40000, ']') + "}\n",
+                                    "data-file x.json " + std::string(20000, '[') + std::string(20000, ']') + "\n"}) {
+        const ParsedScript p = ParseScript(deep);
+        EXPECT_NE(p.error.find("line 1: "), std::string::npos) << p.error.substr(0, 200);
+        EXPECT_NE(p.error.find("nested deeper than 128"), std::string::npos) << p.error.substr(0, 200);
+    }
+    // A day in all: the line that would go past it is a bad script.
+    for (const char* script : {"wait 86400\nwait 1\n", "wait 86000\nuntil nothing within 1000\n"}) {
+        ScriptPlayer::Device quiet;
+        quiet.frame = [] {};
+        Trace trace;
+        TraceRecorder recorder;
+        recorder.Attach(trace);
+        ScriptPlayer player(quiet, recorder);
+        std::string why;
+        EXPECT_EQ(player.Run(ParseScript(script), why), 2) << script;
+        EXPECT_NE(why.find("line 2: the script plays past a day of device time"), std::string::npos) << why;
+        EXPECT_LE(player.DeviceTime(), ScriptPlayer::kMaxDeviceSeconds + 1);
     }
     std::string message;
     EXPECT_EQ(Play("frame 4\nframe 2\n", &message), 2);
