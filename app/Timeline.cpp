@@ -6,6 +6,7 @@
 
 #include "app/Headless.h"
 #include "app/ToolPage.h"
+#include "engine/scene/AssetFile.h"
 
 namespace app {
 
@@ -146,7 +147,7 @@ events.forEach((e, i) => {
     case "level.unplayable": marks.push({label: "Level " + e.level + " not playable", x0: at(e), i}); break;
     case "options.shown":
       endSituation(i);
-      fixed.interface.items.push({cls: "options", x0: at(e), sprites: e.sprites || [], i});
+      fixed.interface.items.push({cls: "options", x0: at(e), sprites: Array.isArray(e.sprites) ? e.sprites : [], i});
       band = {level: e.level, situation: e.situation, x0: at(e), x1: null, i, j: null};
       situations.push(band);
       break;
@@ -205,7 +206,7 @@ for (const l of actors.values()) {
 // ---- drawing ------------------------------------------------------------------------------
 const AXIS = 46, MARK = 11;
 let pps = 0;
-function hue(text) { let h = 0; for (const c of text) h = (h * 31 + c.codePointAt(0)) % 360; return h; }
+function hue(text) { let h = 0; for (const c of String(text)) h = (h * 31 + c.codePointAt(0)) % 360; return h; }
 function wrap(text, max) {
   const lines = [""];
   for (const w of String(text).split(/\s+/)) {
@@ -231,9 +232,9 @@ function draw() {
   for (const s of situations) {
     const w = Math.max(2, X(s.x1) - X(s.x0));
     const cls = s.correct === true ? " right" : s.correct === false ? " wrong" : "";
-    out.push(`<g class="situation${cls}" data-level="${s.level}" data-situation="${s.situation}" data-i="${s.i}"${s.j !== null ? ` data-j="${s.j}"` : ""}>` +
+    out.push(`<g class="situation${cls}" data-level="${esc(s.level)}" data-situation="${esc(s.situation)}" data-i="${s.i}"${s.j !== null ? ` data-j="${s.j}"` : ""}>` +
              `<rect x="${X(s.x0)}" y="${AXIS - 15}" width="${w}" height="${height - AXIS + 15}"/>` +
-             `<text x="${X(s.x0) + 3}" y="${AXIS - 4}">Level ${s.level} · situation ${s.situation}</text></g>`);
+             `<text x="${X(s.x0) + 3}" y="${AXIS - 4}">Level ${esc(s.level)} · situation ${esc(s.situation)}</text></g>`);
   }
   for (const m of marks)
     out.push(`<g class="level-mark" data-i="${m.i}"><line x1="${X(m.x0)}" x2="${X(m.x0)}" y1="2" y2="${height}"/>` +
@@ -258,7 +259,7 @@ function draw() {
                  `</g>`);
       } else if (it.cls === "options") {
         it.sprites.forEach((name, n) => {
-          const c = cards[name] || {caption: name, icon: "", fill: "#fff", outline: "#444"};
+          const c = (typeof name === "string" && Object.hasOwn(cards, name)) ? cards[name] : {caption: String(name), icon: "", fill: "#fff", outline: "#444"};
           const cx = x + n * 72;
           const lines = wrap(c.caption, 13);
           out.push(`<g class="card" ${ref} data-sprite="${esc(name)}"><rect x="${cx}" y="${l.y + 4}" width="68" height="52" rx="6" fill="${esc(c.fill)}" stroke="${esc(c.outline)}"/>` +
@@ -307,7 +308,7 @@ const tip = document.getElementById("tip");
 function fields(e) {
   const rows = Object.keys(e).filter(k => k !== "event" && k !== "frame" && k !== "t")
     .map(k => `<tr><td>${esc(k)}</td><td>${esc(typeof e[k] === "string" ? e[k] : JSON.stringify(e[k]))}</td></tr>`).join("");
-  return `<b>${esc(e.event)}</b> · frame ${e.frame} · ${(e.frame / FPS).toFixed(2)} s of play · game time ${e.t} s<table>${rows}</table>`;
+  return `<b>${esc(e.event)}</b> · frame ${esc(e.frame)} · ${(e.frame / FPS).toFixed(2)} s of play · game time ${esc(e.t)} s<table>${rows}</table>`;
 }
 let hovered = null;
 document.getElementById("chart").addEventListener("mousemove", ev => {
@@ -337,6 +338,45 @@ void ReplaceAll(std::string& text, std::string_view what, const std::string& wit
 
 }  // namespace
 
+namespace {
+
+// The longest trace line read; the game's own are well under a kilobyte.
+constexpr size_t kMaxTraceLine = size_t{1} << 20;
+// The highest frame a trace event may carry: years of play at sixty frames a second, and exact
+// in the double the page reads it as.
+constexpr uint64_t kMaxTraceFrame = uint64_t{1} << 40;
+
+// The next line of `in` into `line` (without its newline), at most kMaxTraceLine of it kept;
+// `cut` when it had more. False at the end of the file; `ended` when the line had no newline.
+bool NextLine(std::istream& in, std::string& line, bool& cut, bool& ended) {
+    line.clear();
+    cut = false;
+    ended = false;
+    std::streambuf* buffer = in.rdbuf();
+    bool any = false;
+    for (int c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
+        if (c == '\n') return true;
+        any = true;
+        if (line.size() < kMaxTraceLine) line.push_back(static_cast<char>(c));
+        else cut = true;
+    }
+    ended = true;
+    return any;
+}
+
+// A trace event as the page reads one: an object with a text "event", a whole "frame" from 0 and,
+// when it has one, a number "t".
+bool IsTraceEvent(const zq::Json& e) {
+    if (!e.is_object()) return false;
+    const auto event = e.find("event"), frame = e.find("frame"), t = e.find("t");
+    if (event == e.end() || !event->is_string()) return false;
+    // A whole number from 0 reads as unsigned; a negative one, a fraction or text does not.
+    if (frame == e.end() || !frame->is_number_unsigned() || frame->get<uint64_t>() > kMaxTraceFrame) return false;
+    return t == e.end() || t->is_number();
+}
+
+}  // namespace
+
 bool ReadTrace(const std::filesystem::path& file, std::vector<zq::Json>& events, std::string& error, std::string& warning) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -344,20 +384,33 @@ bool ReadTrace(const std::filesystem::path& file, std::vector<zq::Json>& events,
         return false;
     }
     std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
+    int number = 0, skipped = 0, firstSkipped = 0;
+    bool cut = false, ended = false, lastCutOff = false;
+    while (NextLine(in, line, cut, ended)) {
         ++number;
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        zq::Json e = zq::Json::parse(line, nullptr, false);
-        if (e.is_object() && e.contains("event") && e["event"].is_string() && e.value("frame", -1) >= 0) {
+        if (!cut && line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        zq::Json e;
+        std::string why;
+        if (!cut && zq::ParseJsonValue(line, e, why) && IsTraceEvent(e)) {
             events.push_back(std::move(e));
             continue;
         }
-        if (in.eof()) {  // no newline after it: the writer stopped in the middle of the line
-            warning = file.string() + ":" + std::to_string(number) + ": the last line is cut off (a run that was killed?); left out";
+        if (ended && !cut) {  // no newline after it: the writer stopped in the middle of the line
+            lastCutOff = true;
             break;
         }
-        error = file.string() + ":" + std::to_string(number) + ": not a trace event (a JSON object with \"event\" and \"frame\")";
+        if (skipped++ == 0) firstSkipped = number;
+    }
+    const std::string name = file.string();
+    if (skipped > 0)
+        warning = std::to_string(skipped) + (skipped == 1 ? " line is" : " lines are") +
+                  " not a trace event (a JSON object with \"event\" and a whole \"frame\", under a megabyte) and left out, the first " +
+                  name + ":" + std::to_string(firstSkipped);
+    if (lastCutOff)
+        warning += (warning.empty() ? "" : "; ") + name + ":" + std::to_string(number) +
+                   ": the last line is cut off (a run that was killed?); left out";
+    if (events.empty() && skipped > 0) {
+        error = name + " holds no trace event: " + warning;
         return false;
     }
     return true;

@@ -14,8 +14,10 @@
 
 namespace app {
 
-// The events of a trace file, one JSON object a line. A last line cut off mid-way (a run that was
-// killed) is left out with a warning in `warning`; any other line that is not an event is an error.
+// The events of a trace file, one JSON object a line. A line that is no event (not JSON, nested too
+// deep, over a megabyte, a frame that is not a whole number) is left out and counted in
+// `warning`, and so is a last line cut off mid-way (a run that was killed); a file with no event
+// at all is an error.
 bool ReadTrace(const std::filesystem::path& file, std::vector<zq::Json>& events, std::string& error,
                std::string& warning);
 

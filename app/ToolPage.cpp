@@ -47,7 +47,12 @@ std::string HtmlEscape(std::string_view text) {
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
-            default: out += c;
+            case '\'': out += "&#39;"; break;
+            default:
+                // A control character has no place in an XML document (the SVG): it would end the
+                // map's file early for the viewer, so it shows as a replacement mark.
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\t' && c != '\r') out += "\xEF\xBF\xBD";
+                else out += c;
         }
     }
     return out;

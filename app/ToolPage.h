@@ -15,6 +15,8 @@ namespace app {
 // descriptions of `assetsDir`/Sprites; a name without a description gets its name as caption.
 zq::Json OptionCards(const std::vector<std::string>& sprites, const std::filesystem::path& assetsDir);
 
+// Text for an HTML or SVG element or a quoted attribute: & < > " ' as entities, control
+// characters as a replacement mark.
 std::string HtmlEscape(std::string_view text);
 // JSON to embed in a page's <script type="application/json">: nothing in it can close the element.
 std::string EmbeddedJson(const zq::Json& value);

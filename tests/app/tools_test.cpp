@@ -21,8 +21,15 @@ TEST(Timeline, ABadTraceIsNamedByLineAndACutOffEndIsLeftOut) {
         {"", "", 2, "which trace?"},
         {"--frames 3", "", 2, "unexpected --frames"},
         {"missing.jsonl", "", 2, "cannot read the trace"},
-        {trace.string(), good + "not json\n" + good, 2, "run.jsonl:3: not a trace event"},
-        {trace.string(), good + R"({"frame":1,"t":0})" "\n", 2, "run.jsonl:3: not a trace event"},
+        // A line that is no event is left out and counted; the page shows the rest.
+        {trace.string(), good + "not json\n" + good, 0, "1 line is not a trace event"},
+        {trace.string(), good + R"({"frame":1,"t":0})" "\n", 0, "left out, the first " + trace.string() + ":3"},
+        // Crafted lines: a frame of the wrong type or beyond any run, nested 200,000 deep.
+        {trace.string(), good + R"({"event":"x","frame":"abc","t":0})" "\n" + R"({"event":"x","frame":1.1e49,"t":0})" "\n" +
+                             R"({"event":"x","frame":-4})" "\n" + R"({"event":"x","frame":1,"t":"1"})" "\n" +
+                             R"({"event":"x","frame":1,"deep":)" + std::string(200000, '[') + std::string(200000, ']') + "}\n" + good,
+         0, "5 lines are not a trace event"},
+        {trace.string(), "not json\n[1]\n", 2, "holds no trace event"},
         // A run killed while writing leaves half a line: the page shows what came before it.
         {trace.string(), good + R"({"event":"trig)", 0, "the last line is cut off"},
     };

@@ -10,4 +10,6 @@ rm -rf "$work" && mkdir -p "$work" && cd "$work"
 "$zavo" --headless --script "$here/level_02_right.script" --trace level_02.jsonl --data-dir data
 "$zavo" timeline level_02.jsonl -o timeline.html
 "$zavo" story-map -o story-map.html
-node "$here/pages.test.mjs" timeline.html story-map.html shots
+# A crafted trace with markup in every field; the lines the page cannot use are left out.
+"$zavo" timeline "$here/hostile.jsonl" -o hostile.html
+node "$here/pages.test.mjs" timeline.html story-map.html shots hostile.html

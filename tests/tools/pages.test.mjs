@@ -2,7 +2,9 @@
 // right path and the story map of every level, each checked for its lanes, marks and cards as a
 // level author reads them, with no request leaving the page. Screenshots go to SHOTS.
 //
-//   node pages.test.mjs TIMELINE.html STORYMAP.html SHOTS
+//   node pages.test.mjs TIMELINE.html STORYMAP.html SHOTS [HOSTILE.html]
+// HOSTILE is the timeline of a crafted trace with markup in every field: hovering every event of
+// it must show the markup as text and run nothing.
 // playwright-core comes from tests/web (npm ci there); without it, or without Chromium, the test
 // says so and ends with status 77 (skipped).
 
@@ -13,7 +15,7 @@ import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const [timelineFile, mapFile, shots] = process.argv.slice(2).map((p) => (p ? path.resolve(p) : ''));
+const [timelineFile, mapFile, shots, hostileFile] = process.argv.slice(2).map((p) => (p ? path.resolve(p) : ''));
 const SKIP = 77;
 
 let chromium;
@@ -131,6 +133,23 @@ try {
     check(l7.includes('restart'), `story map: level 7 outcomes ${l7}`);
     await page.screenshot({ path: path.join(shots, 'story-map.png'), fullPage: true });
     check(errors.length === 0, `story map: page errors ${errors.join('; ')}`);
+  }
+  // ---- a crafted trace: its text stays text ----
+  if (hostileFile) {
+    const { page, errors } = await open(hostileFile);
+    await page.waitForSelector('#chart g.lane');
+    const items = await page.$$('#chart [data-i]');
+    for (const item of items) {
+      await item.scrollIntoViewIfNeeded();
+      await item.hover({ force: true });
+    }
+    const ran = await page.evaluate(() => window.pwned || 0);
+    const images = await page.$$eval('img', (is) => is.length);
+    check(items.length > 10, `hostile timeline: only ${items.length} events drawn`);
+    check(ran === 0 && images === 0, `hostile timeline: markup of the trace ran (${ran}) or made pictures (${images})`);
+    const shown = await page.$eval('#chart', (c) => c.textContent);
+    check(shown.includes('<img src=x'), 'hostile timeline: the markup is not shown as text');
+    check(errors.length === 0, `hostile timeline: page errors ${errors.join('; ')}`);
   }
   check(outside.length === 0, `the pages asked for ${outside.join(', ')}`);
 } finally {
