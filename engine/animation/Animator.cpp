@@ -83,6 +83,8 @@ void Animator::Unload() {
     m_State = -1;
     m_Time = 0;
     m_NextEvent = 0;
+    m_RecheckAll = false;
+    m_ChangedParameters.clear();
 }
 
 void Animator::Load() {
@@ -96,6 +98,7 @@ void Animator::Load() {
     }
     const AnimatorController& data = *result.value;
     m_Values.reserve(data.Parameters().size());
+    m_ChangedParameters.reserve(data.Parameters().size());
     for (auto& p : data.Parameters()) m_Values.push_back(p.kind == AnimatorParameterKind::Trigger ? 0.f : p.defaultValue);
     m_StateFirst.reserve(data.States().size() + 1);
     for (auto& state : data.States()) {
@@ -142,12 +145,13 @@ void Animator::SetTrigger(std::string_view name) {
     const int i = Lookup(name, AnimatorParameterKind::Trigger);
     if (i < 0) return;
     m_Values[i] = 1;
+    Changed(i);
     Trace::Emit("trigger", {{"object", Object().Name()}, {"name", std::string(name)}});
 }
 
 void Animator::ResetTrigger(std::string_view name) {
     const int i = Lookup(name, AnimatorParameterKind::Trigger);
-    if (i >= 0) m_Values[i] = 0;
+    if (i >= 0) m_Values[i] = 0;  // can only stop a transition from holding: nothing to look at again
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
@@ -159,6 +163,7 @@ void Animator::SetBool(std::string_view name, bool value) {
     const int i = Lookup(name, AnimatorParameterKind::Bool);
     if (i < 0 || (m_Values[i] != 0) == value) return;
     m_Values[i] = value ? 1.f : 0.f;
+    Changed(i);
     Trace::Emit("bool", {{"object", Object().Name()}, {"name", std::string(name)}, {"value", value}});
 }
 
@@ -192,11 +197,22 @@ float Animator::StateSpeed() const {
     return std::max(speed, 0.f);
 }
 
-int Animator::PickTransition() const {
+void Animator::Changed(int parameter) {
+    if (m_RecheckAll) return;
+    if (m_ChangedParameters.size() == m_ChangedParameters.capacity()) {
+        m_RecheckAll = true;  // more changes than parameters (some twice): look at everything
+        return;
+    }
+    m_ChangedParameters.push_back(static_cast<uint32_t>(parameter));
+}
+
+// The first of `candidates` (in file order) that holds, if it comes before `best` (-1: none yet).
+int Animator::FirstThatHolds(const std::vector<uint32_t>& candidates, int best) const {
     const auto& all = m_Data->Transitions();
     const AnimatorStateDesc& state = m_Data->States()[m_State];
     const bool playingThrough = state.playsThrough && m_Time < state.length;
-    for (uint32_t ti : state.transitions) {
+    for (uint32_t ti : candidates) {
+        if (best >= 0 && ti >= static_cast<uint32_t>(best)) break;
         const AnimatorTransitionDesc& t = all[ti];
         if (t.fromAny && t.to == m_State && t.trigger < 0) continue;
         if (t.fromAny && t.trigger < 0 && playingThrough) continue;
@@ -209,13 +225,29 @@ int Animator::PickTransition() const {
             }
         if (holds) return static_cast<int>(ti);
     }
-    return -1;
+    return best;
+}
+
+int Animator::PickTransition() {
+    if (!m_RecheckAll && m_ChangedParameters.empty()) return -1;  // nothing it depends on changed
+    const AnimatorStateDesc& state = m_Data->States()[m_State];
+    int best = -1;
+    if (m_RecheckAll) {
+        best = FirstThatHolds(state.transitions, -1);
+    } else {
+        best = FirstThatHolds(state.own, -1);
+        for (uint32_t p : m_ChangedParameters) best = FirstThatHolds(m_Data->AnyStateTransitionsOn(static_cast<int>(p)), best);
+    }
+    m_RecheckAll = false;
+    m_ChangedParameters.clear();
+    return best;
 }
 
 bool Animator::EnterState(int state) {
     m_State = state;
     m_Time = 0;
     m_NextEvent = 0;
+    m_RecheckAll = true;
     Trace::Emit("state", {{"object", Object().Name()}, {"name", m_Data->States()[state].name}});
     for (uint32_t i = m_StateFirst[state]; i < m_StateFirst[state + 1]; ++i) {
         m_StateBehaviours[i]->OnStateEnter(*this);
@@ -268,6 +300,7 @@ void Animator::Advance(float dt) {
     if (const int t = PickTransition(); t >= 0) {
         const AnimatorTransitionDesc& tr = m_Data->Transitions()[t];
         if (tr.trigger >= 0) m_Values[tr.trigger] = 0;
+        m_RecheckAll = true;  // whatever the state's exit and entry do, the next frame looks again
         if (!ChangeState(tr.to)) return;
     }
 
@@ -289,6 +322,7 @@ void Animator::Advance(float dt) {
         }
         remaining = std::max(remaining - toEnd, 0.f);
         m_Time = s.length;
+        if (s.playsThrough) m_RecheckAll = true;  // the "*" transitions on booleans may take it now
         if (!FireEvents(s.length)) return;
         if (s.loop) {
             m_Time = 0;

@@ -81,6 +81,13 @@
 //
 // In steady state (time running, events delivered, booleans set to the value they already have)
 // the animator allocates nothing.
+//
+// Step 1 looks at transitions only when something they depend on changed since it last found
+// none: a state entered, a trigger set, a boolean written with a new value, or a state that plays
+// through reaching its end. After a change of parameters alone it looks only at the current
+// state's own transitions and the "*" transitions that test a changed parameter (the controller
+// keeps those by parameter); every other transition failed before and still does. The first in
+// file order that holds is the one a full scan would find.
 
 #include <cstdint>
 #include <memory>
@@ -151,7 +158,9 @@ private:
     void Unload();
     int Lookup(std::string_view name, AnimatorParameterKind kind) const;
     void Report(std::string_view name, std::string message) const;
-    int PickTransition() const;
+    int PickTransition();
+    int FirstThatHolds(const std::vector<uint32_t>& candidates, int best) const;
+    void Changed(int parameter);
     bool ChangeState(int to);
     bool EnterState(int state);
     bool FireEvents(float upTo);
@@ -167,6 +176,10 @@ private:
     int m_State = -1;
     float m_Time = 0;
     uint32_t m_NextEvent = 0;  // first event of the current visit not yet delivered
+    // What changed since step 1 last found no transition: everything (a state was entered), or
+    // the parameters listed (as many as there are parameters at most; beyond, everything).
+    bool m_RecheckAll = false;
+    std::vector<uint32_t> m_ChangedParameters;
     bool m_HasCreated = false;  // OnCreate ran: a new controller loads at once
     bool m_Advancing = false;
     uint32_t m_SystemIndex = UINT32_MAX;

@@ -144,15 +144,39 @@ constexpr int kMaxBaseDepth = 8;
 
 }  // namespace
 
-std::unique_ptr<AnimatorController> AnimatorController::Parse(const Json& json, const std::string& file,
-                                                              std::vector<AssetError>& errors, const AssetReader* reader) {
-    auto c = std::make_unique<AnimatorController>();
-    c->m_File = file;
-    Parser ps(file, errors);
-    const size_t errorsBefore = errors.size();
+// Builds one controller from the layers of its file: each step below reads one part of the
+// format, in the order the parts depend on each other (parameters, state names, states,
+// transitions). Errors go to the parser, naming the layer a part was written in.
+struct ControllerBuilder {
+    AnimatorController& c;
+    Parser& ps;
+    std::vector<AssetError>& errors;
+    const std::string& file;
+    std::vector<std::unique_ptr<Layer>> layers;  // base first, the file asked for last
+    // A parameter a later file declares with another kind: the layer that did, and the kind before.
+    std::map<std::string, std::pair<size_t, AnimatorParameterKind>, std::less<>> retyped;
+    std::map<std::string, size_t, std::less<>> declaredIn;  // parameter name -> layer
+    std::vector<Piece> statePieces;
 
-    // The chain of bases, read first: the file asked for extends its base, which may extend another.
-    std::vector<std::unique_ptr<Layer>> layers;
+    bool ReadLayers(const Json& json, const AssetReader* reader);
+    void Declare(const std::string& name, AnimatorParameterKind kind, float value, const std::string& p, size_t layer);
+    void ReadParameters(size_t layer);
+    bool ReadStateNames();
+    void ReadEntry();
+    void ReadState(size_t index);
+    void ReadBehaviours(const Json& value, const std::string& kp, const std::string& stateFile, AnimatorStateDesc& st);
+    void ReadEvents(const Json& value, const std::string& kp, AnimatorStateDesc& st);
+    void CheckState(const Json& s, const std::string& p, bool hasLength, AnimatorStateDesc& st);
+    std::vector<Piece> CollectTransitions();
+    void DropRetypedTransitions(std::vector<Piece>& pieces);
+    bool ReadFrom(const Json& value, const std::string& kp, AnimatorTransitionDesc& t, std::vector<int>& from);
+    bool ReadWhen(const Json& value, const std::string& kp, AnimatorTransitionDesc& t);
+    void ReadTransition(const Piece& piece);
+    void IndexTransitions();
+};
+
+// The chain of bases, read first: the file asked for extends its base, which may extend another.
+bool ControllerBuilder::ReadLayers(const Json& json, const AssetReader* reader) {
     layers.push_back(std::make_unique<Layer>());
     layers.back()->json = &json;
     layers.back()->file = file;
@@ -161,7 +185,7 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(const Json& json, 
         ps.SetFile(top.file);
         if (!top.json->is_object()) {
             ps.Fail("", "an animator file is an object with \"parameters\", \"states\" and \"transitions\", got " + JsonKind(*top.json));
-            return nullptr;
+            return false;
         }
         for (auto& [key, value] : top.json->items())
             if (key != "base" && key != "entry" && key != "parameters" && key != "states" && key != "transitions" &&
@@ -170,92 +194,91 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(const Json& json, 
         auto base = top.json->find("base");
         if (base == top.json->end()) break;
         std::string basePath;
-        if (!ps.String(*base, "/base", basePath)) return nullptr;
+        if (!ps.String(*base, "/base", basePath)) return false;
         const std::string baseFile = AssetFileName(basePath);
         for (auto& l : layers)
-            if (l->file == baseFile) return ps.Fail("/base", "the base \"" + basePath + "\" leads back to " + l->file), nullptr;
-        if (layers.size() > kMaxBaseDepth) return ps.Fail("/base", "bases nested more than " + std::to_string(kMaxBaseDepth) + " deep"), nullptr;
-        if (!reader) return ps.Fail("/base", "a base set-up cannot be read here"), nullptr;
+            if (l->file == baseFile) return ps.Fail("/base", "the base \"" + basePath + "\" leads back to " + l->file), false;
+        if (layers.size() > kMaxBaseDepth) return ps.Fail("/base", "bases nested more than " + std::to_string(kMaxBaseDepth) + " deep"), false;
+        if (!reader) return ps.Fail("/base", "a base set-up cannot be read here"), false;
         auto next = std::make_unique<Layer>();
         std::vector<AssetError> why;
         if (!(*reader)(basePath, next->owned, why)) {
             for (auto& e : why) ps.Fail("/base", "cannot use the base \"" + basePath + "\": " + e.ToString());
             if (why.empty()) ps.Fail("/base", "cannot use the base \"" + basePath + "\"");
-            return nullptr;
+            return false;
         }
         next->json = &next->owned;
         next->file = baseFile;
         layers.push_back(std::move(next));
     }
     std::reverse(layers.begin(), layers.end());
+    return true;
+}
 
-    // Parameters first: states and transitions name them. A later layer's parameter replaces an
-    // earlier one of the same name; within one file a name is declared once.
-    std::map<std::string, size_t, std::less<>> declaredIn;  // name -> layer
-    // A parameter a later file declares with another kind: the layer that did, and the kind before.
-    std::map<std::string, std::pair<size_t, AnimatorParameterKind>, std::less<>> retyped;
-    size_t layerIndex = 0;
-    auto declare = [&](const std::string& name, AnimatorParameterKind kind, float value, const std::string& p) {
-        if (name.empty()) return ps.Fail(p, "a parameter needs a name");
-        auto seen = declaredIn.find(name);
-        if (seen != declaredIn.end() && seen->second == layerIndex)
-            return ps.Fail(p, "parameter \"" + name + "\" is declared twice");
-        declaredIn[name] = layerIndex;
-        if (auto it = c->m_ParameterIndex.find(name); it != c->m_ParameterIndex.end()) {
-            if (c->m_Parameters[it->second].kind != kind) retyped[name] = {layerIndex, c->m_Parameters[it->second].kind};
-            c->m_Parameters[it->second] = {name, kind, value};
-            return;
-        }
-        c->m_ParameterIndex.emplace(name, static_cast<int>(c->m_Parameters.size()));
-        c->m_Parameters.push_back({name, kind, value});
-    };
-    for (layerIndex = 0; layerIndex < layers.size(); ++layerIndex) {
-        const Json& layerJson = *layers[layerIndex]->json;
-        ps.SetFile(layers[layerIndex]->file);
-        auto it = layerJson.find("parameters");
-        if (it == layerJson.end()) continue;
-        const Json& params = *it;
-        if (!params.is_object()) {
-            ps.Fail("/parameters", "expected an object with \"triggers\", \"booleans\" and \"floats\", got " + JsonKind(params));
-            continue;
-        }
-        for (auto& [key, value] : params.items()) {
-            const std::string p = "/parameters/" + PointerToken(key);
-            if (key == "triggers") {
-                if (!value.is_array()) {
-                    ps.Fail(p, "expected a list of trigger names, got " + JsonKind(value));
-                    continue;
-                }
-                for (size_t i = 0; i < value.size(); ++i) {
-                    std::string name;
-                    const std::string ip = p + "/" + std::to_string(i);
-                    if (ps.String(value[i], ip, name)) declare(name, AnimatorParameterKind::Trigger, 0, ip);
-                }
-            } else if (key == "booleans" || key == "floats") {
-                if (!value.is_object()) {
-                    ps.Fail(p, "expected an object of names and their starting values, got " + JsonKind(value));
-                    continue;
-                }
-                for (auto& [name, v] : value.items()) {
-                    const std::string ip = p + "/" + PointerToken(name);
-                    if (key == "booleans") {
-                        bool b = false;
-                        if (ps.Bool(v, ip, b)) declare(name, AnimatorParameterKind::Bool, b ? 1.f : 0.f, ip);
-                    } else {
-                        float f = 0;
-                        if (ps.Number(v, ip, f)) declare(name, AnimatorParameterKind::Float, f, ip);
-                    }
-                }
-            } else if (!IsComment(key)) {
-                ps.Fail(p, "unknown key \"" + key + "\"");
+// A later layer's parameter replaces an earlier one of the same name; within one file a name is
+// declared once.
+void ControllerBuilder::Declare(const std::string& name, AnimatorParameterKind kind, float value, const std::string& p,
+                                size_t layer) {
+    if (name.empty()) return ps.Fail(p, "a parameter needs a name");
+    auto seen = declaredIn.find(name);
+    if (seen != declaredIn.end() && seen->second == layer) return ps.Fail(p, "parameter \"" + name + "\" is declared twice");
+    declaredIn[name] = layer;
+    if (auto it = c.m_ParameterIndex.find(name); it != c.m_ParameterIndex.end()) {
+        if (c.m_Parameters[it->second].kind != kind) retyped[name] = {layer, c.m_Parameters[it->second].kind};
+        c.m_Parameters[it->second] = {name, kind, value};
+        return;
+    }
+    c.m_ParameterIndex.emplace(name, static_cast<int>(c.m_Parameters.size()));
+    c.m_Parameters.push_back({name, kind, value});
+}
+
+void ControllerBuilder::ReadParameters(size_t layer) {
+    const Json& layerJson = *layers[layer]->json;
+    ps.SetFile(layers[layer]->file);
+    auto it = layerJson.find("parameters");
+    if (it == layerJson.end()) return;
+    const Json& params = *it;
+    if (!params.is_object()) {
+        ps.Fail("/parameters", "expected an object with \"triggers\", \"booleans\" and \"floats\", got " + JsonKind(params));
+        return;
+    }
+    for (auto& [key, value] : params.items()) {
+        const std::string p = "/parameters/" + PointerToken(key);
+        if (key == "triggers") {
+            if (!value.is_array()) {
+                ps.Fail(p, "expected a list of trigger names, got " + JsonKind(value));
+                continue;
             }
+            for (size_t i = 0; i < value.size(); ++i) {
+                std::string name;
+                const std::string ip = p + "/" + std::to_string(i);
+                if (ps.String(value[i], ip, name)) Declare(name, AnimatorParameterKind::Trigger, 0, ip, layer);
+            }
+        } else if (key == "booleans" || key == "floats") {
+            if (!value.is_object()) {
+                ps.Fail(p, "expected an object of names and their starting values, got " + JsonKind(value));
+                continue;
+            }
+            for (auto& [name, v] : value.items()) {
+                const std::string ip = p + "/" + PointerToken(name);
+                if (key == "booleans") {
+                    bool b = false;
+                    if (ps.Bool(v, ip, b)) Declare(name, AnimatorParameterKind::Bool, b ? 1.f : 0.f, ip, layer);
+                } else {
+                    float f = 0;
+                    if (ps.Number(v, ip, f)) Declare(name, AnimatorParameterKind::Float, f, ip, layer);
+                }
+            }
+        } else if (!IsComment(key)) {
+            ps.Fail(p, "unknown key \"" + key + "\"");
         }
     }
+}
 
-    // States: names first, so that "next" may name a later state. A later layer's state replaces
-    // the earlier one of its name where it stood (the first state stays the entry state); new
-    // states follow.
-    std::vector<Piece> statePieces;
+// States: names first, so that "next" may name a later state. A later layer's state replaces the
+// earlier one of its name where it stood (the first state stays the entry state); new states
+// follow. False when the set-up has no state to build.
+bool ControllerBuilder::ReadStateNames() {
     bool anyStates = false;
     for (size_t l = 0; l < layers.size(); ++l) {
         const Json& layerJson = *layers[l]->json;
@@ -264,7 +287,7 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(const Json& json, 
         if (statesIt == layerJson.end()) continue;
         if (!statesIt->is_array() || statesIt->empty()) {
             ps.Fail("/states", "expected a non-empty list of states, got " + JsonKind(*statesIt));
-            return nullptr;
+            return false;
         }
         anyStates = true;
         std::map<std::string, bool, std::less<>> here;
@@ -286,10 +309,10 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(const Json& json, 
                 continue;
             }
             Piece piece{&s, &layers[l]->file, p, l};
-            if (auto it = c->m_StateIndex.find(n); it != c->m_StateIndex.end()) {
+            if (auto it = c.m_StateIndex.find(n); it != c.m_StateIndex.end()) {
                 statePieces[it->second] = piece;
             } else {
-                c->m_StateIndex.emplace(n, static_cast<int>(statePieces.size()));
+                c.m_StateIndex.emplace(n, static_cast<int>(statePieces.size()));
                 statePieces.push_back(piece);
             }
         }
@@ -297,128 +320,146 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(const Json& json, 
     if (!anyStates) {
         ps.SetFile(file);
         ps.Fail("/states", "an animator needs a list of \"states\"");
-        return nullptr;
+        return false;
     }
-    if (statePieces.empty()) return nullptr;  // every state was refused above
-    c->m_States.resize(statePieces.size());
-    for (auto& [name, index] : c->m_StateIndex) c->m_States[index].name = name;
-    // The state an animator starts in: the first, unless a file names another (the last that does).
+    if (statePieces.empty()) return false;  // every state was refused above
+    c.m_States.resize(statePieces.size());
+    for (auto& [name, index] : c.m_StateIndex) c.m_States[index].name = name;
+    return true;
+}
+
+// The state an animator starts in: the first, unless a file names another (the last that does).
+void ControllerBuilder::ReadEntry() {
     for (auto& layer : layers) {
         auto it = layer->json->find("entry");
         if (it == layer->json->end()) continue;
         ps.SetFile(layer->file);
-        const int entry = ps.State(*c, *it, "/entry");
-        if (entry >= 0) c->m_Entry = entry;
+        const int entry = ps.State(c, *it, "/entry");
+        if (entry >= 0) c.m_Entry = entry;
     }
-    for (size_t i = 0; i < statePieces.size(); ++i) {
-        const Json& s = *statePieces[i].json;
-        ps.SetFile(*statePieces[i].file);
-        const std::string& stateFile = *statePieces[i].file;
-        AnimatorStateDesc& st = c->m_States[i];
-        const std::string& p = statePieces[i].path;
-        bool hasLength = false;
-        for (auto& [key, value] : s.items()) {
-            const std::string kp = p + "/" + PointerToken(key);
-            if (key == "name" || IsComment(key)) {
-            } else if (key == "length") {
-                hasLength = ps.Number(value, kp, st.length);
-                if (hasLength && st.length < 0) ps.Fail(kp, "a state's length cannot be negative");
-            } else if (key == "loop") {
-                ps.Bool(value, kp, st.loop);
-            } else if (key == "next") {
-                st.next = ps.State(*c, value, kp);
-            } else if (key == "speed") {
-                if (ps.Number(value, kp, st.speed) && st.speed < 0) ps.Fail(kp, "a state's speed cannot be negative");
-            } else if (key == "playsThrough") {
-                ps.Bool(value, kp, st.playsThrough);
-            } else if (key == "speedParameter") {
-                st.speedParameter = ps.Parameter(*c, value, kp, AnimatorParameterKind::Float);
-            } else if (key == "behaviours") {
-                if (!value.is_array()) {
-                    ps.Fail(kp, "expected a list of state behaviours, got " + JsonKind(value));
-                    continue;
-                }
-                for (size_t b = 0; b < value.size(); ++b) {
-                    const Json& bj = value[b];
-                    const std::string bp = kp + "/" + std::to_string(b);
-                    if (!bj.is_object() || !bj.contains("type") || !bj["type"].is_string()) {
-                        ps.Fail(bp, "a state behaviour needs a \"type\" naming its kind");
-                        continue;
-                    }
-                    StateBehaviourDesc d;
-                    d.path = bp;
-                    d.file = stateFile;
-                    const std::string typeName = bj["type"].get<std::string>();
-                    d.type = StateBehaviourRegistry::Get().Find(typeName);
-                    if (!d.type) {
-                        ps.Fail(bp + "/type", "unknown state behaviour type \"" + typeName + "\"");
-                        continue;
-                    }
-                    bool fieldsOk = true;
-                    for (auto& [fk, fv] : bj.items()) {
-                        if (fk == "type" || IsComment(fk)) continue;
-                        if (!d.type->FindField(fk)) {
-                            ps.Fail(bp + "/" + PointerToken(fk), "unknown field \"" + fk + "\" of " + d.type->name);
-                            fieldsOk = false;
-                            continue;
-                        }
-                        d.fields[fk] = fv;
-                    }
-                    // Bind once on a throw-away instance: ill-typed values show now, not per actor.
-                    if (fieldsOk) {
-                        auto probe = d.type->create();
-                        BindStateBehaviour(*probe, d, stateFile, &errors);
-                    }
-                    st.behaviours.push_back(std::move(d));
-                }
-            } else if (key == "motion") {
-                ParseMotions(value, kp, st.motions, [&](const std::string& mp, std::string m) { ps.Fail(mp, std::move(m)); });
-            } else if (key == "props") {
-                ParseProps(value, kp, st.props, [&](const std::string& mp, std::string m) { ps.Fail(mp, std::move(m)); });
-            } else if (key == "events") {
-                if (!value.is_array()) {
-                    ps.Fail(kp, "expected a list of events, got " + JsonKind(value));
-                    continue;
-                }
-                for (size_t e = 0; e < value.size(); ++e) {
-                    const Json& ej = value[e];
-                    const std::string ep = kp + "/" + std::to_string(e);
-                    if (!ej.is_object()) {
-                        ps.Fail(ep, "expected an event {\"time\": seconds, \"call\": name}, got " + JsonKind(ej));
-                        continue;
-                    }
-                    AnimatorEventDesc ev;
-                    bool ok = true;
-                    for (auto& [ek, evv] : ej.items()) {
-                        if (ek == "time") ok = ps.Number(evv, ep + "/time", ev.time) && ok;
-                        else if (ek == "call") ok = ps.String(evv, ep + "/call", ev.call) && ok;
-                        else if (!IsComment(ek)) ps.Fail(ep + "/" + PointerToken(ek), "unknown key \"" + ek + "\""), ok = false;
-                    }
-                    if (!ej.contains("time")) ps.Fail(ep, "an event needs a \"time\" in seconds"), ok = false;
-                    if (ok && ev.call.empty()) ps.Fail(ep + "/call", "an event needs a \"call\" naming the operation"), ok = false;
-                    if (ok) st.events.push_back(std::move(ev));
-                }
-            } else {
-                ps.Fail(kp, "unknown key \"" + key + "\"");
-            }
-        }
-        if (!hasLength && !s.contains("length")) ps.Fail(p, "state \"" + st.name + "\" needs a \"length\" in seconds");
-        if (st.loop && s.contains("length") && st.length <= 0)
-            ps.Fail(p + "/length", "a looping state needs a length above 0");
-        if (st.loop && s.contains("next"))
-            ps.Fail(p + "/next", "a looping state never ends, so it cannot have a \"next\"");
-        if (st.loop && st.playsThrough)
-            ps.Fail(p + "/playsThrough", "a looping state never ends, so it cannot play through");
-        for (size_t e = 0; hasLength && e < st.events.size(); ++e)
-            if (st.events[e].time < 0 || st.events[e].time > st.length)
-                ps.Fail(p + "/events", "event \"" + st.events[e].call + "\" at " + std::to_string(st.events[e].time) +
-                                           " s lies outside the state's length");
-        std::stable_sort(st.events.begin(), st.events.end(),
-                         [](const AnimatorEventDesc& a, const AnimatorEventDesc& b) { return a.time < b.time; });
-    }
+}
 
-    // Transitions, checked in file order: the bases' first, then the extension's. An extension's
-    // transition with the same "from", "trigger" and "when" as an earlier one takes its place.
+void ControllerBuilder::ReadState(size_t index) {
+    const Json& s = *statePieces[index].json;
+    ps.SetFile(*statePieces[index].file);
+    const std::string& stateFile = *statePieces[index].file;
+    AnimatorStateDesc& st = c.m_States[index];
+    const std::string& p = statePieces[index].path;
+    bool hasLength = false;
+    for (auto& [key, value] : s.items()) {
+        const std::string kp = p + "/" + PointerToken(key);
+        if (key == "name" || IsComment(key)) {
+        } else if (key == "length") {
+            hasLength = ps.Number(value, kp, st.length);
+            if (hasLength && st.length < 0) ps.Fail(kp, "a state's length cannot be negative");
+        } else if (key == "loop") {
+            ps.Bool(value, kp, st.loop);
+        } else if (key == "next") {
+            st.next = ps.State(c, value, kp);
+        } else if (key == "speed") {
+            if (ps.Number(value, kp, st.speed) && st.speed < 0) ps.Fail(kp, "a state's speed cannot be negative");
+        } else if (key == "playsThrough") {
+            ps.Bool(value, kp, st.playsThrough);
+        } else if (key == "speedParameter") {
+            st.speedParameter = ps.Parameter(c, value, kp, AnimatorParameterKind::Float);
+        } else if (key == "behaviours") {
+            ReadBehaviours(value, kp, stateFile, st);
+        } else if (key == "motion") {
+            ParseMotions(value, kp, st.motions, [&](const std::string& mp, std::string m) { ps.Fail(mp, std::move(m)); });
+        } else if (key == "props") {
+            ParseProps(value, kp, st.props, [&](const std::string& mp, std::string m) { ps.Fail(mp, std::move(m)); });
+        } else if (key == "events") {
+            ReadEvents(value, kp, st);
+        } else {
+            ps.Fail(kp, "unknown key \"" + key + "\"");
+        }
+    }
+    CheckState(s, p, hasLength, st);
+}
+
+void ControllerBuilder::ReadBehaviours(const Json& value, const std::string& kp, const std::string& stateFile,
+                                       AnimatorStateDesc& st) {
+    if (!value.is_array()) {
+        ps.Fail(kp, "expected a list of state behaviours, got " + JsonKind(value));
+        return;
+    }
+    for (size_t b = 0; b < value.size(); ++b) {
+        const Json& bj = value[b];
+        const std::string bp = kp + "/" + std::to_string(b);
+        if (!bj.is_object() || !bj.contains("type") || !bj["type"].is_string()) {
+            ps.Fail(bp, "a state behaviour needs a \"type\" naming its kind");
+            continue;
+        }
+        StateBehaviourDesc d;
+        d.path = bp;
+        d.file = stateFile;
+        const std::string typeName = bj["type"].get<std::string>();
+        d.type = StateBehaviourRegistry::Get().Find(typeName);
+        if (!d.type) {
+            ps.Fail(bp + "/type", "unknown state behaviour type \"" + typeName + "\"");
+            continue;
+        }
+        bool fieldsOk = true;
+        for (auto& [fk, fv] : bj.items()) {
+            if (fk == "type" || IsComment(fk)) continue;
+            if (!d.type->FindField(fk)) {
+                ps.Fail(bp + "/" + PointerToken(fk), "unknown field \"" + fk + "\" of " + d.type->name);
+                fieldsOk = false;
+                continue;
+            }
+            d.fields[fk] = fv;
+        }
+        // Bind once on a throw-away instance: ill-typed values show now, not per actor.
+        if (fieldsOk) {
+            auto probe = d.type->create();
+            BindStateBehaviour(*probe, d, stateFile, &errors);
+        }
+        st.behaviours.push_back(std::move(d));
+    }
+}
+
+void ControllerBuilder::ReadEvents(const Json& value, const std::string& kp, AnimatorStateDesc& st) {
+    if (!value.is_array()) {
+        ps.Fail(kp, "expected a list of events, got " + JsonKind(value));
+        return;
+    }
+    for (size_t e = 0; e < value.size(); ++e) {
+        const Json& ej = value[e];
+        const std::string ep = kp + "/" + std::to_string(e);
+        if (!ej.is_object()) {
+            ps.Fail(ep, "expected an event {\"time\": seconds, \"call\": name}, got " + JsonKind(ej));
+            continue;
+        }
+        AnimatorEventDesc ev;
+        bool ok = true;
+        for (auto& [ek, evv] : ej.items()) {
+            if (ek == "time") ok = ps.Number(evv, ep + "/time", ev.time) && ok;
+            else if (ek == "call") ok = ps.String(evv, ep + "/call", ev.call) && ok;
+            else if (!IsComment(ek)) ps.Fail(ep + "/" + PointerToken(ek), "unknown key \"" + ek + "\""), ok = false;
+        }
+        if (!ej.contains("time")) ps.Fail(ep, "an event needs a \"time\" in seconds"), ok = false;
+        if (ok && ev.call.empty()) ps.Fail(ep + "/call", "an event needs a \"call\" naming the operation"), ok = false;
+        if (ok) st.events.push_back(std::move(ev));
+    }
+}
+
+// What a state's keys say together; its events are put in time order.
+void ControllerBuilder::CheckState(const Json& s, const std::string& p, bool hasLength, AnimatorStateDesc& st) {
+    if (!hasLength && !s.contains("length")) ps.Fail(p, "state \"" + st.name + "\" needs a \"length\" in seconds");
+    if (st.loop && s.contains("length") && st.length <= 0) ps.Fail(p + "/length", "a looping state needs a length above 0");
+    if (st.loop && s.contains("next")) ps.Fail(p + "/next", "a looping state never ends, so it cannot have a \"next\"");
+    if (st.loop && st.playsThrough) ps.Fail(p + "/playsThrough", "a looping state never ends, so it cannot play through");
+    for (size_t e = 0; hasLength && e < st.events.size(); ++e)
+        if (st.events[e].time < 0 || st.events[e].time > st.length)
+            ps.Fail(p + "/events", "event \"" + st.events[e].call + "\" at " + std::to_string(st.events[e].time) +
+                                       " s lies outside the state's length");
+    std::stable_sort(st.events.begin(), st.events.end(),
+                     [](const AnimatorEventDesc& a, const AnimatorEventDesc& b) { return a.time < b.time; });
+}
+
+// Transitions, checked in file order: the bases' first, then the extension's. An extension's
+// transition with the same "from", "trigger" and "when" as an earlier one takes its place.
+std::vector<Piece> ControllerBuilder::CollectTransitions() {
     std::vector<Piece> transitionPieces;
     std::vector<Json> transitionKeys;
     for (size_t l = 0; l < layers.size(); ++l) {
@@ -449,8 +490,12 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(const Json& json, 
             }
         }
     }
-    // An earlier file's transitions that use a retyped parameter as what it was are dropped with it.
-    for (Piece& piece : transitionPieces) {
+    return transitionPieces;
+}
+
+// An earlier file's transitions that use a retyped parameter as what it was are dropped with it.
+void ControllerBuilder::DropRetypedTransitions(std::vector<Piece>& pieces) {
+    for (Piece& piece : pieces) {
         if (!piece.json || !piece.json->is_object()) continue;
         const Json& t = *piece.json;
         for (auto& [name, how] : retyped) {
@@ -461,86 +506,133 @@ std::unique_ptr<AnimatorController> AnimatorController::Parse(const Json& json, 
             if (asTrigger || asBool) piece.json = nullptr;
         }
     }
-    for (const Piece& piece : transitionPieces) {
-        if (!piece.json) continue;
-        ps.SetFile(*piece.file);
-        const std::string& p = piece.path;
-        const Json& tj = *piece.json;
-        if (!tj.is_object()) {
-            ps.Fail(p, "expected a transition object, got " + JsonKind(tj));
+}
+
+bool ControllerBuilder::ReadFrom(const Json& value, const std::string& kp, AnimatorTransitionDesc& t, std::vector<int>& from) {
+    bool ok = true;
+    if (value.is_string() && value.get_ref<const std::string&>() == "*") {
+        t.fromAny = true;
+    } else if (value.is_string()) {
+        const int s = ps.State(c, value, kp);
+        ok = s >= 0;
+        from.push_back(s);
+    } else if (value.is_array() && !value.empty()) {
+        for (size_t k = 0; k < value.size(); ++k) {
+            const int s = ps.State(c, value[k], kp + "/" + std::to_string(k));
+            ok = s >= 0 && ok;
+            from.push_back(s);
+        }
+    } else {
+        ps.Fail(kp, "expected \"*\", a state name or a list of state names, got " + JsonKind(value));
+        ok = false;
+    }
+    return ok;
+}
+
+bool ControllerBuilder::ReadWhen(const Json& value, const std::string& kp, AnimatorTransitionDesc& t) {
+    if (!value.is_object() || value.empty()) {
+        ps.Fail(kp, "expected an object of boolean names and the values they must have, got " + JsonKind(value));
+        return false;
+    }
+    bool ok = true;
+    for (auto& [name, v] : value.items()) {
+        const std::string np = kp + "/" + PointerToken(name);
+        const int index = ps.Parameter(c, name, np, AnimatorParameterKind::Bool);
+        bool want = false;
+        if (!ps.Bool(v, np, want) || index < 0) {
+            ok = false;
             continue;
         }
-        AnimatorTransitionDesc t;
-        t.path = p;
-        std::vector<int> from;
-        bool ok = true;
-        for (auto& [key, value] : tj.items()) {
-            const std::string kp = p + "/" + PointerToken(key);
-            if (key == "from") {
-                if (value.is_string() && value.get_ref<const std::string&>() == "*") {
-                    t.fromAny = true;
-                } else if (value.is_string()) {
-                    const int s = ps.State(*c, value, kp);
-                    ok = s >= 0 && ok;
-                    from.push_back(s);
-                } else if (value.is_array() && !value.empty()) {
-                    for (size_t k = 0; k < value.size(); ++k) {
-                        const int s = ps.State(*c, value[k], kp + "/" + std::to_string(k));
-                        ok = s >= 0 && ok;
-                        from.push_back(s);
-                    }
-                } else {
-                    ps.Fail(kp, "expected \"*\", a state name or a list of state names, got " + JsonKind(value));
-                    ok = false;
-                }
-            } else if (key == "to") {
-                t.to = ps.State(*c, value, kp);
-                ok = t.to >= 0 && ok;
-            } else if (key == "trigger") {
-                t.trigger = ps.Parameter(*c, value, kp, AnimatorParameterKind::Trigger);
-                ok = t.trigger >= 0 && ok;
-            } else if (key == "when") {
-                if (!value.is_object() || value.empty()) {
-                    ps.Fail(kp, "expected an object of boolean names and the values they must have, got " + JsonKind(value));
-                    ok = false;
-                    continue;
-                }
-                for (auto& [name, v] : value.items()) {
-                    const std::string np = kp + "/" + PointerToken(name);
-                    const int index = ps.Parameter(*c, name, np, AnimatorParameterKind::Bool);
-                    bool want = false;
-                    if (!ps.Bool(v, np, want) || index < 0) {
-                        ok = false;
-                        continue;
-                    }
-                    t.when.emplace_back(index, want);
-                }
-            } else if (!IsComment(key)) {
-                ps.Fail(kp, "unknown key \"" + key + "\"");
-                ok = false;
-            }
-        }
-        if (!tj.contains("from")) ps.Fail(p, "a transition needs a \"from\" (a state name, a list, or \"*\")"), ok = false;
-        if (!tj.contains("to")) ps.Fail(p, "a transition needs a \"to\" state"), ok = false;
-        if (!tj.contains("trigger") && !tj.contains("when"))
-            ps.Fail(p, "a transition needs a \"trigger\" or a \"when\" condition; a one-shot state's end is its \"next\""), ok = false;
-        if (ok && !t.fromAny && t.trigger < 0 && std::find(from.begin(), from.end(), t.to) != from.end()) {
-            ps.Fail(p + "/to", "a transition on booleans alone from a state to itself would restart it every frame; give it a trigger");
+        t.when.emplace_back(index, want);
+    }
+    return ok;
+}
+
+void ControllerBuilder::ReadTransition(const Piece& piece) {
+    ps.SetFile(*piece.file);
+    const std::string& p = piece.path;
+    const Json& tj = *piece.json;
+    if (!tj.is_object()) {
+        ps.Fail(p, "expected a transition object, got " + JsonKind(tj));
+        return;
+    }
+    AnimatorTransitionDesc t;
+    t.path = p;
+    std::vector<int> from;
+    bool ok = true;
+    for (auto& [key, value] : tj.items()) {
+        const std::string kp = p + "/" + PointerToken(key);
+        if (key == "from") {
+            ok = ReadFrom(value, kp, t, from) && ok;
+        } else if (key == "to") {
+            t.to = ps.State(c, value, kp);
+            ok = t.to >= 0 && ok;
+        } else if (key == "trigger") {
+            t.trigger = ps.Parameter(c, value, kp, AnimatorParameterKind::Trigger);
+            ok = t.trigger >= 0 && ok;
+        } else if (key == "when") {
+            ok = ReadWhen(value, kp, t) && ok;
+        } else if (!IsComment(key)) {
+            ps.Fail(kp, "unknown key \"" + key + "\"");
             ok = false;
         }
-        if (!ok) continue;
-        const uint32_t index = static_cast<uint32_t>(c->m_Transitions.size());
-        if (t.fromAny) {
-            for (auto& st : c->m_States) st.transitions.push_back(index);
-        } else {
-            std::sort(from.begin(), from.end());
-            from.erase(std::unique(from.begin(), from.end()), from.end());
-            for (int s : from) c->m_States[s].transitions.push_back(index);
-        }
-        c->m_Transitions.push_back(std::move(t));
     }
+    if (!tj.contains("from")) ps.Fail(p, "a transition needs a \"from\" (a state name, a list, or \"*\")"), ok = false;
+    if (!tj.contains("to")) ps.Fail(p, "a transition needs a \"to\" state"), ok = false;
+    if (!tj.contains("trigger") && !tj.contains("when"))
+        ps.Fail(p, "a transition needs a \"trigger\" or a \"when\" condition; a one-shot state's end is its \"next\""), ok = false;
+    if (ok && !t.fromAny && t.trigger < 0 && std::find(from.begin(), from.end(), t.to) != from.end()) {
+        ps.Fail(p + "/to", "a transition on booleans alone from a state to itself would restart it every frame; give it a trigger");
+        ok = false;
+    }
+    if (!ok) return;
+    const uint32_t index = static_cast<uint32_t>(c.m_Transitions.size());
+    if (t.fromAny) {
+        for (auto& st : c.m_States) st.transitions.push_back(index);
+    } else {
+        std::sort(from.begin(), from.end());
+        from.erase(std::unique(from.begin(), from.end()), from.end());
+        for (int s : from) {
+            c.m_States[s].transitions.push_back(index);
+            c.m_States[s].own.push_back(index);
+        }
+    }
+    c.m_Transitions.push_back(std::move(t));
+}
 
+// The "*" transitions by the parameters they test, so that an animator can look at just those
+// when one parameter changes.
+void ControllerBuilder::IndexTransitions() {
+    c.m_AnyByParameter.assign(c.m_Parameters.size(), {});
+    for (uint32_t i = 0; i < c.m_Transitions.size(); ++i) {
+        const AnimatorTransitionDesc& t = c.m_Transitions[i];
+        if (!t.fromAny) continue;
+        if (t.trigger >= 0) c.m_AnyByParameter[t.trigger].push_back(i);
+        for (auto& [param, want] : t.when) {
+            auto& list = c.m_AnyByParameter[param];
+            if (list.empty() || list.back() != i) list.push_back(i);
+        }
+    }
+}
+
+std::unique_ptr<AnimatorController> AnimatorController::Parse(const Json& json, const std::string& file,
+                                                              std::vector<AssetError>& errors, const AssetReader* reader) {
+    auto c = std::make_unique<AnimatorController>();
+    c->m_File = file;
+    Parser ps(file, errors);
+    const size_t errorsBefore = errors.size();
+    ControllerBuilder b{*c, ps, errors, file, {}, {}, {}, {}};
+    if (!b.ReadLayers(json, reader)) return nullptr;
+    for (size_t l = 0; l < b.layers.size(); ++l) b.ReadParameters(l);
+    if (!b.ReadStateNames()) return nullptr;
+    b.ReadEntry();
+    for (size_t i = 0; i < b.statePieces.size(); ++i) b.ReadState(i);
+    std::vector<Piece> transitions = b.CollectTransitions();
+    b.DropRetypedTransitions(transitions);
+    for (const Piece& piece : transitions)
+        if (piece.json) b.ReadTransition(piece);
     if (errors.size() != errorsBefore) return nullptr;
+    b.IndexTransitions();
     return c;
 }
 

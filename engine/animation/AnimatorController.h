@@ -52,6 +52,7 @@ struct AnimatorStateDesc {
     std::vector<uint32_t> transitions;      // the transitions that may leave this state, in file order
     std::vector<StateMotion> motions;       // how the actor moves as a whole while it plays (Motion.h)
     PropSet props = 0;                      // what its figure holds or wears meanwhile
+    std::vector<uint32_t> own;              // those of them written for this state (not "*"), in file order
 };
 
 struct AnimatorTransitionDesc {
@@ -69,6 +70,8 @@ public:
     const std::vector<AnimatorStateDesc>& States() const { return m_States; }
     const std::vector<AnimatorTransitionDesc>& Transitions() const { return m_Transitions; }
     int Entry() const { return m_Entry; }  // the state an animator starts in
+    // The "*" transitions whose trigger or "when" tests the parameter, in file order.
+    const std::vector<uint32_t>& AnyStateTransitionsOn(int parameter) const { return m_AnyByParameter[parameter]; }
     int FindParameter(std::string_view name) const;
     int FindState(std::string_view name) const;
 
@@ -79,11 +82,14 @@ public:
                                                      const AssetReader* reader = nullptr);
 
 private:
+    friend struct ControllerBuilder;
+
     std::string m_File;
     int m_Entry = 0;
     std::vector<AnimatorParameter> m_Parameters;
     std::vector<AnimatorStateDesc> m_States;
     std::vector<AnimatorTransitionDesc> m_Transitions;
+    std::vector<std::vector<uint32_t>> m_AnyByParameter;  // per parameter
     std::map<std::string, int, std::less<>> m_ParameterIndex;
     std::map<std::string, int, std::less<>> m_StateIndex;
 };
