@@ -1,7 +1,8 @@
 #pragma once
 // Data files of the animation module (animator controllers, skin data) are parsed once per engine
 // and shared by every behaviour that names them. A bad file is remembered with its errors, so it is
-// read once, reported by everyone who asks, and never half-used.
+// read once, reported by everyone who asks, and never half-used. The bases that files extend are
+// read once too: every level's set-up of the hero extends the same file.
 
 #include <filesystem>
 #include <functional>
@@ -48,7 +49,13 @@ public:
             const std::string file = AssetFileName(resourcePath);
             if constexpr (requires(const AssetReader* reader) { T::Parse(json, file, r.errors, reader); }) {
                 const AssetReader reader = [this](std::string_view path, Json& out, std::vector<AssetError>& errors) {
-                    return ReadAssetJson(m_Dir, path, out, errors);
+                    if (auto it = m_Bases.find(path); it != m_Bases.end()) {
+                        out = it->second;
+                        return true;
+                    }
+                    if (!ReadAssetJson(m_Dir, path, out, errors)) return false;
+                    m_Bases.emplace(std::string(path), out);
+                    return true;
                 };
                 r.value = T::Parse(json, file, r.errors, &reader);
             } else {
@@ -59,11 +66,15 @@ public:
         return r;
     }
     const std::filesystem::path& AssetsDir() const { return m_Dir; }
-    void Clear() { m_Cache.clear(); }
+    void Clear() {
+        m_Cache.clear();
+        m_Bases.clear();
+    }
 
 private:
     std::filesystem::path m_Dir;
     std::map<std::string, Result, std::less<>> m_Cache;  // nodes never move: results stay put
+    std::map<std::string, Json, std::less<>> m_Bases;    // files read as another's base
 };
 
 }  // namespace zq

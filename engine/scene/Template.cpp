@@ -495,9 +495,8 @@ const Templates::Result& Templates::Load(const std::string& resourcePath) {
     }
     Json json;
     if (!ReadJsonFile(file, fileName, json, result.errors)) return result;
-    std::map<std::string, Json> included;
     auto previousReader = g_IncludeReader;
-    g_IncludeReader = MakeIncludeReader(m_Dir, included);
+    g_IncludeReader = MakeIncludeReader(m_Dir, m_Included);
     auto tpl = Template::Parse(json, fileName, result.errors);
     g_IncludeReader = previousReader;
     if (tpl) {

@@ -90,15 +90,24 @@ public:
         explicit operator bool() const { return value != nullptr; }
         std::string ErrorText() const;
     };
-    // Loads by resource path ("Levels/Level_7"); the parse, or its errors, are cached.
+    // Loads by resource path ("Levels/Level_7"); the parse, or its errors, are cached. The files
+    // that templates include or extend (actor templates, shared interface parts) are read once for
+    // every template that names them.
     const Result& Load(const std::string& resourcePath);
-    void ClearCache() { m_Cache.clear(); }
+    // Frees every parsed template and file read: what Load gave before is gone, so no scene or
+    // pool may still copy from one (for tests that rewrite files, and benchmarks of a first load).
+    void ClearCache() {
+        m_Cache.clear();
+        m_Owned.clear();
+        m_Included.clear();
+    }
     const std::filesystem::path& AssetsDir() const { return m_Dir; }
 
 private:
     std::filesystem::path m_Dir;
     std::map<std::string, Result, std::less<>> m_Cache;
     std::vector<std::unique_ptr<Template>> m_Owned;
+    std::map<std::string, Json> m_Included;  // files named by "include" and "extends", as read
 };
 
 }  // namespace zq
