@@ -1,13 +1,42 @@
 #include <cstdio>
 #include <string>
 
+#if ZQ_HAVE_WINDOW
+#include <dlfcn.h>
+
+#include <filesystem>
+#endif
+
 #include "app/CheckAssets.h"
 #include "app/Headless.h"
 #include "app/Monkey.h"
 #include "app/Options.h"
 #include "app/StoryMap.h"
 #include "app/Timeline.h"
-#include "app/Window.h"
+
+#if ZQ_HAVE_WINDOW
+namespace {
+
+// The window lives in a module beside this program, or in the library folder once installed
+// (app/CMakeLists.txt), so that SDL and the libraries it needs are loaded only here, when a window
+// is wanted.
+int OpenWindow(const app::Options& options) {
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    std::filesystem::path module = here / ZQ_WINDOW_MODULE;
+    if (!std::filesystem::exists(module, ec)) module = here / ZQ_INSTALLED_WINDOW_DIR / ZQ_WINDOW_MODULE;
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    using Run = int (*)(const app::Options&);
+    Run run = handle ? reinterpret_cast<Run>(dlsym(handle, "zq_run_window")) : nullptr;
+    if (!run) {
+        std::fprintf(stderr, "zavo: cannot open a window (%s); --headless plays without one\n", dlerror());
+        return 1;
+    }
+    return run(options);
+}
+
+}  // namespace
+#endif
 
 int main(int argc, char** argv) {
     // The authoring tools are commands of their own, with their own arguments.
@@ -29,7 +58,7 @@ int main(int argc, char** argv) {
     }
     if (options.checkAssets) return app::CheckAssets(options);
 #if ZQ_HAVE_WINDOW
-    if (!options.headless) return app::RunWindow(options);
+    if (!options.headless) return OpenWindow(options);
 #endif
     if (options.monkey > 0) return app::RunMonkey(options);
     return app::RunHeadless(options);
