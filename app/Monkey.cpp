@@ -47,15 +47,14 @@ public:
         if (m_OptionTapped && now - m_TappedAt > kOutcomeBound)
             return "an option tap led to no result, popup or next options within " + std::to_string(int(kOutcomeBound)) + " s of game time";
         // The loading cover stands only between an interstitial request and the advert.
-        const bool cover = m_Device.findControl("LoadingAds").has_value();
-        if (cover && !m_InterstitialPending) {
+        if (Cover() && !m_InterstitialPending) {
             if (++m_CoverAlone > 2) return std::string("the advert-loading cover outlived its interstitial");
         } else {
             m_CoverAlone = 0;
         }
         if (m_LevelPopup) {
             for (int n = m_Passed + 2; n <= 15; ++n) {
-                zq::SceneObject* o = m_Engine.Find("LevelButton" + std::to_string(n));
+                zq::SceneObject* o = LevelButton(n);
                 auto* b = o ? o->Get<zq::Button>() : nullptr;
                 if (b && o->ActiveInHierarchy() && b->IsInteractable())
                     return "the level selection offers level " + std::to_string(n) + " with only " + std::to_string(m_Passed) + " passed";
@@ -65,6 +64,21 @@ public:
     }
 
 private:
+    // Whether the advert-loading cover is on screen. The object is found by name once (again only
+    // after it is gone); the interface is laid out to ask only while the object is active, which is
+    // rare, so a frame of the monkey costs no layout.
+    bool Cover() {
+        if (!m_Cover) m_Cover = m_Engine.Find("LoadingAds");
+        zq::SceneObject* o = m_Cover.Get();
+        return o && o->ActiveInHierarchy() && m_Device.findControl("LoadingAds").has_value();
+    }
+    // The level selection's button for level n, found by name once while it lasts.
+    zq::SceneObject* LevelButton(int n) {
+        zq::Ref<zq::SceneObject>& ref = m_LevelButtons[static_cast<size_t>(n)];
+        if (!ref) ref = m_Engine.Find("LevelButton" + std::to_string(n));
+        return ref.Get();
+    }
+
     std::optional<std::string> Event(const zq::Json& e) {
         const std::string ev = e.value("event", "");
         if (ev == "setting" && e.value("key", "") == "key_level" && e["value"].is_number_integer()) {
@@ -131,6 +145,8 @@ private:
     bool m_InterstitialPending = false;
     int m_CoverAlone = 0;
     double m_TappedAt = 0;
+    zq::Ref<zq::SceneObject> m_Cover;
+    zq::Ref<zq::SceneObject> m_LevelButtons[16];  // by level number
 };
 
 struct RunTotals {
