@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <cstdint>
 #include <vector>
 
 #include "app/Autoplay.h"
@@ -85,23 +86,48 @@ struct Game {
     bool ok = false;
 };
 
+// A level's build as the game does it: its template loaded (read, parsed and checked) and copied
+// into play. "cache" 0 is a true first build, in a fresh engine with nothing read yet (the
+// level's file, the actor templates and shared interface parts it extends or includes, the
+// animator and skin files); 1 is the game moving on to this level: another level was built
+// before, so the shared files are read, the level's own is not; 2 is a rebuild of a level
+// already loaded.
 void BM_LevelBuild(benchmark::State& state) {
-    const bool cached = state.range(1) != 0;
-    const std::string resource = "Levels/Level_" + std::to_string(state.range(0));
+    const int n = static_cast<int>(state.range(0));
+    const int cache = static_cast<int>(state.range(1));
+    const std::string resource = "Levels/Level_" + std::to_string(n);
+    // The level built before this one in a cache-1 run: the one before it that exists, or the one after.
+    std::string before;
+    for (int m = n - 1; m >= 1 && before.empty(); --m)
+        if (HasLevel(m)) before = "Levels/Level_" + std::to_string(m);
+    for (int m = n + 1; m <= 15 && before.empty(); ++m)
+        if (HasLevel(m)) before = "Levels/Level_" + std::to_string(m);
     zq::EngineConfig config;
     config.assetsDir = ZQ_ASSETS_DIR;
-    zq::Engine engine(config);
-    if (!engine.GetTemplates().Load(resource)) {
+    auto engine = std::make_unique<zq::Engine>(config);
+    if (!engine->GetTemplates().Load(resource) || (cache == 1 && before.empty())) {
         state.SkipWithError("level template missing");
         return;
     }
+    auto build = [&](const std::string& path) {
+        const auto& r = engine->GetTemplates().Load(path);
+        return r ? r.value->Copy({}) : nullptr;
+    };
     for (auto _ : state) {
-        if (!cached) engine.GetTemplates().ClearCache();
-        const auto& r = engine.GetTemplates().Load(resource);
-        zq::SceneObject* level = r.value->Copy({});
+        if (cache < 2) {
+            state.PauseTiming();
+            engine.reset();
+            engine = std::make_unique<zq::Engine>(config);
+            if (cache == 1) {
+                build(before)->Destroy();
+                engine->Step(1.0f / 60.0f);
+            }
+            state.ResumeTiming();
+        }
+        zq::SceneObject* level = build(resource);
         state.PauseTiming();
         level->Destroy();
-        engine.Step(1.0f / 60.0f);
+        engine->Step(1.0f / 60.0f);
         state.ResumeTiming();
     }
 }
@@ -229,6 +255,105 @@ void BM_SteadyFrames(benchmark::State& state) {
     state.counters["wait_allocs/frame"] = waitFrames ? static_cast<double>(waitAllocs) / static_cast<double>(waitFrames) : 0;
 }
 
+// Starts the whole-game runs. A process's peak memory (ru_maxrss) counts what it had before it
+// replaced itself with another program, so a zavo forked from this benchmark, hundreds of
+// megabytes by then, would report the benchmark's size. The runs are forked instead by a small
+// process of its own, forked from this one before any benchmark runs: what wait4 reports of a
+// run is then the game's own peak (or that small process's, were the game ever smaller).
+class Launcher {
+public:
+    struct Run {
+        int status = -1;
+        long peakKiB = 0;
+    };
+
+    static Launcher& Get() {
+        static Launcher launcher;
+        return launcher;
+    }
+
+    // Runs zavo with `args`, its standard output to `out`, and waits for it.
+    Run Start(const std::vector<std::string>& args, const std::string& out) {
+        std::string request = out;
+        for (auto& a : args) request += '\0' + a;
+        const uint32_t size = static_cast<uint32_t>(request.size());
+        Run run;
+        if (!WriteAll(m_ToChild, &size, sizeof size) || !WriteAll(m_ToChild, request.data(), size) ||
+            !ReadAll(m_FromChild, &run, sizeof run))
+            run.status = -1;
+        return run;
+    }
+
+private:
+    Launcher() {
+        int down[2], up[2];
+        if (pipe(down) != 0 || pipe(up) != 0) return;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(down[1]);
+            close(up[0]);
+            Serve(down[0], up[1]);
+        }
+        close(down[0]);
+        close(up[1]);
+        m_ToChild = down[1];
+        m_FromChild = up[0];
+    }
+
+    [[noreturn]] static void Serve(int in, int out) {
+        uint32_t size = 0;
+        while (ReadAll(in, &size, sizeof size)) {
+            std::string request(size, '\0');
+            if (!ReadAll(in, request.data(), size)) break;
+            std::vector<std::string> parts;
+            for (size_t at = 0; at <= request.size();) {
+                const size_t end = std::min(request.find('\0', at), request.size());
+                parts.push_back(request.substr(at, end - at));
+                at = end + 1;
+            }
+            std::vector<char*> argv;
+            argv.push_back(const_cast<char*>(ZQ_ZAVO_BINARY));
+            for (size_t i = 1; i < parts.size(); ++i) argv.push_back(parts[i].data());
+            argv.push_back(nullptr);
+            Run run;
+            const pid_t pid = fork();
+            if (pid == 0) {
+                if (!std::freopen(parts[0].c_str(), "w", stdout)) _exit(126);
+                execv(ZQ_ZAVO_BINARY, argv.data());
+                _exit(127);
+            }
+            struct rusage usage {};
+            if (pid > 0 && wait4(pid, &run.status, 0, &usage) == pid) run.peakKiB = usage.ru_maxrss;
+            if (!WriteAll(out, &run, sizeof run)) break;
+        }
+        _exit(0);
+    }
+
+    static bool WriteAll(int fd, const void* data, size_t n) {
+        for (const char* p = static_cast<const char*>(data); n > 0;) {
+            const ssize_t w = write(fd, p, n);
+            if (w <= 0) return false;
+            p += w;
+            n -= static_cast<size_t>(w);
+        }
+        return true;
+    }
+    static bool ReadAll(int fd, void* data, size_t n) {
+        for (char* p = static_cast<char*>(data); n > 0;) {
+            const ssize_t r = read(fd, p, n);
+            if (r <= 0) return false;
+            p += r;
+            n -= static_cast<size_t>(r);
+        }
+        return true;
+    }
+
+    int m_ToChild = -1;
+    int m_FromChild = -1;
+};
+// Forked while the benchmark is still small: before main, before any benchmark has run.
+const bool g_LauncherReady = (Launcher::Get(), true);
+
 // The whole game from a fresh data dir through the zavo binary, every level that exists (one run
 // per block of consecutive levels): wall time, frames, game time, their ratio, and peak memory.
 void BM_WholeGameAutoplay(benchmark::State& state) {
@@ -247,18 +372,11 @@ void BM_WholeGameAutoplay(benchmark::State& state) {
             const std::string range = std::to_string(first) + "-" + std::to_string(last);
             const std::string out = (dir.string() + ".out");
             const auto t0 = std::chrono::steady_clock::now();
-            pid_t pid = fork();
-            if (pid == 0) {
-                std::freopen(out.c_str(), "w", stdout);
-                execl(ZQ_ZAVO_BINARY, ZQ_ZAVO_BINARY, "--headless", "--autoplay", "right", "--levels", range.c_str(),
-                      "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            int status = 0;
-            struct rusage usage {};
-            wait4(pid, &status, 0, &usage);
+            const Launcher::Run run = Launcher::Get().Start(
+                {"--headless", "--autoplay", "right", "--levels", range, "--data-dir", dir.string()}, out);
+            const int status = run.status;
             wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            peakKiB = std::max(peakKiB, static_cast<double>(usage.ru_maxrss));
+            peakKiB = std::max(peakKiB, static_cast<double>(run.peakKiB));
             std::FILE* f = std::fopen(out.c_str(), "r");
             char line[512];
             while (f && std::fgets(line, sizeof line, f)) {
@@ -290,12 +408,12 @@ void LevelArgs(benchmark::internal::Benchmark* b) {
 }
 void LevelBuildArgs(benchmark::internal::Benchmark* b) {
     for (int n = 1; n <= 15; ++n)
-        if (n == 1 || HasLevel(n)) b->Args({n, 0})->Args({n, 1});
+        if (n == 1 || HasLevel(n)) b->Args({n, 0})->Args({n, 1})->Args({n, 2});
 }
 
 }  // namespace
 
-BENCHMARK(BM_LevelBuild)->Apply(LevelBuildArgs)->ArgNames({"level", "cached"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelBuild)->Apply(LevelBuildArgs)->ArgNames({"level", "cache"})->Unit(benchmark::kMicrosecond);
 // The walks measured outlast the frames measured after the first ones skipped (level 1's between
 // its first two situations, 10 + 90 frames; level 4's into the hideout, 84 frames). Level 7 has
 // no walk.
