@@ -681,3 +681,90 @@ TEST_F(BadControllerTest, AOneShotThatPlaysThroughIsNotCutShortByABoolean) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].path, "/states/0/playsThrough");
 }
+
+// The animator looks at its transitions only after something they test changed. Each case ends
+// in the state a look at every transition every frame would reach.
+TEST_F(BadControllerTest, TransitionsAreTakenWhenWhatTheyTestChanges) {
+    zqtest::WriteFile(assets.Path() / "Animators/Changes.json", R"({
+      "parameters": { "triggers": ["Throw", "Jump"], "booleans": { "Run": false, "Duck": false, "Sit": false } },
+      "states": [
+        { "name": "Idle", "length": 1, "loop": true },
+        { "name": "Run", "length": 0.5, "loop": true },
+        { "name": "Throw", "length": 0.5, "playsThrough": true },
+        { "name": "Jump", "length": 0.5, "next": "Idle" },
+        { "name": "Duck", "length": 0.5, "loop": true }
+      ],
+      "transitions": [
+        { "from": "*", "to": "Throw", "trigger": "Throw" },
+        { "from": "Idle", "to": "Jump", "trigger": "Jump", "when": { "Sit": false } },
+        { "from": "*", "to": "Run", "when": { "Run": true } },
+        { "from": ["Idle", "Run"], "to": "Duck", "when": { "Duck": true, "Run": false } }
+      ]
+    })");
+    struct Case {
+        const char* what;
+        std::function<void(Animator&, zqtest::EngineFixture&)> play;
+        const char* state;
+    };
+    const Case cases[] = {
+        {"a state that plays through and holds its end is left once it ends",
+         [](Animator& a, zqtest::EngineFixture& fx) {
+             a.SetTrigger("Throw");
+             fx.Frames(1);
+             a.SetBool("Run", true);  // while it plays through: not yet
+             fx.Run(0.25);
+             EXPECT_EQ(a.CurrentStateName(), "Throw");
+             fx.Run(0.3);
+         },
+         "Run"},
+        {"a boolean set and set back within a frame changes nothing",
+         [](Animator& a, zqtest::EngineFixture& fx) {
+             a.SetBool("Run", true);
+             a.SetBool("Run", false);
+             fx.Frames(2);
+         },
+         "Idle"},
+        {"a state's own transition waits for the boolean it also tests",
+         [](Animator& a, zqtest::EngineFixture& fx) {
+             a.SetBool("Sit", true);
+             a.SetTrigger("Jump");
+             fx.Frames(3);
+             EXPECT_EQ(a.CurrentStateName(), "Idle");
+             a.SetBool("Sit", false);
+             fx.Frames(1);
+         },
+         "Jump"},
+        {"a condition of two booleans holds once the second one changes",
+         [](Animator& a, zqtest::EngineFixture& fx) {
+             a.SetBool("Run", true);
+             a.SetBool("Duck", true);
+             fx.Frames(2);
+             EXPECT_EQ(a.CurrentStateName(), "Run");
+             a.SetBool("Run", false);
+             fx.Frames(1);
+         },
+         "Duck"},
+        {"more changes in a frame than there are parameters",
+         [](Animator& a, zqtest::EngineFixture& fx) {
+             for (int i = 0; i < 5; ++i) {
+                 a.SetBool("Sit", i % 2 == 0);
+                 a.SetBool("Duck", i % 2 == 0);
+             }
+             a.SetTrigger("Throw");
+             fx.Frames(1);
+         },
+         "Throw"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject* obj = SceneObject::Create("Changer");
+        Animator* a = obj->Add<Animator>();
+        a->SetController("Animators/Changes");
+        fx->Frames(1);
+        ASSERT_EQ(a->CurrentStateName(), "Idle");
+        c.play(*a, *fx);
+        EXPECT_EQ(a->CurrentStateName(), c.state);
+        obj->Destroy();
+        fx->Frames(1);
+    }
+}
