@@ -322,6 +322,7 @@ void Picture(Painter& painter, const SpriteDraw& sd, const SpriteDesc& d, int de
         p.tint = sd.tint;
         p.cull = sd.cull;
         p.pose = part.pose;
+        p.props = part.props;
         p.poseTime = kPicturePoseTime;
         DrawSpriteAt(painter, p, depth + 1);
     }

@@ -183,8 +183,10 @@ void ParsePart(const Json& j, SpritePart& part, const BindContext& c, const std:
             const auto pose = value.is_string() ? PoseFromName(value.get<std::string>()) : std::nullopt;
             if (!pose) c.Fail(p, "unknown pose " + value.dump() + " (poses: " + PoseNames() + ")");
             else part.pose = *pose;
+        } else if (key == "props") {
+            ParseProps(value, p, part.props, [&](const std::string& where, std::string message) { c.Fail(where, message); });
         } else {
-            c.Fail(p, "unknown key \"" + key + "\" of a picture's part (sprite, at, scale, rotate, flip, pose)");
+            c.Fail(p, "unknown key \"" + key + "\" of a picture's part (sprite, at, scale, rotate, flip, pose, props)");
         }
     }
     if (!named) c.Fail(path, "a picture's part needs a \"sprite\"");

@@ -63,7 +63,8 @@
 //                  { "sprite": name, "at": [x, y] (its centre, in this sprite's units from its
 //                  centre, y up; default [0, 0]), "scale": of the part's own size (default 1),
 //                  "rotate": degrees counter-clockwise, "flip": true mirrors it left to right,
-//                  "pose": a person's pose (stand unless given) }. A part may be composed
+//                  "pose": a person's pose (stand unless given), "props": what a person wears or
+//                  holds, as a level's animator state names them ("skates") }. A part may be composed
 //                  itself, three levels deep at most.
 // Keys starting with "//" are comments, at the top and inside descriptions.
 //
@@ -80,6 +81,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/Motion.h"
 #include "engine/render/Pose.h"
 #include "engine/scene/Registry.h"
 
@@ -131,6 +133,7 @@ struct SpritePart {
     float rotation = 0;  // degrees counter-clockwise
     bool flip = false;
     Pose pose = Pose::Stand;
+    PropSet props = 0;  // what a person wears or holds, as in the level (skates, a stick...)
     const SpriteDesc* desc = nullptr;  // set by the library once `sprite` is described
 };
 

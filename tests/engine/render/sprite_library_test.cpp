@@ -144,6 +144,8 @@ TEST(SpriteLibraryTest, BadDescriptionsNameFileAndPointerAndAddNothing) {
          "above 0.01"},
         {R"({"sprites": {"a": {"shape": "rect", "picture": [{"sprite": "b", "pose": "dance"}]}}})", "/sprites/a/picture/0/pose",
          "unknown pose"},
+        {R"({"sprites": {"a": {"shape": "rect", "picture": [{"sprite": "b", "props": ["wings"]}]}}})",
+         "/sprites/a/picture/0/props/0", "unknown prop"},
         {R"({"sprites": {"a": {"shape": "rect", "picture": [{"sprite": "b"}, {"sprite": "b", "tilt": 3}]}}})",
          "/sprites/a/picture/1/tilt", "unknown key \"tilt\" of a picture's part"},
     };
@@ -190,7 +192,7 @@ TEST(SpriteLibraryTest, APictureIsMadeOfSpritesOfAnyFileAndNamesTheOnesNoFileDes
     // The card is read before the duck it shows, and names a sprite described nowhere.
     zqtest::WriteFile(dir.Path() / "A_Cards.json", R"({"sprites": {"card": {"shape": "roundrect", "size": [2.4, 2.4],
         "picture": [{"sprite": "duck", "at": [0.5, 0.25], "scale": 0.8, "rotate": 15, "flip": true},
-                    {"sprite": "hero", "pose": "throw"}, {"sprite": "goose"}]}}})");
+                    {"sprite": "hero", "pose": "run", "props": ["skates"]}, {"sprite": "goose"}]}}})");
     zqtest::WriteFile(dir.Path() / "B_Level.json", R"({"sprites": {"duck": {"shape": "ellipse", "glyph": "🦆"},
         "hero": {"shape": "person", "person": {"head": 0.37}}}})");
     SpriteLibrary lib;
@@ -207,7 +209,8 @@ TEST(SpriteLibraryTest, APictureIsMadeOfSpritesOfAnyFileAndNamesTheOnesNoFileDes
     EXPECT_FLOAT_EQ(duck.rotation, 15);
     EXPECT_TRUE(duck.flip);
     EXPECT_EQ(card->picture[1].desc, lib.Find("hero"));
-    EXPECT_EQ(card->picture[1].pose, Pose::Throw);
+    EXPECT_EQ(card->picture[1].pose, Pose::Run);
+    EXPECT_TRUE(Has(card->picture[1].props, Prop::Skates));
     EXPECT_FLOAT_EQ(lib.Find("hero")->person.head, 0.37f);
     EXPECT_EQ(card->picture[2].desc, nullptr);
 }
