@@ -12,8 +12,8 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-constexpr std::array<std::string_view, 12> kMotionNames{"lunge", "snap",  "hop",        "shake", "spin",  "tipOver",
-                                                        "squash", "flyOff", "breakApart", "sail",  "stall", "drop"};
+constexpr std::array<std::string_view, 13> kMotionNames{"lunge", "snap",  "hop",        "shake", "spin",  "tipOver", "squash",
+                                                        "flyOff", "breakApart", "sail", "stall", "drop", "swing"};
 constexpr std::array<std::string_view, 5> kPropNames{"skates", "gasMask", "lantern", "gun", "stick"};
 
 float Ease(float t) {
@@ -198,6 +198,11 @@ MotionPose EvaluateMotion(const StateMotion& m, float time, float stateLength) {
             const float sputter = (1 - 0.6f * k) * std::sin(u * 45);
             p.shift = {-reach(3) * k, 0.04f * h * sputter};
             p.turn = angle(6) * sputter * 0.5f + 4 * k;
+            break;
+        }
+        case Motion::Swing: {
+            const float k = Ease(u / std::min(d, 0.5f));
+            p.scale = {1 - std::clamp(reach(0.6f), 0.0f, 0.95f) * k, 1};
             break;
         }
         case Motion::Drop: {

@@ -21,7 +21,7 @@
 //   from    seconds of state time before the motion starts (it is not drawn before); default 0
 //   to      seconds of state time at which it ends; default the state's end. Motions that end
 //           down (tipOver, flyOff, breakApart, sail, stall, drop) keep their last pose after
-//           it; the others come back to rest.
+//           it, as does swing; the others come back to rest.
 //   reach   how far it goes, in world units (a lunge's dart, a sail's way, a drop's fall, a
 //           stall's drop back); 0: the kind's usual
 //   angle   degrees (how far a tipOver keels over, forwards when positive; a spin's turns a
@@ -51,7 +51,7 @@
 
 namespace zq {
 
-enum class Motion : uint8_t { Lunge, Snap, Hop, Shake, Spin, TipOver, Squash, FlyOff, BreakApart, Sail, Stall, Drop };
+enum class Motion : uint8_t { Lunge, Snap, Hop, Shake, Spin, TipOver, Squash, FlyOff, BreakApart, Sail, Stall, Drop, Swing };
 
 std::string_view MotionName(Motion motion);
 std::optional<Motion> MotionFromName(std::string_view name);

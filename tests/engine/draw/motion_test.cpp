@@ -99,7 +99,8 @@ TEST(MotionPoses, EveryMotionMovesWhileItPlaysAndRestsOrStaysDownAfter) {
     };
     const Case cases[] = {{Motion::Lunge, false},     {Motion::Snap, false},  {Motion::Hop, false},  {Motion::Shake, false},
                           {Motion::Spin, false},      {Motion::TipOver, true}, {Motion::Squash, false}, {Motion::FlyOff, true},
-                          {Motion::BreakApart, true}, {Motion::Sail, true},   {Motion::Stall, true}, {Motion::Drop, false}};
+                          {Motion::BreakApart, true}, {Motion::Sail, true},   {Motion::Stall, true}, {Motion::Drop, false},
+                          {Motion::Swing, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(MotionName(c.kind)));
         StateMotion m;
