@@ -5,6 +5,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/ads/RewardAdsManager.h"
 #include "game/characters/Character.h"
+#include "game/common/Yielders.h"
 #include "game/core/IngameManager.h"
 #include "game/core/Situation.h"
 #include "game/ui/PanelIngame.h"
@@ -39,6 +40,38 @@ void Level::MoveHeroToCurrentSituation(float speed, const std::string& walkAnima
     hero->StartMoveToTarget(s->StartPosition(), speed, walkAnimationName,
                             zq::Callback::Member(this, &Level::OpenSelectSituation));
 }
+
+IngameManager& Level::Ingame() { return *IngameManager::Instance(); }
+
+void Level::InitGameWithFirstSituation(float cameraOffsetX) {
+    Level::InitGame();
+    Ingame().SetCameraOffsetX(cameraOffsetX);
+    if (Situation* first = GetCurrentSituation()) first->InitSituation();
+}
+
+void Level::OpenCurrentSituationInPlace() {
+    if (Situation* s = GetCurrentSituation()) s->InitSituation();
+    OpenSelectSituation();
+}
+
+zq::Routine Level::coOpenSelectSituationAfter(float seconds) {
+    co_await Yielders::Get(seconds);
+    OpenSelectSituation();
+}
+
+void Level::ExecuteMoveSituation() {
+    if (m_CurrentSitID > 0 && m_CurrentSitID == SituationCount()) {
+        Win();
+        return;
+    }
+    if (m_CurrentSitID <= 0) return;
+    if (Situation* next = GetCurrentSituation()) {
+        next->InitSituation();
+        MoveToCurrentSituation();
+    }
+}
+
+void Level::MoveToCurrentSituation() { MoveHeroToCurrentSituation(kWalkSpeed, kWalkName); }
 
 Situation* Level::GetCurrentSituation() const {
     if (m_CurrentSitID < 0 || m_CurrentSitID >= static_cast<int>(m_Situations.size())) return nullptr;

@@ -1,12 +1,14 @@
 #pragma once
 // The base of every level script: the root behaviour of a level template. It wires the situations
 // to the hero, walks the hero from one situation to the next, and turns the last pass into a win.
-// A level script overrides the few operations its story changes and calls the rest.
+// A level script overrides the few operations its story changes and calls the rest: most levels
+// need only MoveToCurrentSituation (how the hero gets to the next situation) and InitGame.
 
 #include <string>
 #include <vector>
 
 #include "engine/core/Handle.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Registry.h"
 #include "game/characters/Character.h"
@@ -14,6 +16,8 @@
 #include "game/core/Situation.h"
 
 namespace game {
+
+class IngameManager;
 
 class Level : public zq::Behaviour {
 public:
@@ -29,7 +33,9 @@ public:
     virtual void StartGame();
     virtual void MoveToNextSituation();
     virtual void TryShowInterstitial();
-    virtual void ExecuteMoveSituation() {}
+    // After a pass: the win once the last situation has passed, else the now current situation is
+    // set up and MoveToCurrentSituation takes the hero there. Nothing before the first pass.
+    virtual void ExecuteMoveSituation();
     virtual void OpenSelectSituation();
     virtual void Win();
     virtual void Lose();
@@ -45,8 +51,25 @@ public:
     // The in-game panel; null outside a game scene.
     static PanelIngame* Panel() { return Situation::Panel(); }
 
+    // The in-game manager; a level lives only in a game scene, where there is one.
+    static IngameManager& Ingame();
+
+    // How the hero gets to the current situation once it is set up, and opens it: by default he
+    // walks there at the template's pace. A level whose hero swims, runs, waits or brings company
+    // overrides it.
+    virtual void MoveToCurrentSituation();
+    static constexpr float kWalkSpeed = 3.5f;
+    static constexpr const char* kWalkName = "Walk";
+
     // The hero walks to the current situation's start position and opens it on arrival.
-    void MoveHeroToCurrentSituation(float speed, const std::string& walkAnimationName = "Walk");
+    void MoveHeroToCurrentSituation(float speed, const std::string& walkAnimationName = kWalkName);
+    // The base wiring, then the camera's horizontal offset and the first situation set up while the
+    // level is built (the first situation is set up again when the level starts).
+    void InitGameWithFirstSituation(float cameraOffsetX);
+    // The current situation set up and opened where the hero stands, without a walk.
+    void OpenCurrentSituationInPlace();
+    // Opens the current situation after a wait: for a move on that is a pause, not a walk.
+    zq::Routine coOpenSelectSituationAfter(float seconds);
 
     template <class B>
     static void Describe(B& b) {

@@ -11,7 +11,7 @@ ZQ_REGISTER_BEHAVIOUR(Level_1);
 
 void Level_1::InitGame() {
     Level::InitGame();
-    IngameManager::Instance()->SetCameraOffsetX(1.5f);
+    Ingame().SetCameraOffsetX(1.5f);
 }
 
 // The street scrolls while the hero walks up to the dog and to the girl; arriving stops it.
@@ -26,32 +26,16 @@ void Level_1::OpenSelectSituation() {
     m_BackgroundController->Run(false, 1);
 }
 
-void Level_1::ExecuteMoveSituation() {
-    switch (m_CurrentSitID) {
-        case 1: {
-            // Only the hero's arrival opens the girl's situation; the dog just trots to its place
-            // in front of him, whether it gets there first or last.
-            Situation* next = GetCurrentSituation();
-            next->InitSituation();
-            m_BackgroundController->Run(true, 1);
-            MoveHeroToCurrentSituation(4, "WalkDog");
-            m_Dog->StartMoveToTarget(next->StartPosition() + zq::Vec3{3.5f, 0, 0}, 4, "WalkDog");
-            break;
-        }
-        case 2:
-            GetCurrentSituation()->InitSituation();
-            MoveHeroToCurrentSituation(4, "WalkSmile");
-            StartRoutine(coSituation2Move());
-            break;
-        case 3: {
-            IngameManager::Instance()->ActiveCameraFollow(false);
-            const zq::Vec3 from = m_MainCharacter->Transform().Position();
-            m_MainCharacter->StartMoveToTarget(from + zq::Vec3{10, 0, 0}, 4, "WalkSmile");
-            Win();
-            break;
-        }
-        default:
-            break;
+void Level_1::MoveToCurrentSituation() {
+    if (m_CurrentSitID == 1) {
+        // Only the hero's arrival opens the girl's situation; the dog just trots to its place in
+        // front of him, whether it gets there first or last.
+        m_BackgroundController->Run(true, 1);
+        MoveHeroToCurrentSituation(4, "WalkDog");
+        m_Dog->StartMoveToTarget(GetCurrentSituation()->StartPosition() + zq::Vec3{3.5f, 0, 0}, 4, "WalkDog");
+    } else {
+        MoveHeroToCurrentSituation(4, "WalkSmile");
+        StartRoutine(coSituation2Move());
     }
 }
 
@@ -62,7 +46,13 @@ zq::Routine Level_1::coSituation2Move() {
     m_MainCharacter->m_WalkAnimationName = "Walk";
 }
 
-void Level_1::Win() { StartRoutine(coWaitingWin()); }
+// He walks off smiling with the camera left behind; the win popup comes 3 seconds later.
+void Level_1::Win() {
+    Ingame().ActiveCameraFollow(false);
+    const zq::Vec3 from = m_MainCharacter->Transform().Position();
+    m_MainCharacter->StartMoveToTarget(from + zq::Vec3{10, 0, 0}, 4, "WalkSmile");
+    StartRoutine(coWaitingWin());
+}
 
 zq::Routine Level_1::coWaitingWin() {
     co_await Yielders::Get(3);

@@ -17,7 +17,7 @@ public:
 
     void InitGame() override;
     void StartGame() override;
-    void ExecuteMoveSituation() override;
+    void MoveToCurrentSituation() override;
     void OpenSelectSituation() override;
     void Win() override;
 

@@ -11,38 +11,21 @@ ZQ_REGISTER_BEHAVIOUR(Level_2);
 
 void Level_2::InitGame() {
     Level::InitGame();
-    IngameManager::Instance()->SetCameraOffsetX(1.5f);
+    Ingame().SetCameraOffsetX(1.5f);
 }
 
-void Level_2::ExecuteMoveSituation() {
-    Situation* next = GetCurrentSituation();
-    switch (m_CurrentSitID) {
-        case 1:
-            next->InitSituation();
-            m_MainCharacter->StartMoveToTarget(next->StartPosition(), 3.5f, "Walk",
-                                               zq::Callback::Member(this, &Level_2::OnStartingSituation2));
-            break;
-        case 2:
-            // Situation 3 takes place where situation 2 ended: no walk.
-            if (next) next->InitSituation();
-            OpenSelectSituation();
-            break;
-        case 3:
-            Win();
-            break;
-        default:
-            break;
-    }
+// Situation 3 takes place where situation 2 ended: no walk.
+void Level_2::MoveToCurrentSituation() {
+    if (m_CurrentSitID == 1)
+        m_MainCharacter->StartMoveToTarget(GetCurrentSituation()->StartPosition(), kWalkSpeed, kWalkName,
+                                           zq::Callback::Member(this, &Level_2::OnStartingSituation2));
+    else
+        OpenSelectSituation();
 }
 
 void Level_2::OnStartingSituation2() {
-    StartRoutine(coOnWaitingStartSituation2());
-    IngameManager::Instance()->SetCameraOffsetX(3);
-}
-
-zq::Routine Level_2::coOnWaitingStartSituation2() {
-    co_await Yielders::Get(1);
-    OpenSelectSituation();
+    StartRoutine(coOpenSelectSituationAfter(1));
+    Ingame().SetCameraOffsetX(3);
 }
 
 void Level_2::PutHeroBackOnPier(Character& hero) {

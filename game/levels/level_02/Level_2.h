@@ -17,10 +17,9 @@ public:
     static constexpr zq::Vec3 kPierPosition{124.5f, -2, 0};
 
     void InitGame() override;
-    void ExecuteMoveSituation() override;
+    void MoveToCurrentSituation() override;
 
     void OnStartingSituation2();
-    zq::Routine coOnWaitingStartSituation2();
 
     // The hero stops at once, without the exit of the walk he may be in, and stands idle on the pier.
     static void PutHeroBackOnPier(Character& hero);

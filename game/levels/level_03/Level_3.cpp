@@ -27,22 +27,12 @@ zq::Routine Level_3::coWaitingStartGame() {
     OpenSelectSituation();
 }
 
-void Level_3::ExecuteMoveSituation() {
-    switch (m_CurrentSitID) {
-        case 1:
-            GetCurrentSituation()->InitSituation();
-            StartRoutine(coWaitingStartSit2());
-            break;
-        case 2:
-            GetCurrentSituation()->InitSituation();
-            m_MainCharacter->SetTriggerAnimator("Sleep");
-            StartRoutine(coWaitingStartSit3());
-            break;
-        case 3:
-            Win();
-            break;
-        default:
-            break;
+void Level_3::MoveToCurrentSituation() {
+    if (m_CurrentSitID == 1) {
+        StartRoutine(coWaitingStartSit2());
+    } else {
+        m_MainCharacter->SetTriggerAnimator("Sleep");
+        StartRoutine(coOpenSelectSituationAfter(4));
     }
 }
 
@@ -51,11 +41,6 @@ zq::Routine Level_3::coWaitingStartSit2() {
     m_ClockObject->SetActive(true);
     m_Clock->PlayClock();
     co_await Yielders::Get(3);
-    OpenSelectSituation();
-}
-
-zq::Routine Level_3::coWaitingStartSit3() {
-    co_await Yielders::Get(4);
     OpenSelectSituation();
 }
 

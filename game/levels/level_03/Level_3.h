@@ -17,12 +17,11 @@ public:
 
     void InitGame() override;
     void StartGame() override;
-    void ExecuteMoveSituation() override;
+    void MoveToCurrentSituation() override;
 
     zq::Routine coWaitingInitGame();
     zq::Routine coWaitingStartGame();
     zq::Routine coWaitingStartSit2();
-    zq::Routine coWaitingStartSit3();
 
     template <class B>
     static void Describe(B& b) {

@@ -53,19 +53,6 @@ zq::Routine Level_4::coWaitingStartGame() {
     m_MainCharacter->ActiveThinking(m_ThinkingSprite, 2);
 }
 
-void Level_4::ExecuteMoveSituation() {
-    switch (m_CurrentSitID) {
-        case 1:
-        case 2:
-            GetCurrentSituation()->InitSituation();
-            MoveHeroToCurrentSituation(3.5f, m_CurrentSitID == 1 ? "WalkThink" : "Walk");
-            break;
-        case 3:
-            Win();
-            break;
-        default:
-            break;
-    }
-}
+void Level_4::MoveToCurrentSituation() { MoveHeroToCurrentSituation(kWalkSpeed, m_CurrentSitID == 1 ? "WalkThink" : kWalkName); }
 
 }  // namespace game

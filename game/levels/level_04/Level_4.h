@@ -21,7 +21,7 @@ public:
 
     void InitGame() override;
     void StartGame() override;
-    void ExecuteMoveSituation() override;
+    void MoveToCurrentSituation() override;
 
     zq::Routine coWaitingInitGame();
     zq::Routine coWaitingStartGame();

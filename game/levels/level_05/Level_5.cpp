@@ -27,21 +27,6 @@ void Level_5::InitGame() {
     IngameManager::Instance()->SetCameraOffsetX(1.5f);
 }
 
-void Level_5::ExecuteMoveSituation() {
-    switch (m_CurrentSitID) {
-        case 1:
-        case 2:
-            GetCurrentSituation()->InitSituation();
-            MoveHeroToCurrentSituation(3.5f, "Walk");
-            break;
-        case 3:
-            Win();
-            break;
-        default:
-            break;
-    }
-}
-
 void Level_5::OnFrame() {
     if (zq::Engine::Current().GetInput().KeyDown(zq::Key::Space))
         if (Character* hero = m_MainCharacter.Get()) hero->SetSortingLayer("OverPlayer");

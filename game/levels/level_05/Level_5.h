@@ -11,7 +11,6 @@ namespace game {
 class Level_5 : public Level {
 public:
     void InitGame() override;
-    void ExecuteMoveSituation() override;
 
     // The space key puts the hero on the "OverPlayer" layer at any moment of the level.
     void OnFrame() override;

@@ -9,35 +9,20 @@ namespace game {
 
 ZQ_REGISTER_BEHAVIOUR(Level_6);
 
-void Level_6::InitGame() {
-    Level::InitGame();
-    IngameManager::Instance()->SetCameraOffsetX(1.5f);
-    if (Situation* first = GetCurrentSituation()) first->InitSituation();
-}
+void Level_6::InitGame() { InitGameWithFirstSituation(1.5f); }
 
 // The base walk is replaced in the same step by a run: the hero never walks in this level.
 void Level_6::StartGame() {
     Level::StartGame();
-    MoveHeroToCurrentSituation(6, "Run");
+    MoveToCurrentSituation();
 }
 
+// The camera comes closer for the last situation, before it is set up.
 void Level_6::ExecuteMoveSituation() {
-    switch (m_CurrentSitID) {
-        case 1:
-            GetCurrentSituation()->InitSituation();
-            MoveHeroToCurrentSituation(6, "Run");
-            break;
-        case 2:
-            IngameManager::Instance()->SetCameraOffsetX(1);
-            GetCurrentSituation()->InitSituation();
-            MoveHeroToCurrentSituation(6, "Run");
-            break;
-        case 3:
-            Win();
-            break;
-        default:
-            break;
-    }
+    if (m_CurrentSitID == 2) Ingame().SetCameraOffsetX(1);
+    Level::ExecuteMoveSituation();
 }
+
+void Level_6::MoveToCurrentSituation() { MoveHeroToCurrentSituation(6, "Run"); }
 
 }  // namespace game

@@ -17,6 +17,7 @@ public:
     void InitGame() override;
     void StartGame() override;
     void ExecuteMoveSituation() override;
+    void MoveToCurrentSituation() override;
 };
 
 }  // namespace game

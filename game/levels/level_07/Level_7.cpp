@@ -17,38 +17,13 @@ void Level_7::InitGame() {
 }
 
 // The pictures come at once: the hero is already where he is dressed.
-void Level_7::StartGame() {
-    if (Situation* first = GetCurrentSituation()) first->InitSituation();
-    OpenSelectSituation();
+void Level_7::StartGame() { OpenCurrentSituationInPlace(); }
+
+// No attempt after the first situation, and the level never records whether the last one showed.
+void Level_7::TryShowInterstitial() {
+    if (m_CurrentSitID > 1) RewardAdsManager::Instance()->ShowInterstitial({}, {}, false);
 }
 
-// No interstitial attempt here (ExecuteMoveSituation makes its own after situations 2 and 3), so
-// the level never records whether the last one showed.
-void Level_7::MoveToNextSituation() { ExecuteMoveSituation(); }
-
-void Level_7::ExecuteMoveSituation() {
-    switch (m_CurrentSitID) {
-        case 1:
-            GetCurrentSituation()->InitSituation();
-            StartRoutine(coMoveNextSituation());
-            break;
-        case 2:
-            RewardAdsManager::Instance()->ShowInterstitial({}, {}, false);
-            GetCurrentSituation()->InitSituation();
-            StartRoutine(coMoveNextSituation());
-            break;
-        case 3:
-            RewardAdsManager::Instance()->ShowInterstitial({}, {}, false);
-            Win();
-            break;
-        default:
-            break;
-    }
-}
-
-zq::Routine Level_7::coMoveNextSituation() {
-    co_await Yielders::Get(2);
-    OpenSelectSituation();
-}
+void Level_7::MoveToCurrentSituation() { StartRoutine(coOpenSelectSituationAfter(2)); }
 
 }  // namespace game

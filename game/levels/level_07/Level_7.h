@@ -12,10 +12,8 @@ class Level_7 : public Level {
 public:
     void InitGame() override;
     void StartGame() override;
-    void MoveToNextSituation() override;
-    void ExecuteMoveSituation() override;
-
-    zq::Routine coMoveNextSituation();
+    void TryShowInterstitial() override;
+    void MoveToCurrentSituation() override;
 };
 
 }  // namespace game

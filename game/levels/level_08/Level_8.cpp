@@ -14,18 +14,13 @@ namespace game {
 ZQ_REGISTER_BEHAVIOUR(Level_8);
 
 namespace {
-IngameManager& Ingame() { return *IngameManager::Instance(); }
 constexpr zq::Vec3 kMirrored{-1, 1, 1};
 constexpr zq::Vec3 kUnmirrored{1, 1, 1};
 }  // namespace
 
 void Level_8::OnCreate() { EventManager::StartListening("LevelDone", zq::Callback::Member(this, &Level_8::LevelDone)); }
 
-void Level_8::InitGame() {
-    Level::InitGame();
-    Ingame().SetCameraOffsetX(0);
-    if (Situation* first = GetCurrentSituation()) first->InitSituation();
-}
+void Level_8::InitGame() { InitGameWithFirstSituation(0); }
 
 void Level_8::WalkToCurrentSituation(float speed, float offset) {
     Situation* s = GetCurrentSituation();
@@ -44,23 +39,7 @@ void Level_8::TryShowInterstitial() {
     if (m_CurrentSitID != 3) RewardAdsManager::Instance()->ShowInterstitial({}, {}, false);
 }
 
-void Level_8::ExecuteMoveSituation() {
-    switch (m_CurrentSitID) {
-        case 1:
-            GetCurrentSituation()->InitSituation();
-            WalkToCurrentSituation(3.5f, -2);
-            break;
-        case 2:
-            GetCurrentSituation()->InitSituation();
-            WalkToCurrentSituation(4.5f, -2);
-            break;
-        case 3:
-            Win();
-            break;
-        default:
-            break;
-    }
-}
+void Level_8::MoveToCurrentSituation() { WalkToCurrentSituation(m_CurrentSitID == 1 ? 3.5f : 4.5f, -2); }
 
 // ---- the win scene ------------------------------------------------------------------------------
 

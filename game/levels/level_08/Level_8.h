@@ -27,7 +27,7 @@ public:
     void InitGame() override;
     void StartGame() override;
     void TryShowInterstitial() override;
-    void ExecuteMoveSituation() override;
+    void MoveToCurrentSituation() override;
     void Win() override;
 
     zq::Routine coWinning();

@@ -10,7 +10,7 @@ class Level_9 : public Level {
 public:
     void InitGame() override;
     void StartGame() override;
-    void ExecuteMoveSituation() override;
+    void MoveToCurrentSituation() override;
 };
 
 }  // namespace game

@@ -11,7 +11,6 @@ class Level_10 : public Level {
 public:
     void InitGame() override;
     void StartGame() override;
-    void ExecuteMoveSituation() override;
 };
 
 }  // namespace game

@@ -11,7 +11,7 @@ class Level_11 : public Level {
 public:
     void InitGame() override;
     void StartGame() override;
-    void ExecuteMoveSituation() override;
+    void MoveToCurrentSituation() override;
 };
 
 }  // namespace game

@@ -11,8 +11,7 @@ class Level_12 : public Level {
 public:
     void InitGame() override;
     void StartGame() override;
-    void MoveToNextSituation() override;
-    void ExecuteMoveSituation() override;
+    void MoveToCurrentSituation() override;
 };
 
 }  // namespace game

@@ -17,48 +17,14 @@ void Level_13::InitGame() {
         rider->Init();
         rider->SetTriggerAnimator("IdleDrive");
     }
-    IngameManager::Instance()->SetCameraOffsetX(0);
-    IngameManager::Instance()->SetCameraSize(9.6f);
+    Ingame().SetCameraOffsetX(0);
+    Ingame().SetCameraSize(9.6f);
     if (Situation* s = GetCurrentSituation()) s->InitSituation();
 }
 
-void Level_13::StartGame() {
-    if (Situation* s = GetCurrentSituation()) s->InitSituation();
-    OpenSelectSituation();
-}
+void Level_13::StartGame() { OpenCurrentSituationInPlace(); }
 
-void Level_13::MoveToNextSituation() {
-    TryShowInterstitial();
-    ExecuteMoveSituation();
-}
-
-void Level_13::ExecuteMoveSituation() {
-    switch (m_CurrentSitID) {
-        case 1:
-            if (Situation* s = GetCurrentSituation()) s->InitSituation();
-            StartRoutine(coMovingToSituation2());
-            break;
-        case 2:
-            if (Situation* s = GetCurrentSituation()) s->InitSituation();
-            StartRoutine(coMovingToSituation3());
-            break;
-        case 3:
-            Win();
-            break;
-        default:
-            break;
-    }
-}
-
-zq::Routine Level_13::coMovingToSituation2() {
-    co_await Yielders::Get(3);
-    OpenSelectSituation();
-}
-
-zq::Routine Level_13::coMovingToSituation3() {
-    co_await Yielders::Get(2);
-    OpenSelectSituation();
-}
+void Level_13::MoveToCurrentSituation() { StartRoutine(coOpenSelectSituationAfter(m_CurrentSitID == 1 ? 3 : 2)); }
 
 zq::Callback Level_13::FallOffBike(Mafia& rider, SideCar& bike) {
     return zq::Callback::Bound(&rider, [&rider, bikeRef = zq::Ref<SideCar>(&bike)] {

@@ -21,11 +21,7 @@ public:
 
     void InitGame() override;
     void StartGame() override;
-    void MoveToNextSituation() override;
-    void ExecuteMoveSituation() override;
-
-    zq::Routine coMovingToSituation2();
-    zq::Routine coMovingToSituation3();
+    void MoveToCurrentSituation() override;
 
     // What a rider hit by a thrown thing does: he leaves the bike's seat and drops onto the road,
     // where the bikes leave him behind.

@@ -14,37 +14,17 @@ ZQ_REGISTER_BEHAVIOUR(Level_14);
 void Level_14::InitGame() {
     Level::InitGame();
     if (PanelIngame* panel = Panel()) panel->ActiveTapToStart(false);
-    IngameManager::Instance()->SetCameraOffsetX(0);
+    Ingame().SetCameraOffsetX(0);
     if (Situation* s = GetCurrentSituation()) s->InitSituation();
 }
 
 // The drop has already readied situation 1.
 void Level_14::StartGame() { OpenSelectSituation(); }
 
-void Level_14::MoveToNextSituation() {
-    TryShowInterstitial();
-    ExecuteMoveSituation();
-}
-
-void Level_14::ExecuteMoveSituation() {
-    Situation* next = GetCurrentSituation();
-    switch (m_CurrentSitID) {
-        case 1:
-            next->InitSituation();
-            MoveRabbitToCurrentSituation();
-            StartRoutine(coMoveToSit2());
-            break;
-        case 2:
-            next->InitSituation();
-            MoveRabbitToCurrentSituation();
-            m_Rose->StartMoveToTarget(next->StartPosition() - zq::Vec3{2.5f, 0, 0}, 3.5f, "WalkSmile");
-            break;
-        case 3:
-            Win();
-            break;
-        default:
-            break;
-    }
+void Level_14::MoveToCurrentSituation() {
+    MoveRabbitToCurrentSituation();
+    if (m_CurrentSitID == 1) StartRoutine(coMoveToSit2());
+    else m_Rose->StartMoveToTarget(GetCurrentSituation()->StartPosition() - zq::Vec3{2.5f, 0, 0}, kWalkSpeed, "WalkSmile");
 }
 
 void Level_14::MoveRabbitToCurrentSituation() {

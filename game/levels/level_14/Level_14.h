@@ -19,8 +19,7 @@ public:
 
     void InitGame() override;
     void StartGame() override;
-    void MoveToNextSituation() override;
-    void ExecuteMoveSituation() override;
+    void MoveToCurrentSituation() override;
 
     zq::Routine coMoveToSit2();
 

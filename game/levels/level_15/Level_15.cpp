@@ -26,19 +26,6 @@ void Level_15::StartGame() {
     ingame.SetCameraSize(20);
 }
 
-void Level_15::ExecuteMoveSituation() {
-    switch (m_CurrentSitID) {
-        case 3:
-            Win();
-            break;
-        case 1:
-        case 2:
-            GetCurrentSituation()->InitSituation();
-            MoveHeroToCurrentSituation(8, "Walk");
-            break;
-        default:
-            break;
-    }
-}
+void Level_15::MoveToCurrentSituation() { MoveHeroToCurrentSituation(8, kWalkName); }
 
 }  // namespace game

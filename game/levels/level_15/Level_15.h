@@ -16,7 +16,7 @@ public:
 
     void InitGame() override;
     void StartGame() override;
-    void ExecuteMoveSituation() override;
+    void MoveToCurrentSituation() override;
     CharacterType GetMainCharacterType() override { return CharacterType::ZAVO; }
 
     template <class B>

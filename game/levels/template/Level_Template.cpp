@@ -11,32 +11,13 @@ ZQ_REGISTER_BEHAVIOUR(Situation_Template);
 
 // ---- the level --------------------------------------------------------------------------------
 
-void Level_Template::InitGame() {
-    Level::InitGame();
-    IngameManager::Instance()->SetCameraOffsetX(0);
-    if (Situation* s = GetCurrentSituation()) s->InitSituation();
-}
+void Level_Template::InitGame() { InitGameWithFirstSituation(0); }
 
+// The base walk is replaced at once: the hero walks to the first situation at the pace of the
+// others (MoveToCurrentSituation, 3.5 with "Walk"; override it for a level of swims or runs).
 void Level_Template::StartGame() {
     Level::StartGame();
-    // The base walk is replaced at once: the hero walks to the first situation at 3.5.
-    MoveHeroToCurrentSituation(3.5f, "Walk");
-}
-
-void Level_Template::MoveToNextSituation() {
-    TryShowInterstitial();
-    ExecuteMoveSituation();
-}
-
-void Level_Template::ExecuteMoveSituation() {
-    if (m_CurrentSitID == 3) {
-        Win();
-        return;
-    }
-    if (m_CurrentSitID == 1 || m_CurrentSitID == 2) {
-        GetCurrentSituation()->InitSituation();
-        MoveHeroToCurrentSituation(3.5f, "Walk");
-    }
+    MoveToCurrentSituation();
 }
 
 // ---- a situation ------------------------------------------------------------------------------

@@ -20,8 +20,6 @@ class Level_Template : public Level {
 public:
     void InitGame() override;
     void StartGame() override;
-    void MoveToNextSituation() override;
-    void ExecuteMoveSituation() override;
 };
 
 class Situation_Template : public Situation {
