@@ -237,27 +237,53 @@ std::optional<std::string> PlaySession(const Options& o, const fs::path& dataDir
 
 }  // namespace
 
+// A word of a command line as a shell reads it back.
+std::string ShellWord(const std::string& word) {
+    if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._-+=:,") == std::string::npos)
+        return word;
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// The command that plays the first `sessions` sessions again, with every option that shapes them.
+std::string ReplayCommand(const Options& o, int sessions) {
+    std::string line = "zavo --headless --monkey " + std::to_string(sessions) + " --seed " + std::to_string(o.seed) +
+                       " --levels " + std::to_string(o.levelFrom) + "-" + std::to_string(o.levelTo);
+    const auto option = [&](const char* name, const std::string& value) {
+        if (!value.empty()) line += std::string(" ") + name + " " + ShellWord(value);
+    };
+    // The assets as found (--assets or ZQ_ASSETS), so that the line replays from any shell.
+    const fs::path assets = AssetsDir(o);
+    if (!o.assetsDir.empty() || assets != fs::path(ZQ_ASSETS_DIR)) option("--assets", assets.string());
+    option("--services", o.services);
+    option("--level", o.level);
+    if (o.progress >= 0) option("--progress", std::to_string(o.progress));
+    option("--data-dir", o.dataDir);
+    return line;
+}
+
 int RunMonkey(const Options& o) {
     const fs::path dataDir = o.dataDir.empty() ? fs::temp_directory_path() / ("zavo-monkey-" + std::to_string(o.seed))
                                                : fs::path(o.dataDir);
     std::error_code ec;
     if (o.dataDir.empty()) fs::remove_all(dataDir, ec);
     RunTotals totals;
-    int violations = 0;
+    int violations = 0, played = 0;
     for (int session = 1; session <= o.monkey; ++session) {
+        played = session;
         const unsigned seed = o.seed * 1000003u + static_cast<unsigned>(session);
         uint64_t frame = 0;
         if (auto v = PlaySession(o, dataDir, seed, session, totals, frame)) {
             ++violations;
             std::printf("monkey: violation in session %d at frame %llu: %s\n", session,
                         static_cast<unsigned long long>(frame), v->c_str());
-            std::printf("monkey: replay with: zavo --headless --monkey %d --seed %u --levels %d-%d\n", session, o.seed,
-                        o.levelFrom, o.levelTo);
+            std::printf("monkey: replay with: %s\n", ReplayCommand(o, session).c_str());
             break;
         }
         if (session % 50 == 0) std::printf("monkey: %d sessions played\n", session), std::fflush(stdout);
     }
-    std::printf("monkey: sessions %d, frames %llu, game hours %.2f, violations %d\n", o.monkey,
+    std::printf("monkey: sessions %d, frames %llu, game hours %.2f, violations %d\n", played,
                 static_cast<unsigned long long>(totals.frames), totals.gameSeconds / 3600.0, violations);
     if (o.dataDir.empty()) fs::remove_all(dataDir, ec);
     return violations == 0 ? 0 : 1;
