@@ -261,7 +261,9 @@ void IngameManager::EnableLightAnimator(bool isEnable) {
 
 // ---- stored progress --------------------------------------------------------------------------
 
-int IngameManager::GetPassedLevel() const { return Settings().GetInt(Keys::key_level, 0); }
+// A stored number may come from outside the game (an edited or damaged store): read within the
+// levels that exist, so that a level past the last plays the last and no sum on it overflows.
+int IngameManager::GetPassedLevel() const { return std::clamp(Settings().GetInt(Keys::key_level, 0), 0, MAX_LEVEL); }
 void IngameManager::SetPassedLevel(int level) { Settings().SetInt(Keys::key_level, level); }
 int IngameManager::GetSelectedLevel() const { return Settings().GetInt(Keys::key_select_level, 1); }
 void IngameManager::SetSelectedLevel(int level) { Settings().SetInt(Keys::key_select_level, level); }
