@@ -75,6 +75,12 @@ int RunHeadless(const Options& given) {
 
     zq::TraceRecorder recorder;  // outlives the engine
     zq::Engine engine(config);
+    if (engine.Settings().HeldByAnotherGame()) {
+        // A headless run plays for a result; one that could store nothing is refused instead.
+        std::fprintf(stderr, "zavo: another game is using the data folder %s: give another --data-dir\n",
+                     config.dataDir.string().c_str());
+        return 2;
+    }
     recorder.Attach(engine.GetTrace());
     // Each line is flushed, so that a run killed at any moment leaves a trace up to its last event.
     if (traceFile.is_open())

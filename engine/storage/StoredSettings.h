@@ -1,8 +1,17 @@
 #pragma once
-// Stored settings: integers and strings by key, with defaults, kept in an SQLite file. Every write
-// is its own committed transaction, so a process killed at any moment leaves the last committed
-// values. A file that is damaged or is not ours is moved aside (never deleted) and the game goes
-// on with defaults, after one clear log line.
+// Stored settings: integers and strings by key, with defaults, kept in an SQLite file with a
+// write-ahead log beside it. Every write is its own committed transaction, so a process killed at
+// any moment leaves the last committed values. The log is emptied into the file (a checkpoint,
+// synced to the disk) whenever progress, a skin or the rate answer is written and when the store
+// closes: a power cut loses at most the other writes since then.
+//
+// One game per data folder: the store takes the folder's lock (FolderLock). A store whose folder
+// another game holds, or that may not be written (read-only, no permission, a full disk that
+// leaves no room for the log's index), is read and played but nothing is stored, after one log
+// line. A file that is damaged or is not ours is moved aside under a name that names nothing yet
+// (never deleted), what can still be read of it is carried into a new store, and one log line
+// names what was recovered. A write-ahead log cut short or garbled is said in one line; what it
+// held up to there is kept.
 //
 // Without a file (tests, or a store that cannot be opened at all) values live in memory only.
 
@@ -11,6 +20,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/storage/FolderLock.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -24,10 +35,22 @@ public:
     StoredSettings(const StoredSettings&) = delete;
     StoredSettings& operator=(const StoredSettings&) = delete;
 
-    // Opens (or creates) the store at `file`. False when it had to fall back to memory.
+    // Opens (or creates) the store at `file`. False when it had to fall back to memory; true when
+    // the values come from the file, also when it may only be read (IsReadOnly).
     bool Open(const std::filesystem::path& file);
+    // Checkpoints, then closes (and lets go of the folder).
     void Close();
     bool IsPersistent() const { return m_Db != nullptr; }
+    // Read from the file but written to memory only, for the reason ReadOnlyWhy gives.
+    bool IsReadOnly() const { return m_ReadOnly; }
+    // The folder's lock is another game's: this one plays without storing anything.
+    bool HeldByAnotherGame() const { return m_Lock.Get() == FolderLock::State::HeldElsewhere; }
+    const std::string& ReadOnlyWhy() const { return m_ReadOnlyWhy; }
+    // Whether files may be written to the store's folder (the service stand-ins' files too).
+    bool MayWriteFolder() const { return m_Lock.Get() == FolderLock::State::Held; }
+    // The write-ahead log emptied into the file and both synced; false (after a log line) when
+    // that failed and the values stay in the log.
+    bool Checkpoint();
     // Where a damaged file was moved, if that happened at Open.
     const std::filesystem::path& MovedAside() const { return m_MovedAside; }
 
@@ -52,10 +75,25 @@ private:
         int i = 0;
         std::string s;
     };
-    bool OpenFile(const std::filesystem::path& file, std::string& why);
+    enum class Opened { Ok, Damaged, Unavailable };
+    Opened OpenFile(const std::filesystem::path& file, std::string& why);
+    // A new store at `file` holding `rows`, made under a temporary name and renamed into place.
+    bool CreateFile(const std::filesystem::path& file, const std::vector<Entry>& rows, std::string& why);
+    // Moves the damaged store aside and starts a new one with what could be read of it.
+    bool Recover(const std::filesystem::path& file, const std::string& why);
+    // Reads what the store holds without writing, and stores nothing from now on.
+    bool OpenReadOnly(const std::filesystem::path& file, const std::string& message);
+    // Checks the write-ahead log before the store is opened; says so when it is damaged.
+    void CheckLog(const std::filesystem::path& file);
     // The journal mode of this game's settings files, and with `sync` their syncing.
-    void UseJournal(bool sync);
-    void Write(std::string_view key, const Value& v);
+    bool UseJournal(bool sync);
+    // False when the value was not stored (kept for this run only).
+    bool Write(std::string_view key, const Value& v);
+    void Emit(std::string_view key, const Value& v, bool stored) const;
+
+    FolderLock m_Lock;
+    bool m_ReadOnly = false;
+    std::string m_ReadOnlyWhy;
 
     sqlite3* m_Db = nullptr;
     sqlite3_stmt* m_Upsert = nullptr;
