@@ -1,10 +1,11 @@
 #include "sdk/analytics/AnalyticsSdk.h"
 
-#include <fstream>
 
 #include <fmt/format.h>
 
+#include "engine/log/Log.h"
 #include "engine/log/Trace.h"
+#include "engine/storage/StoredSettings.h"
 #include "sdk/core/ServiceConfig.h"
 
 namespace sdk {
@@ -52,10 +53,18 @@ void AnalyticsSdk::Record(std::string_view name, const std::vector<AnalyticsPara
 }
 
 void AnalyticsSdk::Append(const nlohmann::json& line) {
-    const auto& dir = zq::Engine::Current().Config().dataDir;
-    if (dir.empty()) return;
-    std::ofstream out(dir / "analytics.jsonl", std::ios::app);
-    out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    zq::Engine& engine = zq::Engine::Current();
+    const auto& dir = engine.Config().dataDir;
+    if (dir.empty() || engine.Settings().IsReadOnly()) return;
+    if (!m_Log) m_Log = std::make_unique<zq::files::LineLog>(dir / "analytics.jsonl", kLogCap);
+    std::string why;
+    const bool ok = m_Log->Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), why);
+    if (const uint64_t dropped = m_Log->DroppedTail(); dropped && !m_ToldDroppedTail) {
+        m_ToldDroppedTail = true;
+        zq::Log::Error("analytics.jsonl in the data dir ended in a line cut short; that part (" + std::to_string(dropped) +
+                       " bytes) was dropped");
+    }
+    if (!ok) zq::Log::Error("analytics.jsonl in the data dir: an event was not recorded (" + why + ")");
 }
 
 }  // namespace sdk

@@ -1,19 +1,22 @@
 #pragma once
 // Stand-in for the analytics SDK. Every event goes to the trace as "analytics" {name, params}
-// (params: parameter name to text value) and is appended to analytics.jsonl in the data dir.
-// One per engine.
+// (params: parameter name to text value) and is appended to analytics.jsonl in the data dir, a
+// whole line at a time; past 1 MiB the log is rotated (the full one becomes analytics.jsonl.1,
+// replacing the one before), so it takes at most twice that. One per engine.
 //
 // Configuration:
 //   analytics.fail       true: every call throws AnalyticsError, as a broken SDK would (false)
 //   analytics.fail_text  the error's message ("analytics service unavailable")
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/storage/SafeFile.h"
 
 namespace sdk {
 
@@ -58,6 +61,10 @@ private:
     void Record(std::string_view name, const std::vector<AnalyticsParameter>& parameters);
     void Append(const nlohmann::json& line);
     void ThrowIfFailing() const;
+
+    static constexpr uint64_t kLogCap = 1 << 20;
+    std::unique_ptr<zq::files::LineLog> m_Log;
+    bool m_ToldDroppedTail = false;
 };
 
 }  // namespace sdk

@@ -1,13 +1,12 @@
 #include "sdk/core/DataFile.h"
 
-#include <chrono>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/scene/AssetFile.h"
 #include "engine/storage/Durability.h"
+#include "engine/storage/SafeFile.h"
+#include "engine/storage/StoredSettings.h"
 
 namespace sdk {
 
@@ -16,14 +15,19 @@ DataFile::DataFile(const std::string& name) {
         m_File = engine->Config().dataDir / name;
 }
 
+namespace {
+// Whether this game may write the data dir: not when it may only be read, nor when another game
+// holds it (the stored settings said so once, at start).
+bool MayWrite() {
+    auto* engine = zq::Engine::CurrentOrNull();
+    return !engine || !engine->Settings().IsReadOnly();
+}
+}  // namespace
+
 DataFile::Read DataFile::Load(nlohmann::json& out, std::string_view consequence) const {
     if (m_File.empty()) return Read::Missing;
-    std::ifstream in(m_File, std::ios::binary);
-    if (!in) return Read::Missing;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    in.close();
-    std::string text = ss.str();
+    std::string text;
+    if (!zq::files::ReadWhole(m_File, text)) return Read::Missing;
     nlohmann::json j;
     std::vector<zq::AssetError> errors;
     if (!zq::ParseJsonText(text, m_File.filename().string(), j, errors)) {
@@ -42,37 +46,37 @@ DataFile::Read DataFile::Load(nlohmann::json& out, std::string_view consequence)
 void DataFile::SetAside(std::string_view why, std::string_view consequence) const {
     if (m_File.empty()) return;
     m_OnDisk.clear();
-    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch()).count();
-    std::filesystem::path aside = m_File;
-    aside += ".damaged-" + std::to_string(stamp);
-    std::error_code ec;
-    std::filesystem::rename(m_File, aside, ec);
     const std::string name = m_File.filename().string();
-    if (ec)
-        zq::Log::Error(name + " in the data dir could not be used (" + std::string(why) + ") nor moved aside (" +
-                       ec.message() + "); " + std::string(consequence));
+    if (!MayWrite()) {
+        zq::Log::Error(name + " in the data dir could not be used (" + std::string(why) + "); left as it is, " +
+                       std::string(consequence));
+        return;
+    }
+    std::string moveWhy;
+    const std::filesystem::path aside = zq::files::MoveAside(m_File, "damaged", moveWhy);
+    if (aside.empty())
+        zq::Log::Error(name + " in the data dir could not be used (" + std::string(why) + ") nor moved aside (" + moveWhy +
+                       "); " + std::string(consequence));
     else
         zq::Log::Error(name + " in the data dir could not be used (" + std::string(why) + "); moved to " +
                        aside.filename().string() + ", " + std::string(consequence));
 }
 
-void DataFile::Save(const nlohmann::json& content) const {
-    if (m_File.empty()) return;
+bool DataFile::Save(const nlohmann::json& content) const {
+    if (m_File.empty()) return true;
+    if (!MayWrite()) return false;
+    std::string text = content.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    if (text == m_OnDisk) return true;
     std::error_code ec;
     std::filesystem::create_directories(m_File.parent_path(), ec);
-    std::string text = content.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
-    if (text == m_OnDisk) return;
-    const auto tmp = m_File.string() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << text;
-        if (!out) return;
+    std::string why;
+    if (!zq::files::WriteWhole(m_File, text, why)) {
+        zq::Log::Error(m_File.filename().string() + " in the data dir was not saved (" + why + "); it keeps what it held");
+        return false;
     }
-    std::filesystem::rename(tmp, m_File, ec);
-    if (ec) return;
     m_OnDisk = std::move(text);
     zq::durability::NotifyCommitted();
+    return true;
 }
 
 }  // namespace sdk
