@@ -32,7 +32,7 @@ constexpr Color kNight{0.055f, 0.082f, 0.188f, 1};
 constexpr Color kNavy{0.114f, 0.169f, 0.325f, 1};
 constexpr Color kCream{1.0f, 0.953f, 0.863f, 1};
 
-bool Lit(const DrawItem& item) { return item.layer != SortingLayer::Ui(); }
+bool Lit(const DrawItem& item) { return item.layer.Lit(); }
 
 // The interface draws its own figures; the world leaves out anything laid out on the interface.
 bool OnInterface(const SceneObject* object) { return object && object->Get<UiRect>() != nullptr; }

@@ -98,7 +98,8 @@ class DrawList {
 public:
     const std::vector<DrawItem>& Items() const { return m_Items; }
     const DrawCamera& CameraView() const { return m_Camera; }
-    // The global light's colour (white without one); the "UI" layer is not lit.
+    // The global light's colour (white without one); the "OverPlayer" and "UI" layers are
+    // not lit (SortingLayer::Lit).
     Color Light() const { return m_Light; }
     uint64_t Frame() const { return m_Frame; }
     const SpriteLibrary* Sprites() const { return m_Sprites; }

@@ -1,5 +1,6 @@
 #pragma once
-// The scene's global 2D light: one colour that tints every world picture (not the "UI" layer).
+// The scene's global 2D light: one colour that tints every world picture below the "OverPlayer"
+// layer ("OverPlayer" and "UI" stand above the light, SortingLayer::Lit).
 // White leaves pictures as they are; black darkens the whole scene. With several enabled lights
 // the first created one counts; with none the scene is drawn unlit (white).
 

@@ -1,6 +1,10 @@
 #pragma once
 // Sorting layers, back to front. Layers are fixed: a template naming a layer that does not exist
 // is refused, and SetSortingLayer with an unknown name logs an error and keeps the layer.
+//
+// The global light tints the world's three lower layers only. "OverPlayer" stands above the
+// light: what a level lifts onto it (a hero slipping away in the dark, a talk bubble) keeps its
+// own colours whatever the light does, and "UI" is the interface.
 
 #include <array>
 #include <compare>
@@ -24,10 +28,13 @@ public:
         return std::nullopt;
     }
     static SortingLayer Background() { return SortingLayer(0); }
+    static SortingLayer OverPlayer() { return SortingLayer(3); }
     static SortingLayer Ui() { return SortingLayer(4); }
 
     constexpr uint8_t Index() const { return m_Index; }
     constexpr std::string_view Name() const { return kNames[m_Index]; }
+    // Whether the global light tints pictures on this layer.
+    constexpr bool Lit() const { return m_Index < 3; }
     constexpr auto operator<=>(const SortingLayer&) const = default;
 
     // "Background, Default, Foreground, OverPlayer, UI", for messages.

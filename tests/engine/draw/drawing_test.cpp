@@ -10,8 +10,12 @@
 #include "engine/draw/FrameChecks.h"
 #include "engine/draw/PersonPainter.h"
 #include "engine/draw/Raster.h"
+#include "engine/draw/SceneView.h"
 #include "engine/draw/SpritePainter.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlobalLight2D.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/render/SpriteRenderer.h"
@@ -110,6 +114,44 @@ TEST(RasterDrawing, LightBrightensWithoutDarkeningAndPicturesBlendByTheirCover) 
     EXPECT_GT(red(r.At(1, 1)), 150);
     EXPECT_EQ(r.At(6, 0), 0xff000000u);
     EXPECT_EQ(r.At(0, 3), 0xff000000u);
+}
+
+TEST(SceneLight, TheGlobalLightTintsTheWorldBelowTheOverPlayerLayerOnly) {
+    zqtest::EngineFixture f;
+    RenderSystem& render = f.E().System<RenderSystem>();
+    SpriteLibrary sprites;
+    ASSERT_TRUE(sprites.LoadJson(Json::parse(R"({"sprites": {"block": {"shape": "rect", "fill": "#ffffff"}}})"), "test").empty());
+    render.SetSprites(std::move(sprites));
+    render.SetDrawListWanted(true);
+    SceneObject* camera = SceneObject::Create("Main Camera");
+    camera->SetPosition({0, 0, -10});
+    camera->Add<Camera>()->SetSize(5);
+    GlobalLight2D* light = SceneObject::Create("Light")->Add<GlobalLight2D>();
+    light->SetColor({0, 0, 0, 1});  // the lights are out
+    // One white block on each world layer, side by side.
+    const std::string_view layers[] = {"Background", "Default", "Foreground", "OverPlayer"};
+    for (int i = 0; i < 4; ++i) {
+        SceneObject* block = SceneObject::Create(std::string(layers[i]));
+        block->SetPosition({-1.8f + 1.2f * static_cast<float>(i), 0, 0});
+        SpriteRenderer* r = block->Add<SpriteRenderer>();
+        r->SetSprite("block");
+        r->SetSortingLayer(layers[i]);
+    }
+    f.Frames(1);
+
+    Painter painter;
+    painter.BeginFrame(1080, 1920);
+    const Viewport vp = Viewport::Fit(1080, 1920);
+    SceneView view;
+    view.DrawWorld(f.E(), painter, vp, {});
+    // The camera's centre is drawn at the middle of the screen, 192 pixels a unit.
+    auto red = [&](float worldX) {
+        return static_cast<int>((painter.Target().At(static_cast<int>(540 + worldX * 192), 960) >> 16) & 0xff);
+    };
+    EXPECT_LT(red(-1.8f), 20) << "Background is darkened";
+    EXPECT_LT(red(-0.6f), 20) << "Default is darkened";
+    EXPECT_LT(red(0.6f), 20) << "Foreground is darkened";
+    EXPECT_GT(red(1.8f), 235) << "OverPlayer keeps its colours in the dark";
 }
 
 TEST(FrameChecks, FindWhatAPlayerMustNotSee) {
