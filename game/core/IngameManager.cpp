@@ -19,6 +19,7 @@
 #include "game/characters/Character.h"
 #include "game/common/SoundManager.h"
 #include "game/common/Yielders.h"
+#include "engine/render/Camera.h"
 #include "game/core/CameraFollower.h"
 #include "game/core/Keys.h"
 #include "game/core/Level.h"
@@ -119,6 +120,7 @@ void IngameManager::InitGame() {
     if (CameraFollower* follower = m_CameraFollower.Get()) {
         follower->Active(true);
         follower->target = level->m_MainCharacter ? &level->m_MainCharacter->Object() : nullptr;
+        PlaceCameraForLevel(*follower);
     }
     if (PanelIngame* panel = m_PanelIngame.Get()) panel->InitLevel(m_LevelID, level->SituationCount());
     if (m_LevelID != selected) ReportUnplayable(selected, m_LevelID);
@@ -136,10 +138,25 @@ void IngameManager::ReportUnplayable(int selected, int built) {
                                 built > 0 ? "Here is level " + std::to_string(built) : "Choose another level");
 }
 
+// A new level's first frame already shows its hero as the level frames him: the size and height
+// band every level starts with and the follower's offset, at once rather than eased from wherever
+// the last level (or the last situation's zoom) left the camera.
+void IngameManager::PlaceCameraForLevel(CameraFollower& follower) {
+    follower.maxY = 0;
+    follower.targetCameraSize = kStartCameraSize;
+    if (zq::Camera* camera = follower.m_Camera.Get()) camera->SetSize(kStartCameraSize);
+    const zq::SceneObject* hero = follower.target.Get();
+    if (!hero) return;
+    const zq::Vec3 at = hero->Position();
+    const float y = at.y < follower.minY ? follower.minY : (at.y > follower.maxY ? follower.maxY : at.y);
+    zq::SceneObject& cam = follower.CameraTransform();
+    cam.SetPosition({at.x + follower.offsetX, y, cam.Position().z});
+}
+
 void IngameManager::StartGame() {
     if (CameraFollower* follower = m_CameraFollower.Get()) {
         follower->maxY = 0;
-        follower->targetCameraSize = 9.6f;
+        follower->targetCameraSize = kStartCameraSize;
     }
     if (Level* level = m_CurrentLevel.Get()) level->StartGame();
 }

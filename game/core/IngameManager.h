@@ -35,6 +35,7 @@ class PanelIngame;
 class IngameManager : public zq::Behaviour {
 public:
     static constexpr int MAX_LEVEL = 15;
+    static constexpr float kStartCameraSize = 9.6f;  // the camera's size when a level starts
     static IngameManager* Instance() { return m_Instance.Get(); }
 
     int m_LevelID = 0;
@@ -117,6 +118,8 @@ private:
     // The selected level cannot be built: says so on screen, in the log and the trace. The log
     // line is an error unless the level is merely not installed and another plays.
     void ReportUnplayable(int selected, int built);
+    // The camera a newly built level starts with: its size and height band, on the hero.
+    void PlaceCameraForLevel(CameraFollower& follower);
     zq::Routine coOnWaitingStartGame();
     static void SetString(const char* key, const std::string& value);
 

@@ -11,7 +11,9 @@
 #include "engine/ui/UiSystem.h"
 #include "game/common/EventManager.h"
 #include "game/common/Yielders.h"
+#include "engine/render/Camera.h"
 #include "game/core/BlackCover.h"
+#include "game/core/CameraFollower.h"
 #include "game/core/IngameManager.h"
 #include "game/core/Level.h"
 #include "game/core/Situation.h"
@@ -162,6 +164,33 @@ TEST_F(FlowTest, BuildingNumbersTheSituationsAndWaitsForTheTap) {
     fx.Run(3);
     EXPECT_EQ(fx.trace.Count("walk"), 0u) << "nothing moves before the tap";
     EXPECT_EQ(FilledDots(), 0);
+}
+
+TEST_F(FlowTest, ARebuiltLevelStartsWithItsOwnCameraOnTheHero) {
+    // The last level left the camera zoomed out, high and far away (as level 13's ramp does).
+    StartAndReach(1);
+    game::CameraFollower* follower = manager->m_CameraFollower.Get();
+    ASSERT_TRUE(follower && follower->m_Camera);
+    manager->SetCameraSize(15);
+    follower->maxY = 100;
+    fx.Frames(120);
+    manager->ActiveCameraFollow(false);
+    manager->SetCameraPosition({140, 60, 0});
+    manager->SetCameraOffsetX(1.5f);
+
+    manager->ResetLevel(false);
+    // Before any frame is drawn: the size every level starts with, the height band, on the hero.
+    const zq::Vec3 hero = CurrentLevel()->m_MainCharacter->Object().Position();
+    const zq::Vec3 camera = follower->Object().Position();
+    EXPECT_FLOAT_EQ(follower->m_Camera->Size(), IngameManager::kStartCameraSize);
+    EXPECT_FLOAT_EQ(follower->targetCameraSize, IngameManager::kStartCameraSize);
+    EXPECT_FLOAT_EQ(follower->maxY, 0);
+    EXPECT_FLOAT_EQ(camera.x, hero.x + 1.5f);
+    EXPECT_FLOAT_EQ(camera.y, hero.y) << "the hero stands within the height band";
+    EXPECT_FLOAT_EQ(camera.z, -10);
+    // And it stays there while the level waits for the tap.
+    fx.Frames(30);
+    EXPECT_NEAR(follower->Object().Position().x, hero.x + 1.5f, 1e-4);
 }
 
 TEST_F(FlowTest, AWrongChoiceInTheFirstSituationLosesTwoSecondsLater) {
