@@ -12,7 +12,12 @@
 #include "engine/draw/PersonPainter.h"
 #include "engine/draw/Raster.h"
 #include "engine/render/Motion.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/storage/StoredSettings.h"
+#include "game/common/EventManager.h"
+#include "game/core/IngameManager.h"
+#include "game/core/Level.h"
 #include "tests/support/TestSupport.h"
 
 using namespace zq;
@@ -218,5 +223,38 @@ TEST(FigureProps, WhatAStateNamesIsDrawnOnTheFigure) {
         const auto with = paint(static_cast<PropSet>(held));
         EXPECT_GT(changedIn(with, 0, 260), 40) << static_cast<int>(held);
         EXPECT_EQ(changedIn(with, 222, 260), 0) << static_cast<int>(held);
+    }
+}
+
+// Every motion a level's animator names on another object ("../Lever/Stick") finds it in that
+// level as built: a renamed or moved object would otherwise leave the state standing still
+// without a word. Paths up to a named ancestor ("^Bike") are left out: riders are seated on
+// their vehicles while the level plays.
+TEST(MotionData, EveryLevelsMotionsFindWhatTheyMove) {
+    for (int level = 1; level <= 15; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        zqtest::EngineFixture fx;
+        fx.E().Settings().SetInt("key_level", level - 1);
+        zq::SceneObject::Create("EventManager")->Add<game::EventManager>();
+        ASSERT_TRUE(fx.E().LoadScene("MainScene", zq::SceneLoadMode::Additive));
+        fx.Frames(1);
+        game::IngameManager* manager = game::IngameManager::Instance();
+        ASSERT_TRUE(manager && manager->m_CurrentLevel.Get());
+        const zq::SceneObject& root = manager->m_CurrentLevel.Get()->Object();
+        int checked = 0;
+        root.ForEachInChildren<Animator>([&](const Animator& animator) {
+            const AnimatorController* c = animator.Controller();
+            if (!c) return;
+            for (const AnimatorStateDesc& state : c->States())
+                for (const StateMotion& m : state.motions) {
+                    if (m.on.empty() || m.on[0] == '^') continue;
+                    ++checked;
+                    EXPECT_TRUE(ActorMotions::Resolve(animator.Object(), m.on))
+                        << animator.Object().Path() << " (" << c->File() << ", state " << state.name << "): nothing at \"" << m.on << "\"";
+                }
+        });
+        if (level == 10) {
+            EXPECT_GE(checked, 3);  // the lever's stick and knob, the glass cage
+        }
     }
 }
