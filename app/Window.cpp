@@ -52,6 +52,10 @@ using zq::draw::Canvas;
 // the choice, checked once the result comes (a line more for the choice's picture), and at the
 // result.
 //
+// Every state an actor enters during an outcome is looked at a moment in (the drawing of the
+// state before it, the choice's for the first): a state drawn as the one before shows the player
+// nothing of what the story does ("L10_S2_states").
+//
 // Problems of the kinds given to `Lenient` are written down and counted apart, without failing
 // the series: a check can watch the game before the game passes it.
 class ShotSeries {
@@ -83,7 +87,10 @@ public:
             m_Level = e.value("level", 0);
             m_Situation = 0;
             m_Rescued = false;
+            m_Watching = false;
+            m_Looks.clear();
         } else if (event == "options.shown") {
+            m_Watching = false;
             const int situation = e.value("situation", 0);
             if (situation != m_Situation) m_Rescued = false;
             m_Situation = situation;
@@ -92,6 +99,11 @@ public:
             Plan({m_Choice, now + 0.3, true});
         } else if (event == "option.tapped") {
             m_Acting.clear();
+            m_Watching = true;
+            m_WatchUntil = 1e30;
+            m_States = std::string(prefix) + "_states";
+        } else if (event == "state" && e.contains("object")) {
+            if (m_Watching && now <= m_WatchUntil) m_Probes.push_back({e.value("object", ""), e.value("name", ""), now + kProbeDelay});
         } else if ((event == "trigger" || event == "bool" || event == "walk") && e.contains("object")) {
             const std::string object = e.value("object", "");
             if (std::find(m_Acting.begin(), m_Acting.end(), object) == m_Acting.end()) m_Acting.push_back(object);
@@ -103,6 +115,7 @@ public:
                 m_ChoicePlaces.erase(it);
             }
             Plan({std::string(prefix) + (right ? "_right" : "_wrong") + again, now + 0.3, false, m_Acting});
+            m_WatchUntil = now + 2.0;  // the outcome plays on while the panel shows the mark
             if (!right) Plan({std::string(prefix) + "_failure", now + 1.5});
         } else if (event == "popup" && e.value("shown", false)) {
             const std::string name = e.value("name", "");
@@ -141,7 +154,45 @@ public:
         ++m_Taken;
     }
 
-    bool Pending() const { return !m_Plan.empty(); }
+    struct Probe {
+        std::string object, state;
+        double at = 0;
+    };
+
+    // The states due to be looked at.
+    std::vector<Probe> DueProbes(double now) {
+        std::vector<Probe> due;
+        for (size_t i = 0; i < m_Probes.size();)
+            if (m_Probes[i].at <= now) {
+                due.push_back(std::move(m_Probes[i]));
+                m_Probes.erase(m_Probes.begin() + static_cast<long>(i));
+            } else {
+                ++i;
+            }
+        return due;
+    }
+
+    // How the actors look as the choice is offered: the drawing the first state is held against.
+    void Seed(std::vector<zq::draw::ActorLook> looks) {
+        for (auto& look : looks) m_Looks[look.path] = std::move(look);
+    }
+
+    void Look(const std::vector<Probe>& probes, zq::Engine& engine, const zq::draw::FrameReport& report,
+              const zq::png::Picture& picture) {
+        std::vector<std::string> problems;
+        for (const Probe& probe : probes)
+            for (auto& look : zq::draw::LookAtActors(engine, report, picture, probe.object, probe.state)) {
+                auto before = m_Looks.find(look.path);
+                if (before != m_Looks.end() && before->second.state != look.state &&
+                    zq::draw::LookDifference(before->second, look) < kSameShare)
+                    problems.push_back("actor \"" + look.path + "\" enters \"" + look.state + "\" but is drawn as in \"" +
+                                       before->second.state + "\"");
+                m_Looks[look.path] = std::move(look);
+            }
+        if (!problems.empty()) Write(m_States.empty() ? "states" : m_States, problems);
+    }
+
+    bool Pending() const { return !m_Plan.empty() || !m_Probes.empty(); }
     int Taken() const { return m_Taken; }
     int Problems() const { return m_Problems; }
     int Reported() const { return m_Reported; }
@@ -152,6 +203,7 @@ private:
         if (problem.rfind("card ", 0) == 0) return "card";
         if (problem.find(" is hidden behind actor ") != std::string::npos) return "hidden";
         if (problem.find(" acts in the situation ") != std::string::npos) return "sight";
+        if (problem.find(" but is drawn as in ") != std::string::npos) return "state";
         return "frame";
     }
 
@@ -170,9 +222,19 @@ private:
         if (m_Planned.insert(shot.name).second) m_Plan.push_back(std::move(shot));
     }
 
+    // A state is looked at this long after it is entered: its motion or pose under way.
+    static constexpr double kProbeDelay = 0.25;
+    // Drawn the same: fewer than this share of the actor's pixels differ clearly.
+    static constexpr float kSameShare = 0.005f;
+
     std::filesystem::path m_Dir;
     std::ofstream m_Checks;
     int m_Level = 0, m_Situation = 0;
+    bool m_Watching = false;  // from a tap until the outcome has played
+    double m_WatchUntil = 0;
+    std::vector<Probe> m_Probes;
+    std::map<std::string, zq::draw::ActorLook> m_Looks;  // by actor path: as last looked at
+    std::string m_States;
     bool m_Rescued = false;  // the current situation's options come again after a rescue
     std::string m_Choice;
     std::vector<std::string> m_Acting;
@@ -327,16 +389,23 @@ int RunWindow(const Options& given) {
         if (shots) {
             // Only the frames pictured are painted: the series runs at the game's own speed.
             // A picture waits while an advert covers the game: it is of the game.
-            const ShotSeries::Shot due = advert.Showing() ? ShotSeries::Shot() : shots->Due(deviceTime);
-            if (due.name.empty()) return;
+            const bool covered = advert.Showing();
+            const ShotSeries::Shot due = covered ? ShotSeries::Shot() : shots->Due(deviceTime);
+            const std::vector<ShotSeries::Probe> probes = covered ? std::vector<ShotSeries::Probe>() : shots->DueProbes(deviceTime);
+            if (due.name.empty() && probes.empty()) return;
             window->Scene().SetReport(&report);
             written.clear();
             window->GetPainter().SetTextLog(&written);
             render();
             window->GetPainter().SetTextLog(nullptr);
             window->Scene().SetReport(nullptr);
-            shots->Record(due, window->ReadPixels(), zq::draw::CheckFrame(engine, report, written, o.overlay, due.choice),
-                          zq::draw::PlaceActors(engine, report));
+            const zq::png::Picture picture = window->ReadPixels();
+            if (!due.name.empty()) {
+                shots->Record(due, picture, zq::draw::CheckFrame(engine, report, written, o.overlay, due.choice),
+                              zq::draw::PlaceActors(engine, report));
+                if (due.choice) shots->Seed(zq::draw::LookAtActors(engine, report, picture, "", ""));
+            }
+            if (!probes.empty()) shots->Look(probes, engine, report, picture);
             return;
         }
         render();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 
 #include "engine/animation/Animator.h"
@@ -153,6 +154,63 @@ std::vector<std::string> ActorsOutOfSight(const std::vector<ActorPlace>& places,
                            (any->inView ? "behind the option panel " : "out of view ") + moment);
     }
     return problems;
+}
+
+std::vector<ActorLook> LookAtActors(Engine& engine, const FrameReport& report, const png::Picture& frame,
+                                    const std::string& name, const std::string& state) {
+    std::vector<ActorLook> out;
+    if (frame.channels < 3 || frame.width <= 0 || frame.height <= 0) return out;
+    for (const Seen& a : SeeActors(engine, report)) {
+        const Animator* animator = a.object->Get<Animator>();
+        if (!a.picture || (!name.empty() && (a.object->Name() != name || animator->CurrentStateName() != state))) continue;
+        // The picture and a quarter of it round about (a lunge or a tip leaves the box).
+        const Rect& r = a.picture->px;
+        const float mx = r.w * 0.25f, my = r.h * 0.25f;
+        const int x0 = std::max(0, static_cast<int>(r.x - mx)), y0 = std::max(0, static_cast<int>(r.y - my));
+        const int x1 = std::min(frame.width, static_cast<int>(r.x + r.w + mx)), y1 = std::min(frame.height, static_cast<int>(r.y + r.h + my));
+        if (x1 <= x0 || y1 <= y0) continue;
+        ActorLook look;
+        look.path = a.object->Path();
+        look.state = animator->CurrentStateName();
+        look.region = {static_cast<float>(x0) - a.at.x, static_cast<float>(y0) - a.at.y, static_cast<float>(x1 - x0),
+                       static_cast<float>(y1 - y0)};
+        look.width = x1 - x0;
+        look.height = y1 - y0;
+        look.rgb.reserve(static_cast<size_t>(look.width * look.height * 3));
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(frame.width) + static_cast<size_t>(x)) *
+                                  static_cast<size_t>(frame.channels);
+                look.rgb.insert(look.rgb.end(), frame.pixels.begin() + static_cast<long>(at),
+                                frame.pixels.begin() + static_cast<long>(at + 3));
+            }
+        out.push_back(std::move(look));
+    }
+    return out;
+}
+
+float LookDifference(const ActorLook& a, const ActorLook& b) {
+    // Both regions are placed from where the actor stands: compare where they overlap.
+    const float fx0 = std::max(a.region.x, b.region.x), fy0 = std::max(a.region.y, b.region.y);
+    const float fx1 = std::min(a.region.x + a.region.w, b.region.x + b.region.w);
+    const float fy1 = std::min(a.region.y + a.region.h, b.region.y + b.region.h);
+    const int w = static_cast<int>(fx1 - fx0), h = static_cast<int>(fy1 - fy0);
+    if (w <= 0 || h <= 0) return 1;
+    size_t differ = 0;
+    auto pixel = [](const ActorLook& l, int x, int y) {
+        return &l.rgb[(static_cast<size_t>(y) * static_cast<size_t>(l.width) + static_cast<size_t>(x)) * 3];
+    };
+    const int ax = static_cast<int>(fx0 - a.region.x), ay = static_cast<int>(fy0 - a.region.y);
+    const int bx = static_cast<int>(fx0 - b.region.x), by = static_cast<int>(fy0 - b.region.y);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (ax + x >= a.width || ay + y >= a.height || bx + x >= b.width || by + y >= b.height) continue;
+            const uint8_t* p = pixel(a, ax + x, ay + y);
+            const uint8_t* q = pixel(b, bx + x, by + y);
+            // Clearly: more than a sixth of the range in some channel, not an edge's smoothing.
+            if (std::abs(p[0] - q[0]) > 40 || std::abs(p[1] - q[1]) > 40 || std::abs(p[2] - q[2]) > 40) ++differ;
+        }
+    return static_cast<float>(differ) / static_cast<float>(w * h);
 }
 
 std::vector<std::string> CheckFrame(Engine& engine, const FrameReport& report, const std::vector<Painter::Written>& texts,

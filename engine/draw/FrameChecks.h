@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/draw/Painter.h"
+#include "engine/draw/Png.h"
 #include "engine/draw/SceneView.h"
 
 namespace zq {
@@ -52,5 +53,21 @@ std::vector<ActorPlace> PlaceActors(Engine& engine, const FrameReport& report);
 // shows clear of the panel: out of view, or behind the panel (`moment` says when, "at the choice").
 std::vector<std::string> ActorsOutOfSight(const std::vector<ActorPlace>& places, const std::vector<std::string>& names,
                                           const std::string& moment);
+
+// How an actor is drawn in a frame: the pixels around its picture, placed from where it stands
+// (so that a hop, a lunge or a tip shows as a change, and a walk alone does not).
+struct ActorLook {
+    std::string path;
+    std::string state;  // its animator's state
+    Rect region;        // pixels, from where the actor stands
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+};
+// The looks of the actors in view named `name` whose animator is in `state` (every actor in view
+// when `name` is empty).
+std::vector<ActorLook> LookAtActors(Engine& engine, const FrameReport& report, const png::Picture& frame,
+                                    const std::string& name, const std::string& state);
+// The share of the pixels the two looks both cover that differ clearly (0: drawn the same).
+float LookDifference(const ActorLook& a, const ActorLook& b);
 
 }  // namespace zq::draw

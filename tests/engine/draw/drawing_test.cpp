@@ -290,3 +290,32 @@ TEST(FrameChecks, ActorsOnOneSpotCardsWithoutAPictureAndActorsOutOfSight) {
     ASSERT_EQ(unseen.size(), 1u) << Lines(unseen);
     EXPECT_EQ(unseen[0], "actor \"Far\" acts in the situation but is out of view at the choice");
 }
+
+TEST(FrameChecks, TwoLooksOfAnActorDifferWhereTheyOverlapFromWhereItStands) {
+    // A 4 x 4 look, grey with a red pixel, placed 2 left of and 4 above where the actor stands.
+    ActorLook a;
+    a.region = {-2, -4, 4, 4};
+    a.width = a.height = 4;
+    a.rgb.assign(4 * 4 * 3, 128);
+    a.rgb[(1 * 4 + 1) * 3] = 255;
+    ActorLook same = a;
+    same.state = "Next";
+    EXPECT_EQ(LookDifference(a, same), 0.0f) << "drawn the same in another state";
+    // The red pixel a row lower: 2 of the 16 pixels differ.
+    ActorLook moved = a;
+    moved.rgb[(1 * 4 + 1) * 3] = 128;
+    moved.rgb[(2 * 4 + 1) * 3] = 255;
+    EXPECT_FLOAT_EQ(LookDifference(a, moved), 2.0f / 16);
+    // A larger look placed a pixel further left: compared where both reach, the same.
+    ActorLook wider;
+    wider.region = {-3, -4, 5, 4};
+    wider.width = 5;
+    wider.height = 4;
+    wider.rgb.assign(5 * 4 * 3, 128);
+    wider.rgb[(1 * 5 + 2) * 3] = 255;
+    EXPECT_EQ(LookDifference(a, wider), 0.0f);
+    // Looks that share no pixel cannot be the same drawing.
+    ActorLook apart = a;
+    apart.region.x = 10;
+    EXPECT_EQ(LookDifference(a, apart), 1.0f);
+}
