@@ -2,11 +2,13 @@
 # wrong option with its failure, the rescue and the option after it, and the right ones to the
 # win; some open the rate popup and the level selection on the way. zavo plays each in the window
 # on the offscreen video driver with --shots, which pictures and checks all of it (WORK/LNN/
-# checks.jsonl); a level fails on any problem of a kind not in LENIENT, or when its wrong options'
-# failures and its win were not pictured.
+# checks.jsonl); a level fails on any problem of a kind not in LENIENT (of any kind at all when
+# it is one of STRICT, levels by number with commas between: those the checks pass whole), or
+# when its wrong options' failures and its win were not pictured.
 file(REMOVE_RECURSE "${WORK}")
 set(ENV{SDL_VIDEODRIVER} offscreen)
 set(ENV{SDL_AUDIODRIVER} dummy)
+string(REPLACE "," ";" strict "${STRICT}")
 file(GLOB scripts "${LEVELS}/level_*.script")
 list(SORT scripts)
 set(failed)
@@ -17,8 +19,14 @@ foreach(script IN LISTS scripts)
   file(STRINGS "${script}" first LIMIT_COUNT 1)
   string(REGEX REPLACE "^# zavo: *" "" args "${first}")
   separate_arguments(args UNIX_COMMAND "${args}")
+  string(REGEX REPLACE "^L0?" "" number "${level}")
+  set(lenient "${LENIENT}")
+  list(FIND strict "${number}" at)
+  if(at GREATER -1)
+    set(lenient "")
+  endif()
   execute_process(COMMAND "${ZAVO}" ${args} --script "${script}" --shots "${WORK}/${level}" --data-dir "${WORK}/data-${level}"
-                          --shots-lenient "${LENIENT}"
+                          --shots-lenient "${lenient}"
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   string(REGEX MATCH "shots: [^\n]*" summary "${out}")
   message("${name}: ${summary}")
