@@ -338,6 +338,7 @@ int RunWindow(const Options& given) {
         wc.width = o.windowWidth;
         wc.height = o.windowHeight;
     }
+    wc.fullscreen = o.fullscreen;
     if (recording) wc.title += " - recording to " + std::filesystem::path(o.record).filename().string();
     // Opened before the engine and closed after it, so that nothing drawn outlives the renderer.
     std::unique_ptr<zq::SdlWindow> window = zq::SdlWindow::Open(wc, error);

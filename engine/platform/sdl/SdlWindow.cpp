@@ -18,7 +18,8 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
         case SDLK_SPACE: return Key::Space;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return Key::Return;
-        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Key::Escape;  // a phone's back key steps back as Escape does
         case SDLK_c: return Key::C;
         case SDLK_1:
         case SDLK_KP_1: return Key::Num1;
@@ -76,6 +77,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowConfig& config, std::stri
     }
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w->m_Sdl->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                         flags);
     if (!w->m_Sdl->window) {

@@ -38,6 +38,7 @@ struct WindowConfig {
     bool software = false;      // SDL's software renderer even when an accelerated one exists
     bool vsync = true;
     bool resizable = true;
+    bool fullscreen = false;    // fills the display (F11 switches back and forth)
 };
 
 class SdlWindow final : public draw::Surface {
