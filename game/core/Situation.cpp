@@ -30,7 +30,23 @@ PanelIngame* Situation::Panel() {
     return manager ? manager->m_PanelIngame.Get() : nullptr;
 }
 
-void Situation::StartGame() {
+IngameManager& Situation::Ingame() { return *IngameManager::Instance(); }
+
+void Situation::StartGame() { StartRoutine(coStartingGame()); }
+void Situation::DoOption1() { StartRoutine(coExecutingOption1()); }
+void Situation::DoOption2() { StartRoutine(coExecutingOption2()); }
+void Situation::DoOption3() { StartRoutine(coExecutingOption3()); }
+
+zq::Routine Situation::coStartingGame() {
+    ShowOptions();
+    co_return;
+}
+
+zq::Routine Situation::coExecutingOption1() { co_return; }
+zq::Routine Situation::coExecutingOption2() { co_return; }
+zq::Routine Situation::coExecutingOption3() { co_return; }
+
+void Situation::ShowOptions() {
     if (PanelIngame* panel = Panel()) {
         panel->ActiveOptions(m_OptionSprites, zq::Callback::Member(this, &Situation::DoOption1),
                              zq::Callback::Member(this, &Situation::DoOption2));
@@ -47,7 +63,8 @@ void Situation::MarkResult(int opt, bool isCorrect) {
 void Situation::ShowResult(int opt, bool isCorrect) {
     MarkResult(opt, isCorrect);
     if (isCorrect) {
-        if (Character* hero = m_MainCharacter.Get()) hero->SetTriggerAnimator("Pass");
+        Character* poser = m_PassPoser ? m_PassPoser.Get() : m_MainCharacter.Get();
+        if (poser && !m_PassPose.empty()) poser->SetTriggerAnimator(m_PassPose);
     } else {
         StartRoutine(coOnWaitingShowLose());
     }
@@ -56,6 +73,25 @@ void Situation::ShowResult(int opt, bool isCorrect) {
 void Situation::PassSituation() {
     if (Level* level = m_Level.Get()) level->PassSituation();
     AnalysticManager::Instance()->LogWinSituation(LevelID(), m_SituationID);
+}
+
+void Situation::Pass(int opt) {
+    PassSituation();
+    ShowResult(opt, true);
+}
+
+zq::Routine Situation::PassAndMoveOn(int opt, float seconds) {
+    Pass(opt);
+    co_await Yielders::Get(seconds);
+    if (Level* level = m_Level.Get()) level->MoveToNextSituation();
+}
+
+zq::Routine Situation::GlanceAt(zq::SceneObject& target, float offsetX, float seconds, zq::SceneObject& back, float backOffsetX) {
+    Ingame().SetCameraOffsetX(offsetX);
+    Ingame().SetCameraFollowTarget(&target);
+    co_await Yielders::Get(seconds);
+    Ingame().SetCameraOffsetX(backOffsetX);
+    Ingame().SetCameraFollowTarget(&back);
 }
 
 zq::Routine Situation::coOnWaitingShowLose() {

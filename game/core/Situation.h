@@ -1,6 +1,11 @@
 #pragma once
 // The base of every situation script: shows the options, reports the result, passes, loses and
-// resets after a paid rescue. A situation script overrides its option handlers with the story.
+// resets after a paid rescue. A situation script writes its story as routines: coStartingGame
+// (the opening, ending in ShowOptions), coExecutingOption1 and coExecutingOption2 (the outcomes);
+// the base StartGame and DoOptionN run them.
+//
+// A right outcome ends with `co_await PassAndMoveOn(opt, seconds);`, a wrong one with
+// ShowResult(opt, false) (the base lose wait takes over).
 //
 // Waiting for an actor: clear IsReadyContinue, hand ReadyCallback() to the walk or trigger, then
 // `co_await WaitUntilReady();` (checks once at the end of every frame).
@@ -18,6 +23,7 @@
 
 namespace game {
 
+class IngameManager;
 class Level;
 class PanelIngame;
 
@@ -31,12 +37,27 @@ public:
     zq::SpriteName m_OptionSprite3;  // a third option's picture; none when empty
     std::vector<zq::Ref<StoreObject>> m_StoreObjects;
     bool IsReadyContinue = true;
+    // Who strikes which pose on a right result: the hero's "Pass" unless the situation names
+    // another actor (set it before the result) or another pose; no pose at all when empty.
+    zq::Ref<Character> m_PassPoser;
+    std::string m_PassPose = "Pass";
 
     virtual void InitSituation();
+    // Runs coStartingGame.
     virtual void StartGame();
-    virtual void DoOption1() {}
-    virtual void DoOption2() {}
-    virtual void DoOption3() {}
+    // Run coExecutingOption1, 2 and 3.
+    virtual void DoOption1();
+    virtual void DoOption2();
+    virtual void DoOption3();
+    // The routines of the same name: by default the options at once, and outcomes that do nothing.
+    virtual zq::Routine coStartingGame();
+    virtual zq::Routine coExecutingOption1();
+    virtual zq::Routine coExecutingOption2();
+    virtual zq::Routine coExecutingOption3();
+    // The options on the in-game panel (a third one when m_OptionSprite3 is set), and the play logged.
+    void ShowOptions();
+    // Marks the option on the panel; a right one strikes the pass pose, a wrong one starts the
+    // lose wait.
     virtual void ShowResult(int opt, bool isCorrect);
     // Marks the option right or wrong on the panel, and nothing else: no "Pass" pose, no lose wait.
     void MarkResult(int opt, bool isCorrect);
@@ -45,12 +66,22 @@ public:
     virtual void ResetSituation();
     zq::Routine coOnResetSituation();
 
+    // A right outcome: the pass and its mark.
+    void Pass(int opt);
+    // The pass, then the story's closing wait, then the level moves on to the next situation.
+    zq::Routine PassAndMoveOn(int opt, float seconds);
+
     // The hand-shake: a callback that sets IsReadyContinue, and the wait for it.
     zq::Callback ReadyCallback();
     zq::Routine WaitUntilReady();
 
     // The in-game panel; null outside a game scene.
     static PanelIngame* Panel();
+    // The in-game manager; a situation lives only in a game scene, where there is one.
+    static IngameManager& Ingame();
+    // The camera looks at `target` with the horizontal offset `offsetX` for `seconds`, then goes
+    // back to following `back` with `backOffsetX`.
+    zq::Routine GlanceAt(zq::SceneObject& target, float offsetX, float seconds, zq::SceneObject& back, float backOffsetX);
 
     // Where the hero stands while the options are shown.
     zq::Vec3 StartPosition() const;

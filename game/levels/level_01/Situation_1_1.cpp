@@ -24,8 +24,7 @@ void Situation_1_1::DoOption1() {
 // The pass counts only once the rope is off.
 void Situation_1_1::RescueDogSuccess() {
     m_Dog->SetTriggerAnimator("Rescue");
-    PassSituation();
-    ShowResult(1, true);
+    Pass(1);
     StartRoutine(coMoveToNextSituation());
 }
 

@@ -12,7 +12,7 @@ ZQ_REGISTER_BEHAVIOUR(Situation_1_2);
 
 // The dog has seen its owner.
 void Situation_1_2::StartGame() {
-    Situation::StartGame();
+    ShowOptions();
     m_Dog->SetTriggerAnimator("SeeBoss");
     StartRoutine(coStarting());
 }

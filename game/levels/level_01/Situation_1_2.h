@@ -24,7 +24,7 @@ public:
     zq::Routine coWaitingGetTicket();
     zq::Routine coMoveToNextSituation();
     void OnFallBack();
-    zq::Routine coExecutingOption2();
+    zq::Routine coExecutingOption2() override;
     zq::Routine coExecutingOption2_1();
 
     template <class B>

@@ -18,7 +18,7 @@ void Situation_1_3::InitSituation() {
 
 // The police only come into the picture once the hero has a choice to make.
 void Situation_1_3::StartGame() {
-    Situation::StartGame();
+    ShowOptions();
     m_Police1->Object().SetActive(true);
     m_Police1->Init();
     m_Police2->Object().SetActive(true);

@@ -13,8 +13,6 @@ ZQ_REGISTER_BEHAVIOUR(Situation_2_1);
 
 namespace {
 
-IngameManager& Ingame() { return *IngameManager::Instance(); }
-
 }  // namespace
 
 void Situation_2_1::InitSituation() {
@@ -28,7 +26,7 @@ zq::Routine Situation_2_1::coOnInit() {
 }
 
 void Situation_2_1::StartGame() {
-    Situation::StartGame();
+    ShowOptions();
     Ingame().SetCameraOffsetX(3.5f);
 }
 

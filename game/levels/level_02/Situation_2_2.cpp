@@ -17,7 +17,7 @@ void Situation_2_2::InitSituation() {
 }
 
 void Situation_2_2::StartGame() {
-    Situation::StartGame();
+    ShowOptions();
     m_Rose->Init();
 }
 
@@ -73,8 +73,7 @@ void Situation_2_2::OnCatchDone() {
     rose.SetParent(m_MainCharacter->Transform().Parent());
     rose.SetPosition({at.x, m_MainCharacter->Transform().Position().y, at.z});
     rose.SetLocalEuler({0, 0, 0});
-    PassSituation();
-    ShowResult(2, true);
+    Pass(2);
     StartRoutine(coOnWaitingWin());
 }
 

@@ -12,12 +12,10 @@ ZQ_REGISTER_BEHAVIOUR(Situation_2_3);
 
 void Situation_2_3::InitSituation() { Situation::InitSituation(); }
 
-void Situation_2_3::StartGame() { StartRoutine(coStartingGame()); }
-
 // A moment together on the pier before the choice comes.
 zq::Routine Situation_2_3::coStartingGame() {
     co_await Yielders::Get(1);
-    Situation::StartGame();
+    ShowOptions();
 }
 
 // ---- the kiss ---------------------------------------------------------------------------------
@@ -59,10 +57,7 @@ zq::Routine Situation_2_3::coWaitingBye() {
     co_await Yielders::Get(0.3f);
     m_Zavo->SetTriggerAnimator("GetPhoneNumber");
     co_await Yielders::Get(1.5f);
-    PassSituation();
-    ShowResult(2, true);
-    co_await Yielders::Get(2);
-    m_Level->MoveToNextSituation();
+    co_await PassAndMoveOn(2, 2);
 }
 
 // ---- rescue -----------------------------------------------------------------------------------

@@ -16,12 +16,11 @@ public:
     zq::Ref<Zavo> m_Zavo;  // the hero as a Zavo
 
     void InitSituation() override;
-    void StartGame() override;
     void DoOption1() override;
     void DoOption2() override;
     void ResetSituation() override;
 
-    zq::Routine coStartingGame();
+    zq::Routine coStartingGame() override;
     zq::Routine coWaitingSlap();
     zq::Routine coWaitingBye();
 

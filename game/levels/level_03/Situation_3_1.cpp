@@ -12,7 +12,7 @@ ZQ_REGISTER_BEHAVIOUR(Situation_3_1);
 
 // The number stays in his head for as long as he hesitates, up to 100 seconds.
 void Situation_3_1::StartGame() {
-    Situation::StartGame();
+    ShowOptions();
     m_MainCharacter->ActiveThinking(m_PhoneNumberPapper, 100);
 }
 
@@ -50,10 +50,7 @@ zq::Routine Situation_3_1::coCallingRose() {
     co_await SlideRoomPicture(m_ImageOtherRoom, kOtherRoomInView);
     co_await Yielders::Get(1);
     m_MainCharacter->SetTriggerAnimator("Call-Rose");
-    PassSituation();
-    ShowResult(2, true);
-    co_await Yielders::Get(1.5f);
-    m_Level->MoveToNextSituation();
+    co_await PassAndMoveOn(2, 1.5f);
 }
 
 zq::Routine Situation_3_1::coRoseTakingCall() {

@@ -16,13 +16,12 @@ constexpr float kOtherRoomLeaving = 14;    // how far her room moves off after g
 }  // namespace
 
 void Situation_3_2::StartGame() {
-    Situation::StartGame();
+    ShowOptions();
     m_Rose->SetTriggerAnimator("TalkLoop");
 }
 
-void Situation_3_2::DoOption1() { StartRoutine(coContinueTalking()); }
-
-zq::Routine Situation_3_2::coContinueTalking() {
+// Option 1: he talks on.
+zq::Routine Situation_3_2::coExecutingOption1() {
     co_await Yielders::Get(4);
     m_MainCharacter->ActiveTalkBubble(m_LowBatteryTalk.Get());
     m_MainCharacter->SetTriggerAnimator("Shutdown");
@@ -50,8 +49,7 @@ zq::Routine Situation_3_2::coContinueTalkingAndBye() {
     co_await Yielders::Get(1);
     m_MainCharacter->SetTriggerAnimator("PhoneTalk");
     co_await Yielders::Get(1.5f);
-    PassSituation();
-    ShowResult(2, true);
+    Pass(2);
     co_await SlideRoomPicture(m_ImageOtherRoom, m_ImageOtherRoom->Object().LocalPosition().x + kOtherRoomLeaving);
     co_await Yielders::Get(1.5f);
     m_Level->MoveToNextSituation();

@@ -25,12 +25,11 @@ public:
     zq::Ref<zq::SceneObject> m_LowBatteryTalk;  // in the hero's talk bubble
 
     void StartGame() override;
-    void DoOption1() override;
     void DoOption2() override;
     void ShowResult(int opt, bool isCorrect) override;
     void ResetSituation() override;
 
-    zq::Routine coContinueTalking();
+    zq::Routine coExecutingOption1() override;  // he talks on
     zq::Routine coContinueTalkingAndBye();
     zq::Routine coResetingSituation();
 

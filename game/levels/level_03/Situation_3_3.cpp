@@ -30,7 +30,7 @@ zq::Routine Situation_3_3::coWaitingStart() {
     co_await Yielders::Get(1);
     m_MainCharacter->SetTriggerAnimator("SleepDetect");
     co_await Yielders::Get(2);
-    Situation::StartGame();
+    ShowOptions();
 }
 
 void Situation_3_3::DoOption1() {
@@ -65,10 +65,7 @@ zq::Routine Situation_3_3::coListeningDoor() {
     co_await Yielders::Get(2);
     m_MainCharacter->SetTriggerAnimator("Suprise");
     co_await Yielders::Get(1);
-    PassSituation();
-    ShowResult(2, true);
-    co_await Yielders::Get(1);
-    m_Level->MoveToNextSituation();
+    co_await PassAndMoveOn(2, 1);
 }
 
 // Back in bed, asleep, the shadow gone; the opening plays again when the base reset restarts it.

@@ -35,7 +35,7 @@ void Situation_4_1::StartGame() {
 zq::Routine Situation_4_1::coOnShowingOption() {
     co_await Yielders::Get(1);
     IngameManager::Instance()->ActiveCameraFollow(false);
-    Situation::StartGame();
+    ShowOptions();
 }
 
 // ---- the first door: the bathroom -------------------------------------------------------------
@@ -108,10 +108,7 @@ zq::Routine Situation_4_1::coMafiaMoveDone() {
     ingame.SetCameraOffsetX(1);
     m_MainCharacter->SetPosition(m_DoorPos2->Position());
     co_await Yielders::Get(0.5f);
-    PassSituation();
-    ShowResult(2, true);
-    co_await Yielders::Get(1.5f);
-    m_Level->MoveToNextSituation();
+    co_await PassAndMoveOn(2, 1.5f);
 }
 
 }  // namespace game

@@ -32,8 +32,8 @@ public:
     void DoOption2() override;
 
     zq::Routine coOnShowingOption();
-    zq::Routine coExecutingOption1();
-    zq::Routine coExecutingOption2();
+    zq::Routine coExecutingOption1() override;
+    zq::Routine coExecutingOption2() override;
     zq::Routine coMafiaMoveDone();
 
     template <class B>

@@ -23,7 +23,7 @@ void Situation_4_2::InitSituation() {
 }
 
 void Situation_4_2::StartGame() {
-    Situation::StartGame();
+    ShowOptions();
     IngameManager::Instance()->SetCameraOffsetX(3.5f);
     m_MainCharacter->SetTriggerAnimator("Fear");
     m_MainCharacter->SetBoolAnimator("WalkwStick", false);
@@ -57,10 +57,7 @@ zq::Routine Situation_4_2::coExecutingDoOption1() {
     ingame.ActiveCameraFollow(true);
     ingame.SetCameraOffsetX(0);
     co_await Yielders::Get(2);
-    PassSituation();
-    ShowResult(1, true);
-    co_await Yielders::Get(1);
-    m_Level->MoveToNextSituation();
+    co_await PassAndMoveOn(1, 1);
 }
 
 // ---- the stick ----------------------------------------------------------------------------------

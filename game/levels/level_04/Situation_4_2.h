@@ -23,7 +23,7 @@ public:
     void DoOption2() override;
     void ResetSituation() override;
 
-    zq::Routine coStartingGame();
+    zq::Routine coStartingGame() override;
     zq::Routine coExecutingDoOption1();
     zq::Routine coExecutingDoOption2();
 

@@ -13,14 +13,12 @@ namespace game {
 ZQ_REGISTER_BEHAVIOUR(Situation_4_3);
 
 void Situation_4_3::StartGame() {
-    Situation::StartGame();
+    ShowOptions();
     IngameManager::Instance()->SetCameraOffsetX(1);
     m_MainCharacter->SetTriggerAnimator("Think");
 }
 
 // ---- the crowbar --------------------------------------------------------------------------------
-
-void Situation_4_3::DoOption1() { StartRoutine(coExecutingOption1()); }
 
 zq::Routine Situation_4_3::coExecutingOption1() {
     m_MainCharacter->SetTriggerAnimator("Idle");
@@ -35,10 +33,8 @@ zq::Routine Situation_4_3::coExecutingOption1() {
 
 // ---- the mask and the lock -----------------------------------------------------------------------
 
-void Situation_4_3::DoOption2() { StartRoutine(coExecutingOption2_1()); }
-
 // Nothing goes on until the mask is on: the lock scene starts when "PullMask" reports its end.
-zq::Routine Situation_4_3::coExecutingOption2_1() {
+zq::Routine Situation_4_3::coExecutingOption2() {
     m_MainCharacter->SetTriggerAnimator("Idle");
     co_await Yielders::Get(0.03f);
     m_MainCharacter->SetTriggerAnimator("PullMask", zq::Callback::Bound(this, [this] {
@@ -55,8 +51,7 @@ zq::Routine Situation_4_3::coExecutingOption2_2() {
     co_await Yielders::Get(0.5f);
     m_Door->SetTrigger("Open");
     co_await Yielders::Get(0.5f);
-    PassSituation();
-    ShowResult(2, true);
+    Pass(2);
     co_await Yielders::Get(1);
     const zq::Vec3 door = m_Door->Object().Position();
     m_MainCharacter->StartMoveToTarget({door.x, m_MainCharacter->Transform().Position().y, door.z}, 3.5f, "Walk");

@@ -18,12 +18,10 @@ public:
     zq::Ref<zq::Animator> m_Door;  // "Open"
 
     void StartGame() override;
-    void DoOption1() override;
-    void DoOption2() override;
     void ResetSituation() override;
 
-    zq::Routine coExecutingOption1();
-    zq::Routine coExecutingOption2_1();
+    zq::Routine coExecutingOption1() override;
+    zq::Routine coExecutingOption2() override;
     zq::Routine coExecutingOption2_2();
 
     template <class B>

@@ -11,18 +11,13 @@ ZQ_REGISTER_BEHAVIOUR(Situation_5_1);
 
 // ---- the spray ----------------------------------------------------------------------------------
 
-void Situation_5_1::DoOption1() { StartRoutine(coExecutingOption1()); }
-
 zq::Routine Situation_5_1::coExecutingOption1() {
     m_MainCharacter->SetTriggerAnimator("Spray");
     co_await Yielders::Get(3);
     m_FrozenLaserPole->SetActive(true);
     m_LaserPole->SetActive(false);
     co_await Yielders::Get(1);
-    PassSituation();
-    ShowResult(1, true);
-    co_await Yielders::Get(2);
-    m_Level->MoveToNextSituation();
+    co_await PassAndMoveOn(1, 2);
 }
 
 // ---- the glass ----------------------------------------------------------------------------------

@@ -14,11 +14,9 @@ public:
     zq::Ref<zq::SceneObject> m_FrozenLaserPole;  // the sprayed, frozen barrier
     zq::Ref<zq::SceneObject> m_LaserPosition;    // at the laser
     zq::Ref<zq::SceneObject> m_FrozenPosition;   // not used by the script
-
-    void DoOption1() override;
     void DoOption2() override;
 
-    zq::Routine coExecutingOption1();
+    zq::Routine coExecutingOption1() override;
     zq::Routine coDestroyGlass();
 
     template <class B>

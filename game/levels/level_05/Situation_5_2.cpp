@@ -13,13 +13,11 @@ namespace game {
 ZQ_REGISTER_BEHAVIOUR(Situation_5_2);
 
 void Situation_5_2::StartGame() {
-    Situation::StartGame();
+    ShowOptions();
     IngameManager::Instance()->SetCameraOffsetX(3);
 }
 
 // ---- the picture --------------------------------------------------------------------------------
-
-void Situation_5_2::DoOption1() { StartRoutine(coExecutingOption1()); }
 
 zq::Routine Situation_5_2::coExecutingOption1() {
     m_MainCharacter->SetTriggerAnimator("PushPicture");
@@ -36,8 +34,7 @@ zq::Routine Situation_5_2::coExecutingOption1() {
     co_await Yielders::Get(0.5f);
     m_Necklace->SetActive(false);
     co_await Yielders::Get(0.75f);
-    PassSituation();
-    ShowResult(1, true);
+    Pass(1);
     co_await Yielders::Get(1);
     m_Level->MoveToNextSituation();
     IngameManager::Instance()->SetCameraOffsetX(1.5f);

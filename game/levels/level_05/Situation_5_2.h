@@ -23,12 +23,11 @@ public:
     zq::Ref<zq::SceneObject> m_Necklace;
 
     void StartGame() override;
-    void DoOption1() override;
     void DoOption2() override;
     void ResetSituation() override;
 
-    zq::Routine coExecutingOption1();
-    zq::Routine coExecutingOption2();
+    zq::Routine coExecutingOption1() override;
+    zq::Routine coExecutingOption2() override;
 
     template <class B>
     static void Describe(B& b) {

@@ -30,7 +30,7 @@ void Situation_5_3::InitSituation() {
 }
 
 void Situation_5_3::StartGame() {
-    Situation::StartGame();
+    ShowOptions();
     IngameManager::Instance()->SetCameraOffsetX(3.5f);
     m_MainCharacter->SetTriggerAnimator("Fear");
     StartRoutine(coStartingGame());
@@ -42,8 +42,6 @@ zq::Routine Situation_5_3::coStartingGame() {
 }
 
 // ---- the button in the open ---------------------------------------------------------------------
-
-void Situation_5_3::DoOption1() { StartRoutine(coExecutingOption1()); }
 
 zq::Routine Situation_5_3::coExecutingOption1() {
     m_MainCharacter->SetTriggerAnimator("PushButton");
@@ -58,9 +56,7 @@ zq::Routine Situation_5_3::coExecutingOption1() {
 
 // ---- the lights off -----------------------------------------------------------------------------
 
-void Situation_5_3::DoOption2() { StartRoutine(coExecutingOption2_1()); }
-
-zq::Routine Situation_5_3::coExecutingOption2_1() {
+zq::Routine Situation_5_3::coExecutingOption2() {
     IngameManager& ingame = *IngameManager::Instance();
     ingame.EnableLightAnimator(false);
     m_MainCharacter->StartMoveToTarget(m_MainCharacter->Transform().Position() + zq::Vec3{0.75f, 0, 0}, 3.5f,
@@ -89,10 +85,7 @@ zq::Routine Situation_5_3::coExecutingOption2_1() {
         ingame.SetCameraPosition({m_OutDoorPosition->Position().x, 0, 0});
     });
     co_await Yielders::Get(2);
-    PassSituation();
-    ShowResult(2, true);
-    co_await Yielders::Get(1);
-    m_Level->MoveToNextSituation();
+    co_await PassAndMoveOn(2, 1);
 }
 
 // ---- rescue -------------------------------------------------------------------------------------

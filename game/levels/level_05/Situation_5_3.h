@@ -27,14 +27,12 @@ public:
 
     void InitSituation() override;
     void StartGame() override;
-    void DoOption1() override;
-    void DoOption2() override;
     void ResetSituation() override;
     void OnCreate() override;
 
-    zq::Routine coStartingGame();
-    zq::Routine coExecutingOption1();
-    zq::Routine coExecutingOption2_1();
+    zq::Routine coStartingGame() override;
+    zq::Routine coExecutingOption1() override;
+    zq::Routine coExecutingOption2() override;
 
     template <class B>
     static void Describe(B& b) {

@@ -12,10 +12,6 @@ namespace game {
 
 ZQ_REGISTER_BEHAVIOUR(Situation_6_1);
 
-namespace {
-IngameManager& Ingame() { return *IngameManager::Instance(); }
-}  // namespace
-
 // Runs twice at the level's start (from the level's InitGame and its StartGame); the men stay
 // hidden until the options are near.
 void Situation_6_1::InitSituation() {
@@ -46,7 +42,7 @@ zq::Routine Situation_6_1::coStartGame() {
     m_Zavo->StartMoveToTarget(target, 6, "Run");
     for (Mafia* man : {m_Mafia1.Get(), m_Mafia2.Get(), m_Mafia3.Get()}) man->StartMoveToTarget(target, 6, "Run");
     co_await Yielders::Get(1);
-    Situation::StartGame();
+    ShowOptions();
     zq::Time::SetTimeScale(0);
 }
 
@@ -93,8 +89,7 @@ zq::Routine Situation_6_1::coExecutingOption2() {
     co_await Yielders::Get(1);
     m_Duck->ScaleUp({4, 4, 4});
     Ingame().SetCameraFollowTarget(&m_Mafia1->Object());
-    PassSituation();
-    ShowResult(2, true);
+    Pass(2);
     m_Level->MoveToNextSituation();
     co_await Yielders::Get(1);
     Ingame().SetCameraFollowTarget(&m_Zavo->Object());

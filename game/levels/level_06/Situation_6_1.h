@@ -29,8 +29,8 @@ public:
     void DoOption2() override;
 
     zq::Routine coStartGame();
-    zq::Routine coExecutingOption1();
-    zq::Routine coExecutingOption2();
+    zq::Routine coExecutingOption1() override;
+    zq::Routine coExecutingOption2() override;
 
     template <class B>
     static void Describe(B& b) {

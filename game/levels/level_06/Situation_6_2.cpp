@@ -12,10 +12,6 @@ namespace game {
 
 ZQ_REGISTER_BEHAVIOUR(Situation_6_2);
 
-namespace {
-IngameManager& Ingame() { return *IngameManager::Instance(); }
-}  // namespace
-
 void Situation_6_2::RunToTarget(float speed) {
     const zq::Vec3 target = m_TargetPos->Position();
     for (Character* c : {static_cast<Character*>(m_Zavo.Get()), static_cast<Character*>(m_Mafia1.Get()),
@@ -37,7 +33,7 @@ zq::Routine Situation_6_2::coStartGame() {
     Ingame().SetCameraOffsetX(-1.5f);
     RunToTarget(5);
     co_await Yielders::Get(1);
-    Situation::StartGame();
+    ShowOptions();
     zq::Time::SetTimeScale(0);
 }
 
@@ -54,8 +50,7 @@ zq::Routine Situation_6_2::coExecutingOption1() {
     m_Zavo->SetTriggerAnimator("ThrowBowling");
     co_await Yielders::Get(1);
     Ingame().SetCameraFollowTarget(&m_Mafia1->Object());
-    PassSituation();
-    ShowResult(1, true);
+    Pass(1);
     m_Level->MoveToNextSituation();
     co_await Yielders::Get(1);
     Ingame().SetCameraFollowTarget(&m_Zavo->Object());

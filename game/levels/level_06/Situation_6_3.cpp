@@ -11,10 +11,6 @@ namespace game {
 
 ZQ_REGISTER_BEHAVIOUR(Situation_6_3);
 
-namespace {
-IngameManager& Ingame() { return *IngameManager::Instance(); }
-}  // namespace
-
 // As in situation 2: a man without a state machine is given one before he is sent running.
 void Situation_6_3::StartGame() {
     if (!m_Mafia1->GetStateMachine()) m_Mafia1->Init();
@@ -31,12 +27,10 @@ zq::Routine Situation_6_3::coStartGame() {
         Ingame().SetCameraOffsetX(-2.5f);
     }));
     co_await Yielders::Get(2);
-    Situation::StartGame();
+    ShowOptions();
 }
 
 // ---- the stick ----------------------------------------------------------------------------------
-
-void Situation_6_3::DoOption1() { StartRoutine(coExecutingOption1()); }
 
 zq::Routine Situation_6_3::coExecutingOption1() {
     co_await Yielders::Get(1);
@@ -48,8 +42,6 @@ zq::Routine Situation_6_3::coExecutingOption1() {
 }
 
 // ---- the boomerang ------------------------------------------------------------------------------
-
-void Situation_6_3::DoOption2() { StartRoutine(coExecutingOption2()); }
 
 // The man's collider stays off while the boomerang flies out past him; once he has sat down it
 // is switched on and the boomerang is sent back at him from behind.
@@ -68,8 +60,7 @@ zq::Routine Situation_6_3::coExecutingOption2() {
     boomerang.Object().SetPosition({m_Mafia1->Object().Position().x - 5, at.y, at.z});
     boomerang.AddForce({500, 0});
     co_await Yielders::Get(1.5f);
-    PassSituation();
-    ShowResult(2, true);
+    Pass(2);
     co_await Yielders::Get(2);
     Ingame().ActiveCameraFollow(false);
     m_Zavo->StartMoveToTarget(m_Zavo->Object().Position() + zq::Vec3{5, 0, 0}, 3.5f, "Walk");

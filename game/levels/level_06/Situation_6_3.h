@@ -23,13 +23,11 @@ public:
     zq::Ref<zq::SceneObject> m_RevivePos;  // not used: a rescue stands both at their marks
 
     void StartGame() override;
-    void DoOption1() override;
-    void DoOption2() override;
     void ResetSituation() override;
 
     zq::Routine coStartGame();
-    zq::Routine coExecutingOption1();
-    zq::Routine coExecutingOption2();
+    zq::Routine coExecutingOption1() override;
+    zq::Routine coExecutingOption2() override;
 
     // Where the man stops, out of breath, in front of the hero.
     zq::Vec3 MafiaPosition() const { return StartPosition() + zq::Vec3{-5.5f, 0, 0}; }

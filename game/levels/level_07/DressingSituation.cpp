@@ -26,28 +26,22 @@ void DressingSituation::DoOption2() {
 
 zq::Routine DressingSituation::coExecutingOption1() {
     co_await Yielders::Get(1);
-    PassSituation();
-    ShowResult(1, true);
-    co_await Yielders::Get(1);
-    m_Level->MoveToNextSituation();
+    co_await PassAndMoveOn(1, 1);
 }
 
 zq::Routine DressingSituation::coExecutingOption2() {
     co_await Yielders::Get(1);
-    PassSituation();
-    ShowResult(2, true);
-    co_await Yielders::Get(1);
-    m_Level->MoveToNextSituation();
+    co_await PassAndMoveOn(2, 1);
 }
 
 void DressingSituation::DoOption3() {
     ShowResult(3, true);
-    StartRoutine(coExecutingOption3());
+    StartRoutine(coStartingOver());
 }
 
 // Started on the situation, so that leaving the level during the wait ends it; from the rebuild
 // on, only what outlives the level is touched.
-zq::Routine DressingSituation::coExecutingOption3() {
+zq::Routine DressingSituation::coStartingOver() {
     co_await Yielders::Get(2);
     IngameManager::Instance()->ResetLevel(false);
     if (PanelIngame* panel = Panel()) panel->ActiveTapToStart(true);

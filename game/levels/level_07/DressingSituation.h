@@ -13,18 +13,19 @@ namespace game {
 
 class DressingSituation : public Situation {
 public:
+    DressingSituation() { m_PassPose.clear(); }  // every result is right, and no pose goes with it
+
     std::string m_Skin1;
     std::string m_Skin2;
 
     void DoOption1() override;
     void DoOption2() override;
     void DoOption3() override;
-    void ShowResult(int opt, bool isCorrect) override { MarkResult(opt, isCorrect); }
 
-    zq::Routine coExecutingOption1();
-    zq::Routine coExecutingOption2();
+    zq::Routine coExecutingOption1() override;
+    zq::Routine coExecutingOption2() override;
     // Destroys the level it runs in, so it reaches nothing of the situation that started it.
-    static zq::Routine coExecutingOption3();
+    static zq::Routine coStartingOver();
 
     template <class B>
     static void Describe(B& b) {

@@ -12,7 +12,6 @@ namespace game {
 ZQ_REGISTER_BEHAVIOUR(Situation_8_1);
 
 namespace {
-IngameManager& Ingame() { return *IngameManager::Instance(); }
 constexpr zq::Vec3 kMirrored{-1, 1, 1};
 constexpr zq::Vec3 kUnmirrored{1, 1, 1};
 }  // namespace
@@ -28,22 +27,14 @@ void Situation_8_1::InitSituation() {
     m_Mafia2->SetTriggerAnimator("IdleLevel8");
 }
 
-void Situation_8_1::StartGame() { StartRoutine(coStartingGame()); }
-
 // A look at the guards before the choice.
 zq::Routine Situation_8_1::coStartingGame() {
-    Ingame().SetCameraOffsetX(2);
-    Ingame().SetCameraFollowTarget(&m_Mafia2->Object());
-    co_await Yielders::Get(3);
-    Ingame().SetCameraOffsetX(1);
-    Ingame().SetCameraFollowTarget(&m_Zavo->Object());
+    co_await GlanceAt(m_Mafia2->Object(), 2, 3, m_Zavo->Object(), 1);
     co_await Yielders::Get(0.5f);
-    Situation::StartGame();
+    ShowOptions();
 }
 
 // ---- the rat in the machine ---------------------------------------------------------------------
-
-void Situation_8_1::DoOption1() { StartRoutine(coExecutingOption1()); }
 
 zq::Routine Situation_8_1::coExecutingOption1() {
     co_await Yielders::Get(1);
@@ -97,8 +88,6 @@ zq::Routine Situation_8_1::coExecutingOption1b() {
 
 // ---- Rose distracts the guards ------------------------------------------------------------------
 
-void Situation_8_1::DoOption2() { StartRoutine(coExecutingOption2()); }
-
 zq::Routine Situation_8_1::coExecutingOption2() {
     co_await Yielders::Get(1);
     m_Zavo->SetTriggerAnimator("Level_8_1_Opt2");
@@ -134,8 +123,7 @@ zq::Routine Situation_8_1::coExecutingOption2a() {
 // has the camera follow the hero, which a late turn to her would undo for the whole situation.
 zq::Routine Situation_8_1::coExecutingOption2b() {
     co_await Yielders::Get(0.5f);
-    PassSituation();
-    ShowResult(2, true);
+    Pass(2);
     co_await Yielders::Get(1);
     m_Rose->StartMoveToTarget(m_Zavo->Object().Position() + zq::Vec3{-1.5f, 0, 0}, 4, "Walk",
                               zq::Callback::Bound(this, [this] {

@@ -30,15 +30,12 @@ public:
     zq::Ref<zq::Animator> m_AnimatorScanMachine;  // "Bug", "Detect"
 
     void InitSituation() override;
-    void StartGame() override;
-    void DoOption1() override;
-    void DoOption2() override;
 
-    zq::Routine coStartingGame();
-    zq::Routine coExecutingOption1();
+    zq::Routine coStartingGame() override;
+    zq::Routine coExecutingOption1() override;
     zq::Routine coExecutingOption1a();
     zq::Routine coExecutingOption1b();
-    zq::Routine coExecutingOption2();
+    zq::Routine coExecutingOption2() override;
     zq::Routine coExecutingOption2a();
     zq::Routine coExecutingOption2b();
 

@@ -10,7 +10,6 @@ namespace game {
 ZQ_REGISTER_BEHAVIOUR(Situation_8_2);
 
 namespace {
-IngameManager& Ingame() { return *IngameManager::Instance(); }
 constexpr zq::Vec3 kMirrored{-1, 1, 1};
 constexpr zq::Vec3 kUnmirrored{1, 1, 1};
 }  // namespace
@@ -22,8 +21,6 @@ void Situation_8_2::InitSituation() {
 }
 
 // ---- posing alone -------------------------------------------------------------------------------
-
-void Situation_8_2::DoOption1() { StartRoutine(coExecutingOption1()); }
 
 zq::Routine Situation_8_2::coExecutingOption1() {
     co_await Yielders::Get(1);
@@ -42,8 +39,6 @@ zq::Routine Situation_8_2::coExecutingOption1() {
 
 // ---- Rose poses ---------------------------------------------------------------------------------
 
-void Situation_8_2::DoOption2() { StartRoutine(coExecutingOption2()); }
-
 zq::Routine Situation_8_2::coExecutingOption2() {
     co_await Yielders::Get(1);
     Ingame().SetCameraOffsetX(2.5f);
@@ -56,8 +51,7 @@ zq::Routine Situation_8_2::coExecutingOption2() {
     m_Rose->StartMoveToTarget(m_Zavo->Object().Position() + zq::Vec3{2, 0, 0}, 4, "Walk",
                               zq::Callback::Bound(this, [this] { StartRoutine(coExecutingOption2a()); }));
     co_await Yielders::Get(2.5f);
-    PassSituation();
-    ShowResult(2, true);
+    Pass(2);
     co_await Yielders::Get(1);
     m_Rose->SetTriggerAnimator("Idle");
     co_await Yielders::Get(1);

@@ -20,12 +20,10 @@ public:
     zq::Ref<zq::SceneObject> m_PosePosition;
 
     void InitSituation() override;
-    void DoOption1() override;
-    void DoOption2() override;
     void ResetSituation() override;
 
-    zq::Routine coExecutingOption1();
-    zq::Routine coExecutingOption2();
+    zq::Routine coExecutingOption1() override;
+    zq::Routine coExecutingOption2() override;
     zq::Routine coExecutingOption2a();
 
     template <class B>

@@ -13,7 +13,6 @@ namespace game {
 ZQ_REGISTER_BEHAVIOUR(Situation_8_3);
 
 namespace {
-IngameManager& Ingame() { return *IngameManager::Instance(); }
 constexpr zq::Vec3 kMirrored{-1, 1, 1};
 constexpr zq::Vec3 kUnmirrored{1, 1, 1};
 }  // namespace
@@ -44,8 +43,6 @@ void Situation_8_3::RunMenTo(zq::Vec3 base, float x1) {
     }
 }
 
-void Situation_8_3::StartGame() { StartRoutine(coStartingGame()); }
-
 // The men come running from far behind, then the choice faces the hero the way they come.
 zq::Routine Situation_8_3::coStartingGame() {
     m_Zavo->SetTriggerAnimator("Fear");
@@ -67,12 +64,10 @@ zq::Routine Situation_8_3::coStartingGame() {
     Ingame().SetCameraOffsetX(-1);
     Ingame().SetCameraFollowTarget(&m_Zavo->Object());
     co_await Yielders::Get(2);
-    Situation::StartGame();
+    ShowOptions();
 }
 
 // ---- the smoke grenade --------------------------------------------------------------------------
-
-void Situation_8_3::DoOption1() { StartRoutine(coExecutingOption1()); }
 
 // Nothing moves on before the grenade has landed and let its smoke out.
 zq::Routine Situation_8_3::coExecutingOption1() {
@@ -89,15 +84,10 @@ zq::Routine Situation_8_3::coExecutingOption1() {
     RunMenTo(m_Zavo->Object().Position(), -10);
     co_await Yielders::Get(2);
     Ingame().SetCameraFollowTarget(&m_Zavo->Object());
-    PassSituation();
-    ShowResult(1, true);
-    co_await Yielders::Get(1);
-    m_Level->MoveToNextSituation();
+    co_await PassAndMoveOn(1, 1);
 }
 
 // ---- the boomerang ------------------------------------------------------------------------------
-
-void Situation_8_3::DoOption2() { StartRoutine(coExecutingOption2()); }
 
 zq::Routine Situation_8_3::coExecutingOption2() {
     co_await Yielders::Get(1);

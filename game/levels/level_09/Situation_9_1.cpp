@@ -20,9 +20,7 @@ void Situation_9_1::InitSituation() {
 
 // ---- calling the dolphin ------------------------------------------------------------------------
 
-void Situation_9_1::DoOption1() { StartRoutine(coExecutingOpt1()); }
-
-zq::Routine Situation_9_1::coExecutingOpt1() {
+zq::Routine Situation_9_1::coExecutingOption1() {
     co_await Yielders::Get(1);
     m_Zavo->SetTriggerAnimator("Level_9_1_Opt1");
     co_await Yielders::Get(0.45f);
@@ -39,17 +37,12 @@ zq::Routine Situation_9_1::coExecutingOpt1() {
     m_Dophin->Transform().SetLocalScale(kUnmirrored);
     const zq::Vec3 start = StartPosition();
     m_Dophin->StartMoveToTarget({start.x - 1, start.y, 0}, 6, "Swim");
-    PassSituation();
-    ShowResult(1, true);
-    co_await Yielders::Get(3);
-    m_Level->MoveToNextSituation();
+    co_await PassAndMoveOn(1, 3);
 }
 
 // ---- grabbing its fin ---------------------------------------------------------------------------
 
-void Situation_9_1::DoOption2() { StartRoutine(coExecutingOpt2()); }
-
-zq::Routine Situation_9_1::coExecutingOpt2() {
+zq::Routine Situation_9_1::coExecutingOption2() {
     co_await Yielders::Get(1);
     m_Zavo->SetTriggerAnimator("Level_9_1_Opt2");
     co_await Yielders::Get(1.5f);

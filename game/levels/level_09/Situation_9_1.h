@@ -20,11 +20,9 @@ public:
     zq::Ref<zq::SceneObject> m_TargetPosition;
 
     void InitSituation() override;
-    void DoOption1() override;
-    void DoOption2() override;
 
-    zq::Routine coExecutingOpt1();
-    zq::Routine coExecutingOpt2();
+    zq::Routine coExecutingOption1() override;
+    zq::Routine coExecutingOption2() override;
 
     template <class B>
     static void Describe(B& b) {

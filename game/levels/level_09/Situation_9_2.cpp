@@ -11,29 +11,17 @@ namespace game {
 
 ZQ_REGISTER_BEHAVIOUR(Situation_9_2);
 
-namespace {
-IngameManager& Ingame() { return *IngameManager::Instance(); }
-}  // namespace
-
-void Situation_9_2::StartGame() { StartRoutine(coStartingGame()); }
-
 // A look at the wall before the choice.
 zq::Routine Situation_9_2::coStartingGame() {
-    Ingame().SetCameraOffsetX(0);
-    Ingame().SetCameraFollowTarget(&m_Ice->Object());
-    co_await Yielders::Get(2);
-    Ingame().SetCameraOffsetX(2);
-    Ingame().SetCameraFollowTarget(&m_Zavo->Object());
+    co_await GlanceAt(m_Ice->Object(), 0, 2, m_Zavo->Object(), 2);
     co_await Yielders::Get(1);
-    Situation::StartGame();
+    ShowOptions();
 }
 
 // ---- the grenade --------------------------------------------------------------------------------
 
-void Situation_9_2::DoOption1() { StartRoutine(coExecutingOpt1()); }
-
 // The grenade waits without weight in the water; it sinks once it has left his hand.
-zq::Routine Situation_9_2::coExecutingOpt1() {
+zq::Routine Situation_9_2::coExecutingOption1() {
     co_await Yielders::Get(1);
     zq::RigidBody2D* body = m_Grenade->Object().Get<zq::RigidBody2D>();
     m_Zavo->SetupThrowObject(body, {1, 1}, 300, zq::Callback::Bound(this, [this, body] {
@@ -51,11 +39,9 @@ zq::Routine Situation_9_2::coExecutingOpt1() {
 
 // ---- striking the ice ---------------------------------------------------------------------------
 
-void Situation_9_2::DoOption2() { StartRoutine(coExecutingOpt2()); }
-
 // Two routines share the hand-shake: this one clears IsReadyContinue and waits for it, the strikes
 // (started when he reaches the wall) set it once the seventh is done.
-zq::Routine Situation_9_2::coExecutingOpt2() {
+zq::Routine Situation_9_2::coExecutingOption2() {
     co_await Yielders::Get(1);
     IsReadyContinue = false;
     m_Zavo->StartMoveToTarget({m_Ice->Object().Position().x - 3, -2, 0}, 5, "Swim",
@@ -64,8 +50,7 @@ zq::Routine Situation_9_2::coExecutingOpt2() {
     m_Ice->SetTrigger("Break");
     m_Zavo->SetTriggerAnimator("Idle");
     co_await Yielders::Get(1);
-    PassSituation();
-    ShowResult(2, true);
+    Pass(2);
     co_await Yielders::Get(1);
     m_Zavo->StartMoveToTarget(m_EndPos->Position(), 5, "SmileSwim",
                               zq::Callback::Bound(this, [this] { m_Level->MoveToNextSituation(); }));

@@ -22,15 +22,11 @@ public:
     zq::Ref<Zavo2> m_Zavo;
     zq::Ref<Grenade> m_Grenade;
     zq::Ref<zq::SceneObject> m_EndPos;
-
-    void StartGame() override;
-    void DoOption1() override;
-    void DoOption2() override;
     void ResetSituation() override;
 
-    zq::Routine coStartingGame();
-    zq::Routine coExecutingOpt1();
-    zq::Routine coExecutingOpt2();
+    zq::Routine coStartingGame() override;
+    zq::Routine coExecutingOption1() override;
+    zq::Routine coExecutingOption2() override;
     zq::Routine coExecutingOpt2a();
 
     template <class B>

@@ -20,20 +20,16 @@ void Situation_9_3::BothTrigger(const char* trigger) {
     m_Rose->SetTriggerAnimator(trigger);
 }
 
-void Situation_9_3::StartGame() { StartRoutine(coStartingGame()); }
-
 zq::Routine Situation_9_3::coStartingGame() {
     m_Rose->SetTriggerAnimator("Level_9_3_0a");
     m_Zavo->SetTriggerAnimator("Level_9_3_0");
     co_await Yielders::Get(1.5f);
-    Situation::StartGame();
+    ShowOptions();
 }
 
 // ---- the lantern --------------------------------------------------------------------------------
 
-void Situation_9_3::DoOption1() { StartRoutine(coExecutingOpt1()); }
-
-zq::Routine Situation_9_3::coExecutingOpt1() {
+zq::Routine Situation_9_3::coExecutingOption1() {
     co_await Yielders::Get(1);
     BothTrigger("Level_9_3_Opt1");
     co_await Yielders::Get(2);
@@ -42,17 +38,12 @@ zq::Routine Situation_9_3::coExecutingOpt1() {
     co_await Yielders::Get(2);
     BothTrigger("Level_9_3_Opt1b");
     co_await Yielders::Get(1);
-    PassSituation();
-    ShowResult(1, true);
-    co_await Yielders::Get(1);
-    m_Level->MoveToNextSituation();
+    co_await PassAndMoveOn(1, 1);
 }
 
 // ---- the kiss in the dark -----------------------------------------------------------------------
 
-void Situation_9_3::DoOption2() { StartRoutine(coExecutingOpt2()); }
-
-zq::Routine Situation_9_3::coExecutingOpt2() {
+zq::Routine Situation_9_3::coExecutingOption2() {
     co_await Yielders::Get(1);
     m_Zavo->SetTriggerAnimator("Level_9_3_Opt2");
     co_await Yielders::Get(3);

@@ -18,20 +18,16 @@ void Situation_10_1::InitSituation() {
     m_MainCharacter->SetTriggerAnimator("Fear");
 }
 
-void Situation_10_1::StartGame() { StartRoutine(coStartingGame()); }
-
 zq::Routine Situation_10_1::coStartingGame() {
     co_await Yielders::Get(1);
     m_MainCharacter->SetTriggerAnimator("Idle");
     co_await Yielders::Get(1);
     m_MainCharacter->SetTriggerAnimator("IdleLevel10");
     co_await Yielders::Get(1);
-    Situation::StartGame();
+    ShowOptions();
 }
 
 // ---- freeze the tub ---------------------------------------------------------------------------
-
-void Situation_10_1::DoOption1() { StartRoutine(coExecutingOption1()); }
 
 zq::Routine Situation_10_1::coExecutingOption1() {
     co_await Yielders::Get(1);
@@ -47,15 +43,10 @@ zq::Routine Situation_10_1::coExecutingOption1() {
     m_TubIce->SetActive(false);
     m_TubBreakGlass->SetActive(true);
     co_await Yielders::Get(1);
-    PassSituation();
-    ShowResult(1, true);
-    co_await Yielders::Get(1);
-    m_Level->MoveToNextSituation();
+    co_await PassAndMoveOn(1, 1);
 }
 
 // ---- climb out --------------------------------------------------------------------------------
-
-void Situation_10_1::DoOption2() { StartRoutine(coExecutingOption2()); }
 
 zq::Routine Situation_10_1::coExecutingOption2() {
     co_await Yielders::Get(1);

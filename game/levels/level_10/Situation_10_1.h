@@ -15,13 +15,10 @@ public:
     zq::Ref<zq::SceneObject> m_TubBreakGlass;
 
     void InitSituation() override;
-    void StartGame() override;
-    void DoOption1() override;
-    void DoOption2() override;
 
-    zq::Routine coStartingGame();
-    zq::Routine coExecutingOption1();
-    zq::Routine coExecutingOption2();
+    zq::Routine coStartingGame() override;
+    zq::Routine coExecutingOption1() override;
+    zq::Routine coExecutingOption2() override;
 
     template <class B>
     static void Describe(B& b) {

@@ -16,19 +16,15 @@ void Situation_10_2::InitSituation() {
     m_Wolf->Init();
 }
 
-void Situation_10_2::StartGame() { StartRoutine(coStartingGame()); }
-
 zq::Routine Situation_10_2::coStartingGame() {
     IngameManager::Instance()->SetCameraOffsetX(2.5f);
     co_await Yielders::EndOfFrame();
     m_MainCharacter->SetTriggerAnimator("Fear");
     co_await Yielders::Get(1);
-    Situation::StartGame();
+    ShowOptions();
 }
 
 // ---- call the wolf over -----------------------------------------------------------------------
-
-void Situation_10_2::DoOption1() { StartRoutine(coExecutingOption1()); }
 
 zq::Routine Situation_10_2::coExecutingOption1() {
     co_await Yielders::Get(1);
@@ -45,8 +41,6 @@ zq::Routine Situation_10_2::coExecutingOption1() {
 
 // ---- throw the ball ---------------------------------------------------------------------------
 
-void Situation_10_2::DoOption2() { StartRoutine(coExecutingOption2()); }
-
 // The ball leaves his hand early in "Level_10_2_Opt2a" and is still rolling when the wolf sets off.
 zq::Routine Situation_10_2::coExecutingOption2() {
     co_await Yielders::Get(1);
@@ -58,10 +52,7 @@ zq::Routine Situation_10_2::coExecutingOption2() {
     m_Wolf->StartMoveToTarget(m_Wolf->Transform().Position() + zq::Vec3{10, 0, 0}, 5, "Run");
     co_await Yielders::Get(1.5f);
     m_Ball->Object().SetActive(false);
-    PassSituation();
-    ShowResult(2, true);
-    co_await Yielders::Get(1);
-    m_Level->MoveToNextSituation();
+    co_await PassAndMoveOn(2, 1);
 }
 
 // ---- rescue -----------------------------------------------------------------------------------

@@ -17,20 +17,16 @@ void Situation_10_3::InitSituation() {
     m_Wolf->SetTriggerAnimator("Level_10_3");
 }
 
-void Situation_10_3::StartGame() { StartRoutine(coStartingGame()); }
-
 zq::Routine Situation_10_3::coStartingGame() {
     IngameManager::Instance()->SetCameraOffsetX(3);
     m_Zavo->SetTriggerAnimator("Level_10_3");
     co_await Yielders::Get(1);
     m_Wolf->SetTriggerAnimator("Level_10_3a");
     co_await Yielders::Get(0.5f);
-    Situation::StartGame();
+    ShowOptions();
 }
 
 // ---- throw the bone ---------------------------------------------------------------------------
-
-void Situation_10_3::DoOption1() { StartRoutine(coExecutingOption1()); }
 
 zq::Routine Situation_10_3::coExecutingOption1() {
     co_await Yielders::Get(1);
@@ -50,8 +46,6 @@ zq::Routine Situation_10_3::coExecutingOption1() {
 
 // ---- throw the meat ---------------------------------------------------------------------------
 
-void Situation_10_3::DoOption2() { StartRoutine(coExecutingOption2()); }
-
 zq::Routine Situation_10_3::coExecutingOption2() {
     co_await Yielders::Get(1);
     m_Zavo->SetTriggerAnimator("Level_10_3_Opt2");
@@ -61,8 +55,7 @@ zq::Routine Situation_10_3::coExecutingOption2() {
     co_await Yielders::Get(3);
     m_Wolf->SetTriggerAnimator("Level_10_3_Opt2");
     co_await Yielders::Get(4);
-    PassSituation();
-    ShowResult(2, true);
+    Pass(2);
     co_await Yielders::Get(1.5f);
     IngameManager::Instance()->ActiveCameraFollow(false);
     m_Level->MoveToNextSituation();

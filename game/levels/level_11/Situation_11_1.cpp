@@ -11,26 +11,18 @@ namespace game {
 
 ZQ_REGISTER_BEHAVIOUR(Situation_11_1);
 
-namespace {
-IngameManager& Ingame() { return *IngameManager::Instance(); }
-}  // namespace
-
 void Situation_11_1::InitSituation() {
     Situation::InitSituation();
     Ingame().SetCameraOffsetX(1);
 }
 
-void Situation_11_1::StartGame() { StartRoutine(coStartingGame()); }
-
 zq::Routine Situation_11_1::coStartingGame() {
     Ingame().SetCameraOffsetX(3.5f);
     co_await Yielders::EndOfFrame();
-    Situation::StartGame();
+    ShowOptions();
 }
 
 // ---- the button where he stands ---------------------------------------------------------------
-
-void Situation_11_1::DoOption1() { StartRoutine(coExecutingOption1()); }
 
 zq::Routine Situation_11_1::coExecutingOption1() {
     co_await Yielders::Get(1);
@@ -72,10 +64,7 @@ zq::Routine Situation_11_1::coExecutingOption2() {
         Ingame().ActiveCameraFollow(true);
     });
     co_await Yielders::Get(0.5f);
-    PassSituation();
-    ShowResult(2, true);
-    co_await Yielders::Get(2);
-    m_Level->MoveToNextSituation();
+    co_await PassAndMoveOn(2, 2);
 }
 
 }  // namespace game

@@ -11,10 +11,6 @@ namespace game {
 
 ZQ_REGISTER_BEHAVIOUR(Situation_11_2);
 
-namespace {
-IngameManager& Ingame() { return *IngameManager::Instance(); }
-}  // namespace
-
 void Situation_11_2::InitSituation() {
     Situation::InitSituation();
     Ingame().SetCameraOffsetX(1);
@@ -22,8 +18,6 @@ void Situation_11_2::InitSituation() {
     m_Tongs->Init();
     m_HeroParent = m_Zavo->Transform().Parent();
 }
-
-void Situation_11_2::StartGame() { StartRoutine(coStartingGame()); }
 
 // A look at the wolf, then back to the hero.
 zq::Routine Situation_11_2::coStartingGame() {
@@ -35,7 +29,7 @@ zq::Routine Situation_11_2::coStartingGame() {
     Ingame().SetCameraFollowTarget(&m_MainCharacter->Transform());
     Ingame().SetCameraOffsetX(1);
     co_await Yielders::Get(1);
-    Situation::StartGame();
+    ShowOptions();
 }
 
 // ---- the grab ---------------------------------------------------------------------------------
@@ -65,8 +59,6 @@ void Situation_11_2::DropAndLift(Character& target, zq::Vec3 over) {
 
 // ---- throw the ball ---------------------------------------------------------------------------
 
-void Situation_11_2::DoOption1() { StartRoutine(coExecutingOption1()); }
-
 zq::Routine Situation_11_2::coExecutingOption1() {
     co_await Yielders::Get(1);
     m_Zavo->SetupThrowObject(m_Ball.Get(), {1, 1}, 600, zq::Callback::Bound(this, [this] {
@@ -87,8 +79,6 @@ zq::Routine Situation_11_2::coExecutingOption1() {
 
 // ---- stand stock-still ------------------------------------------------------------------------
 
-void Situation_11_2::DoOption2() { StartRoutine(coExecutingOption2()); }
-
 zq::Routine Situation_11_2::coExecutingOption2() {
     co_await Yielders::Get(1);
     m_MainCharacter->SetTriggerAnimator("Level_11_2_Opt2");
@@ -101,8 +91,7 @@ zq::Routine Situation_11_2::coExecutingOption2() {
     Ingame().SetCameraFollowTarget(&m_MainCharacter->Transform());
     Ingame().SetCameraOffsetX(1);
     co_await Yielders::Get(0.5f);
-    PassSituation();
-    ShowResult(2, true);
+    Pass(2);
     co_await Yielders::Get(1);
     m_Zavo->StartMoveToTarget(m_DiamondPos->Position(), 6, "Run",
                               zq::Callback::Bound(this, [this] { StartRoutine(coExecutingOption2a()); }));

@@ -31,14 +31,11 @@ public:
     zq::Ref<zq::SceneObject> m_StaticMachine;
 
     void InitSituation() override;
-    void StartGame() override;
-    void DoOption1() override;
-    void DoOption2() override;
     void ResetSituation() override;
 
-    zq::Routine coStartingGame();
-    zq::Routine coExecutingOption1();
-    zq::Routine coExecutingOption2();
+    zq::Routine coStartingGame() override;
+    zq::Routine coExecutingOption1() override;
+    zq::Routine coExecutingOption2() override;
     zq::Routine coExecutingOption2a();
 
     // The grab of `target`: the tongs ride over it, and 2 s later drop, close on it and lift it.

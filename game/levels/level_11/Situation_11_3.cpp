@@ -11,10 +11,6 @@ namespace game {
 
 ZQ_REGISTER_BEHAVIOUR(Situation_11_3);
 
-namespace {
-IngameManager& Ingame() { return *IngameManager::Instance(); }
-}  // namespace
-
 void Situation_11_3::InitSituation() {
     Situation::InitSituation();
     m_Wolf->Init();
@@ -23,8 +19,6 @@ void Situation_11_3::InitSituation() {
     Ingame().SetCameraOffsetX(1);
     m_GrenadeRestSpin = m_Grenade->m_RotateSpeed;
 }
-
-void Situation_11_3::StartGame() { StartRoutine(coStartingGame()); }
 
 zq::Routine Situation_11_3::coStartingGame() {
     m_MainCharacter->SetTriggerAnimator("Fear");
@@ -35,12 +29,10 @@ zq::Routine Situation_11_3::coStartingGame() {
     Ingame().SetCameraFollowTarget(&m_MainCharacter->Transform());
     Ingame().SetCameraOffsetX(1);
     co_await Yielders::Get(1);
-    Situation::StartGame();
+    ShowOptions();
 }
 
 // ---- throw the rat ----------------------------------------------------------------------------
-
-void Situation_11_3::DoOption1() { StartRoutine(coExecutingOption1()); }
 
 zq::Routine Situation_11_3::coExecutingOption1() {
     co_await Yielders::Get(1);
@@ -71,8 +63,7 @@ zq::Routine Situation_11_3::coExecutingOption1a() {
     Ingame().ActiveCameraFollow(true);
     Ingame().SetCameraFollowTarget(&m_Zavo->Transform());
     co_await Yielders::Get(1);
-    PassSituation();
-    ShowResult(1, true);
+    Pass(1);
     co_await Yielders::Get(1);
     m_Zavo->StartMoveToTarget(m_ShipPos->Position(), 4, "WalkSmile",
                               zq::Callback::Bound(this, [this] { StartRoutine(coExecutingOption1b()); }));
@@ -90,8 +81,6 @@ zq::Routine Situation_11_3::coExecutingOption1b() {
 }
 
 // ---- throw the smoke grenade ------------------------------------------------------------------
-
-void Situation_11_3::DoOption2() { StartRoutine(coExecutingOption2()); }
 
 zq::Routine Situation_11_3::coExecutingOption2() {
     co_await Yielders::Get(1);

@@ -22,16 +22,13 @@ public:
     zq::Ref<zq::SceneObject> m_ShipPos;
 
     void InitSituation() override;
-    void StartGame() override;
-    void DoOption1() override;
-    void DoOption2() override;
     void ResetSituation() override;
 
-    zq::Routine coStartingGame();
-    zq::Routine coExecutingOption1();
+    zq::Routine coStartingGame() override;
+    zq::Routine coExecutingOption1() override;
     zq::Routine coExecutingOption1a();
     zq::Routine coExecutingOption1b();
-    zq::Routine coExecutingOption2();
+    zq::Routine coExecutingOption2() override;
 
     template <class B>
     static void Describe(B& b) {

@@ -15,31 +15,18 @@ namespace game {
 
 ZQ_REGISTER_BEHAVIOUR(Situation_12_1);
 
-namespace {
-IngameManager& Ingame() { return *IngameManager::Instance(); }
-}  // namespace
-
 void Situation_12_1::InitSituation() {
     Situation::InitSituation();
     Ingame().SetCameraOffsetX(1);
 }
 
-void Situation_12_1::StartGame() { StartRoutine(coStartingGame()); }
-
 // A look at the door before the choice.
 zq::Routine Situation_12_1::coStartingGame() {
     co_await Yielders::Get(0.5f);
-    Ingame().SetCameraOffsetX(-1.5f);
-    Ingame().SetCameraFollowTarget(&m_Door->Object());
-    co_await Yielders::Get(1.5f);
-    Ingame().SetCameraOffsetX(1);
-    Ingame().SetCameraFollowTarget(&m_MainCharacter->Object());
+    co_await GlanceAt(m_Door->Object(), -1.5f, 1.5f, m_MainCharacter->Object(), 1);
     co_await Yielders::Get(0.5f);
-    Situation::StartGame();
+    ShowOptions();
 }
-
-void Situation_12_1::DoOption1() { StartRoutine(coExecutingOption1()); }
-void Situation_12_1::DoOption2() { StartRoutine(coExecutingOption2()); }
 
 // ---- freezing the lock ------------------------------------------------------------------------
 
@@ -60,8 +47,7 @@ zq::Routine Situation_12_1::coExecutingOption1() {
     co_await Yielders::Get(2);
     m_Door->SetTrigger("Open");
     co_await Yielders::Get(1);
-    PassSituation();
-    ShowResult(1, true);
+    Pass(1);
     co_await Yielders::Get(1);
     m_Rose->SetTriggerAnimator("Idle");
     co_await Yielders::Get(0.5f);

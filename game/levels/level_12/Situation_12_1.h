@@ -27,13 +27,10 @@ public:
     std::vector<zq::Ref<zq::RigidBody2D>> m_LockPieces;  // hidden until the lock shatters
 
     void InitSituation() override;
-    void StartGame() override;
-    void DoOption1() override;
-    void DoOption2() override;
 
-    zq::Routine coStartingGame();
-    zq::Routine coExecutingOption1();
-    zq::Routine coExecutingOption2();
+    zq::Routine coStartingGame() override;
+    zq::Routine coExecutingOption1() override;
+    zq::Routine coExecutingOption2() override;
 
     // Every fragment flies up and out, each further to the right than the one before it.
     void ShatterLock();

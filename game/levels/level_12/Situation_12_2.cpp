@@ -9,10 +9,6 @@ namespace game {
 
 ZQ_REGISTER_BEHAVIOUR(Situation_12_2);
 
-namespace {
-IngameManager& Ingame() { return *IngameManager::Instance(); }
-}  // namespace
-
 void Situation_12_2::InitSituation() {
     Situation::InitSituation();
     Ingame().SetCameraOffsetX(1);
@@ -20,22 +16,13 @@ void Situation_12_2::InitSituation() {
     m_Mafia->SetTriggerAnimator("Sleep");
 }
 
-void Situation_12_2::StartGame() { StartRoutine(coStartingGame()); }
-
 zq::Routine Situation_12_2::coStartingGame() {
     m_Rose->SetTriggerAnimator("Fear");
     co_await Yielders::Get(1);
-    Ingame().SetCameraOffsetX(-1);
-    Ingame().SetCameraFollowTarget(&m_Mafia->Object());
-    co_await Yielders::Get(2);
-    Ingame().SetCameraOffsetX(1);
-    Ingame().SetCameraFollowTarget(&m_Rose->Object());
+    co_await GlanceAt(m_Mafia->Object(), -1, 2, m_Rose->Object(), 1);
     co_await Yielders::Get(1);
-    Situation::StartGame();
+    ShowOptions();
 }
-
-void Situation_12_2::DoOption1() { StartRoutine(coExecutingOption1()); }
-void Situation_12_2::DoOption2() { StartRoutine(coExecutingOption2()); }
 
 // ---- straight up to him -----------------------------------------------------------------------
 
@@ -76,10 +63,7 @@ zq::Routine Situation_12_2::coExecutingOption2() {
     co_await WaitUntilReady();
     m_Rose->SetTriggerAnimator("Level_12_2_Opt2b");
     co_await Yielders::Get(1);
-    PassSituation();
-    ShowResult(2, true);
-    co_await Yielders::Get(1);
-    m_Level->MoveToNextSituation();
+    co_await PassAndMoveOn(2, 1);
 }
 
 zq::Routine Situation_12_2::coSneakingStep() {

@@ -16,14 +16,11 @@ public:
     zq::Ref<Mafia> m_Mafia;
 
     void InitSituation() override;
-    void StartGame() override;
-    void DoOption1() override;
-    void DoOption2() override;
     void ResetSituation() override;
 
-    zq::Routine coStartingGame();
-    zq::Routine coExecutingOption1();
-    zq::Routine coExecutingOption2();
+    zq::Routine coStartingGame() override;
+    zq::Routine coExecutingOption1() override;
+    zq::Routine coExecutingOption2() override;
     zq::Routine coResetingSituation();
 
     // One tiptoe three units on, then a look at him while he half wakes and sleeps again.

@@ -10,10 +10,6 @@ namespace game {
 
 ZQ_REGISTER_BEHAVIOUR(Situation_12_3);
 
-namespace {
-IngameManager& Ingame() { return *IngameManager::Instance(); }
-}  // namespace
-
 void Situation_12_3::OnCreate() { m_MafiaPos = m_Mafia->Object().Position(); }
 
 void Situation_12_3::InitSituation() {
@@ -26,22 +22,13 @@ void Situation_12_3::InitSituation() {
     Ingame().SetCameraOffsetX(1);
 }
 
-void Situation_12_3::StartGame() { StartRoutine(coStartingGame()); }
-
 zq::Routine Situation_12_3::coStartingGame() {
     m_Rose->SetTriggerAnimator("Fear");
     co_await Yielders::Get(1);
-    Ingame().SetCameraOffsetX(-1);
-    Ingame().SetCameraFollowTarget(&m_Mafia->Object());
-    co_await Yielders::Get(2);
-    Ingame().SetCameraOffsetX(1);
-    Ingame().SetCameraFollowTarget(&m_Rose->Object());
+    co_await GlanceAt(m_Mafia->Object(), -1, 2, m_Rose->Object(), 1);
     co_await Yielders::Get(1);
-    Situation::StartGame();
+    ShowOptions();
 }
-
-void Situation_12_3::DoOption1() { StartRoutine(coExecutingOption1()); }
-void Situation_12_3::DoOption2() { StartRoutine(coExecutingOption2()); }
 
 // ---- the small rabbit -------------------------------------------------------------------------
 
@@ -79,8 +66,7 @@ zq::Routine Situation_12_3::coExecutingOption1() {
     Ingame().SetCameraFollowTarget(&m_Rose->Object());
     Ingame().SetCameraOffsetX(1);
     co_await Yielders::Get(0.5f);
-    PassSituation();
-    ShowResult(1, true);
+    Pass(1);
     co_await Yielders::Get(1);
     Ingame().ActiveCameraFollow(false);
     m_Rose->StartMoveToTarget(m_Rose->Object().Position() + zq::Vec3{10, 0, 0}, 4, "WalkSmile");

@@ -11,10 +11,6 @@ namespace game {
 
 ZQ_REGISTER_BEHAVIOUR(Situation_13_1);
 
-namespace {
-IngameManager& Ingame() { return *IngameManager::Instance(); }
-}  // namespace
-
 void Situation_13_1::InitSituation() {
     Situation::InitSituation();
     Ingame().SetCameraOffsetX(1);
@@ -23,8 +19,6 @@ void Situation_13_1::InitSituation() {
     m_Mafia->Init();
     m_Rabbit->Init();
 }
-
-void Situation_13_1::StartGame() { StartRoutine(coStartingGame()); }
 
 zq::Routine Situation_13_1::coStartingGame() {
     IsReadyContinue = false;
@@ -45,7 +39,7 @@ zq::Routine Situation_13_1::coStartingGame() {
     Ingame().SetCameraFollowTarget(&m_SideCar->Object());
     Ingame().SetCameraOffsetX(-5);
     co_await Yielders::Get(0.5f);
-    Situation::StartGame();
+    ShowOptions();
     zq::Time::SetTimeScale(0);
 }
 
@@ -60,15 +54,7 @@ void Situation_13_1::OnReachedSeat() {
     IsReadyContinue = true;
 }
 
-void Situation_13_1::DoOption1() { StartRoutine(coExecutingOption1()); }
-void Situation_13_1::DoOption2() { StartRoutine(coExecutingOption2()); }
-
 // No "Pass" pose on a right result: she is riding.
-void Situation_13_1::ShowResult(int opt, bool isCorrect) {
-    MarkResult(opt, isCorrect);
-    if (!isCorrect) StartRoutine(coOnWaitingShowLose());
-}
-
 // ---- the red button ---------------------------------------------------------------------------
 
 zq::Routine Situation_13_1::coExecutingOption1() {
@@ -97,8 +83,7 @@ zq::Routine Situation_13_1::coExecutingOption2() {
     Ingame().SetCameraFollowTarget(&m_MafiaSideCar->Object());
     Ingame().SetCameraOffsetX(3);
     co_await Yielders::Get(3);
-    PassSituation();
-    ShowResult(2, true);
+    Pass(2);
     Ingame().SetCameraOffsetX(0);
     Ingame().SetCameraFollowTarget(&m_SideCar->Object());
     Ingame().SetCameraSize(12);

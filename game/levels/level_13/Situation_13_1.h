@@ -15,6 +15,9 @@ namespace game {
 
 class Situation_13_1 : public Situation {
 public:
+    // The hero rides on: no pass pose.
+    Situation_13_1() { m_PassPose.clear(); }
+
     zq::Ref<SideCar> m_SideCar;
     zq::Ref<SideCar> m_MafiaSideCar;
     zq::Ref<Rose> m_Rose;
@@ -24,14 +27,10 @@ public:
     zq::Ref<Mafia> m_Mafia;
 
     void InitSituation() override;
-    void StartGame() override;
-    void DoOption1() override;
-    void DoOption2() override;
-    void ShowResult(int opt, bool isCorrect) override;
 
-    zq::Routine coStartingGame();
-    zq::Routine coExecutingOption1();
-    zq::Routine coExecutingOption2();
+    zq::Routine coStartingGame() override;
+    zq::Routine coExecutingOption1() override;
+    zq::Routine coExecutingOption2() override;
     void OnReachedSeat();
     void OnThrowCarrot();
 

@@ -14,26 +14,12 @@ namespace game {
 
 ZQ_REGISTER_BEHAVIOUR(Situation_13_2);
 
-namespace {
-IngameManager& Ingame() { return *IngameManager::Instance(); }
-}  // namespace
-
-void Situation_13_2::StartGame() { StartRoutine(coStartingGame()); }
-
 // The driver could only be hit from here on: the carrot of the first pursuer flies past him.
 zq::Routine Situation_13_2::coStartingGame() {
     co_await Yielders::Get(1.5f);
     m_Mafia->m_BoxCollider->SetEnabled(true);
     zq::Time::SetTimeScale(0);
-    Situation::StartGame();
-}
-
-void Situation_13_2::DoOption1() { StartRoutine(coExecutingOption1()); }
-void Situation_13_2::DoOption2() { StartRoutine(coExecutingOption2()); }
-
-void Situation_13_2::ShowResult(int opt, bool isCorrect) {
-    MarkResult(opt, isCorrect);
-    if (!isCorrect) StartRoutine(coOnWaitingShowLose());
+    ShowOptions();
 }
 
 // ---- the candy --------------------------------------------------------------------------------
@@ -55,8 +41,7 @@ zq::Routine Situation_13_2::coExecutingOption1() {
     Ingame().SetCameraFollowTarget(&m_MafiaSideCar->Object());
     Ingame().SetCameraOffsetX(3);
     co_await Yielders::Get(3);
-    PassSituation();
-    ShowResult(1, true);
+    Pass(1);
     Ingame().SetCameraOffsetX(1);
     Ingame().SetCameraFollowTarget(&m_SideCar->Object());
     Ingame().SetCameraSize(12);

@@ -15,22 +15,20 @@ namespace game {
 
 class Situation_13_2 : public Situation {
 public:
+    // The hero rides on: no pass pose.
+    Situation_13_2() { m_PassPose.clear(); }
+
     zq::Ref<SideCar> m_SideCar;
     zq::Ref<SideCar> m_MafiaSideCar;
     zq::Ref<Rose> m_Rose;
     zq::Ref<Rabbit> m_Rabbit;
     zq::Ref<Mafia> m_Mafia;
     zq::Ref<zq::RigidBody2D> m_Candy;  // spins as it flies (its Grenade)
-
-    void StartGame() override;
-    void DoOption1() override;
-    void DoOption2() override;
-    void ShowResult(int opt, bool isCorrect) override;
     void ResetSituation() override;
 
-    zq::Routine coStartingGame();
-    zq::Routine coExecutingOption1();
-    zq::Routine coExecutingOption2();
+    zq::Routine coStartingGame() override;
+    zq::Routine coExecutingOption1() override;
+    zq::Routine coExecutingOption2() override;
 
     template <class B>
     static void Describe(B& b) {

@@ -14,7 +14,6 @@ namespace game {
 ZQ_REGISTER_BEHAVIOUR(Situation_13_3);
 
 namespace {
-IngameManager& Ingame() { return *IngameManager::Instance(); }
 constexpr float kRampSpeed = 12;
 }  // namespace
 
@@ -24,8 +23,6 @@ void Situation_13_3::InitSituation() {
     m_MafiaCar->Init();
     Ingame().SetCameraOffsetX(-3);
 }
-
-void Situation_13_3::StartGame() { StartRoutine(coStartingGame()); }
 
 // The bike stops on its mark 2.5 s in: the look ahead at 2 s comes just before the choice.
 zq::Routine Situation_13_3::coStartingGame() {
@@ -38,15 +35,7 @@ zq::Routine Situation_13_3::coStartingGame() {
 
 void Situation_13_3::OnArrivedStart() {
     zq::Time::SetTimeScale(0);
-    Situation::StartGame();
-}
-
-void Situation_13_3::DoOption1() { StartRoutine(coExecutingOption1()); }
-void Situation_13_3::DoOption2() { StartRoutine(coExecutingOption2()); }
-
-void Situation_13_3::ShowResult(int opt, bool isCorrect) {
-    MarkResult(opt, isCorrect);
-    if (!isCorrect) StartRoutine(coOnWaitingShowLose());
+    ShowOptions();
 }
 
 // ---- over the ramp ----------------------------------------------------------------------------
@@ -70,8 +59,7 @@ void Situation_13_3::OnArrivedPos1() {
 }
 
 void Situation_13_3::OnArrivedPos2() {
-    PassSituation();
-    ShowResult(1, true);
+    Pass(1);
     m_SideCar->Object().SetLocalEuler({0, 0, 0});
     m_SideCar->StartMoveToTarget(m_Pos3->Position(), kRampSpeed, "Drive", zq::Callback::Member(this, &Situation_13_3::OnArrivedPos3));
 }

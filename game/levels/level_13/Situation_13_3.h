@@ -14,6 +14,9 @@ namespace game {
 
 class Situation_13_3 : public Situation {
 public:
+    // The hero rides on: no pass pose.
+    Situation_13_3() { m_PassPose.clear(); }
+
     zq::Ref<SideCar> m_SideCar;
     zq::Ref<SideCar> m_MafiaCar;
     zq::Ref<Rose> m_Rose;
@@ -24,15 +27,11 @@ public:
     zq::Ref<zq::SceneObject> m_EndPos;
 
     void InitSituation() override;
-    void StartGame() override;
-    void DoOption1() override;
-    void DoOption2() override;
-    void ShowResult(int opt, bool isCorrect) override;
     void ResetSituation() override;
 
-    zq::Routine coStartingGame();
-    zq::Routine coExecutingOption1();
-    zq::Routine coExecutingOption2();
+    zq::Routine coStartingGame() override;
+    zq::Routine coExecutingOption1() override;
+    zq::Routine coExecutingOption2() override;
     void OnArrivedStart();
     void OnArrivedPos1();
     void OnArrivedPos2();

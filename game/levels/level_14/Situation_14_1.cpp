@@ -12,7 +12,6 @@ namespace game {
 ZQ_REGISTER_BEHAVIOUR(Situation_14_1);
 
 namespace {
-IngameManager& Ingame() { return *IngameManager::Instance(); }
 constexpr float kGroundY = -2;
 }  // namespace
 
@@ -46,8 +45,6 @@ void Situation_14_1::OnRoseLanded() {
     if (PanelIngame* panel = Panel()) panel->ActiveTapToStart(true);
 }
 
-void Situation_14_1::StartGame() { StartRoutine(coStartingGame()); }
-
 zq::Routine Situation_14_1::coStartingGame() {
     co_await Yielders::Get(1);
     m_Rose->StartMoveToTarget(StartPosition(), 4, "Walk");
@@ -59,11 +56,8 @@ zq::Routine Situation_14_1::coStartingGame() {
     co_await Yielders::Get(2);
     Ingame().SetCameraOffsetX(1);
     co_await Yielders::Get(1);
-    Situation::StartGame();
+    ShowOptions();
 }
-
-void Situation_14_1::DoOption1() { StartRoutine(coExecutingOption1()); }
-void Situation_14_1::DoOption2() { StartRoutine(coExecutingOption2()); }
 
 // ---- pushing the tree over --------------------------------------------------------------------
 
@@ -82,10 +76,7 @@ zq::Routine Situation_14_1::coExecutingOption1() {
     co_await Yielders::Get(0.5f);
     zq::Tween::Rotate(tree, {0, 0, -90}, 0.5f);
     co_await Yielders::Get(1);
-    PassSituation();
-    ShowResult(1, true);
-    co_await Yielders::Get(1);
-    m_Level->MoveToNextSituation();
+    co_await PassAndMoveOn(1, 1);
 }
 
 // ---- shaking it -------------------------------------------------------------------------------

@@ -17,14 +17,11 @@ public:
     zq::Ref<zq::SceneObject> m_Tree;  // turns about its foot
 
     void InitSituation() override;
-    void StartGame() override;
-    void DoOption1() override;
-    void DoOption2() override;
 
     zq::Routine coInitting();
-    zq::Routine coStartingGame();
-    zq::Routine coExecutingOption1();
-    zq::Routine coExecutingOption2();
+    zq::Routine coStartingGame() override;
+    zq::Routine coExecutingOption1() override;
+    zq::Routine coExecutingOption2() override;
     void OnRabbitLanded();
     void OnRoseLanded();
 

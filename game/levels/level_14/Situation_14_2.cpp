@@ -4,6 +4,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/scene/SceneObject.h"
 #include "game/common/Yielders.h"
+#include "game/levels/common/StoneBreak.h"
 #include "game/core/IngameManager.h"
 #include "game/core/Level.h"
 
@@ -11,16 +12,10 @@ namespace game {
 
 ZQ_REGISTER_BEHAVIOUR(Situation_14_2);
 
-namespace {
-IngameManager& Ingame() { return *IngameManager::Instance(); }
-}  // namespace
-
 void Situation_14_2::InitSituation() {
     Situation::InitSituation();
     Ingame().SetCameraOffsetX(1);
 }
-
-void Situation_14_2::StartGame() { StartRoutine(coStartingGame()); }
 
 zq::Routine Situation_14_2::coStartingGame() {
     co_await Yielders::Get(1);
@@ -28,18 +23,10 @@ zq::Routine Situation_14_2::coStartingGame() {
     co_await Yielders::Get(2);
     Ingame().SetCameraOffsetX(1);
     co_await Yielders::Get(1);
-    Situation::StartGame();
+    ShowOptions();
 }
-
-void Situation_14_2::DoOption1() { StartRoutine(coExecutingOption1()); }
-void Situation_14_2::DoOption2() { StartRoutine(coExecutingOption2()); }
 
 // Neither of them strikes the "Pass" pose: the rabbit is busy and Rose is only coming up.
-void Situation_14_2::ShowResult(int opt, bool isCorrect) {
-    MarkResult(opt, isCorrect);
-    if (!isCorrect) StartRoutine(coOnWaitingShowLose());
-}
-
 // ---- the dynamite -----------------------------------------------------------------------------
 
 zq::Routine Situation_14_2::coExecutingOption1() {
@@ -71,8 +58,7 @@ zq::Routine Situation_14_2::coExecutingOption2() {
     co_await WaitUntilReady();
     m_Rabbit->SetTriggerAnimator("Idle");
     co_await Yielders::Get(1);
-    PassSituation();
-    ShowResult(2, true);
+    Pass(2);
     IsReadyContinue = false;
     m_Rose->StartMoveToTarget(m_Rabbit->Object().Position() - zq::Vec3{2.5f, 0, 0}, 4, "WalkSmile", ReadyCallback());
     co_await WaitUntilReady();
@@ -83,16 +69,7 @@ zq::Routine Situation_14_2::coExecutingOption2() {
 // Fourteen blows, 4.9 s in all: the boulder shakes at every one, but cracks further only in every
 // other, while "Speed" lets its breaking run.
 zq::Routine Situation_14_2::coExecutingOption2a() {
-    co_await Yielders::Get(1);
-    m_Stone->SetTrigger("Break1");
-    for (int i = 0; i < 7; ++i) {
-        m_Stone->SetFloat("Speed", 0);
-        m_Stone2->SetTrigger("Vibrate");
-        co_await Yielders::Get(0.35f);
-        m_Stone->SetFloat("Speed", 0.65f);
-        m_Stone2->SetTrigger("Vibrate");
-        co_await Yielders::Get(0.35f);
-    }
+    co_await coBreakStoneByBlows(*m_Stone, *m_Stone2);
     IsReadyContinue = true;
 }
 

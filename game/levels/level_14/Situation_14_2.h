@@ -18,6 +18,9 @@ namespace game {
 
 class Situation_14_2 : public Situation {
 public:
+    // Rose walks on: no pass pose.
+    Situation_14_2() { m_PassPose.clear(); }
+
     zq::Ref<Rose> m_Rose;
     zq::Ref<Rabbit> m_Rabbit;
     zq::Ref<zq::Animator> m_Stone;   // "Break1"; its breaking runs at the float "Speed"
@@ -27,15 +30,11 @@ public:
     zq::Ref<zq::SceneObject> m_PunchPos;
 
     void InitSituation() override;
-    void StartGame() override;
-    void DoOption1() override;
-    void DoOption2() override;
-    void ShowResult(int opt, bool isCorrect) override;
     void ResetSituation() override;
 
-    zq::Routine coStartingGame();
-    zq::Routine coExecutingOption1();
-    zq::Routine coExecutingOption2();
+    zq::Routine coStartingGame() override;
+    zq::Routine coExecutingOption1() override;
+    zq::Routine coExecutingOption2() override;
     zq::Routine coExecutingOption2a();
     zq::Routine coResetingSituation();
 

@@ -11,33 +11,15 @@ namespace game {
 
 ZQ_REGISTER_BEHAVIOUR(Situation_14_3);
 
-namespace {
-IngameManager& Ingame() { return *IngameManager::Instance(); }
-}  // namespace
-
 void Situation_14_3::InitSituation() {
     Situation::InitSituation();
     Ingame().SetCameraOffsetX(1);
 }
 
-void Situation_14_3::StartGame() { StartRoutine(coStartingGame()); }
-
 zq::Routine Situation_14_3::coStartingGame() {
-    Ingame().SetCameraOffsetX(0);
-    Ingame().SetCameraFollowTarget(&m_Gate->Object());
-    co_await Yielders::Get(2);
-    Ingame().SetCameraOffsetX(1);
-    Ingame().SetCameraFollowTarget(&m_Rabbit->Object());
+    co_await GlanceAt(m_Gate->Object(), 0, 2, m_Rabbit->Object(), 1);
     co_await Yielders::Get(1);
-    Situation::StartGame();
-}
-
-void Situation_14_3::DoOption1() { StartRoutine(coExecutingOption1()); }
-void Situation_14_3::DoOption2() { StartRoutine(coExecutingOption2()); }
-
-void Situation_14_3::ShowResult(int opt, bool isCorrect) {
-    MarkResult(opt, isCorrect);
-    if (!isCorrect) StartRoutine(coOnWaitingShowLose());
+    ShowOptions();
 }
 
 // ---- the lock ---------------------------------------------------------------------------------
@@ -53,8 +35,7 @@ zq::Routine Situation_14_3::coExecutingOption1() {
     Ingame().SetCameraFollowTarget(&gate);
     zq::Tween::MoveLocalY(gate, 7, 1);
     co_await Yielders::Get(3);
-    PassSituation();
-    ShowResult(1, true);
+    Pass(1);
     Ingame().SetCameraOffsetX(-3);
     co_await Yielders::Get(1);
     m_Rabbit->SetTriggerAnimator("Level_14_3_Opt1a");

@@ -16,6 +16,9 @@ namespace game {
 
 class Situation_14_3 : public Situation {
 public:
+    // Rose walks on: no pass pose.
+    Situation_14_3() { m_PassPose.clear(); }
+
     zq::Ref<Rose> m_Rose;
     zq::Ref<Rabbit> m_Rabbit;
     zq::Ref<zq::SceneObject> m_UnlockPos;
@@ -24,15 +27,11 @@ public:
     zq::Ref<zq::SceneObject> m_BreakPoint;
 
     void InitSituation() override;
-    void StartGame() override;
-    void DoOption1() override;
-    void DoOption2() override;
-    void ShowResult(int opt, bool isCorrect) override;
     void ResetSituation() override;
 
-    zq::Routine coStartingGame();
-    zq::Routine coExecutingOption1();
-    zq::Routine coExecutingOption2();
+    zq::Routine coStartingGame() override;
+    zq::Routine coExecutingOption1() override;
+    zq::Routine coExecutingOption2() override;
     zq::Routine coResetingSituation();
 
     template <class B>

@@ -10,17 +10,12 @@ namespace game {
 
 ZQ_REGISTER_BEHAVIOUR(Situation_15_1);
 
-namespace {
-IngameManager& Ingame() { return *IngameManager::Instance(); }
-}  // namespace
-
 void Situation_15_1::InitSituation() {
     Situation::InitSituation();
+    m_PassPoser = m_Zavo.Get();  // Zavo takes the pass, not the ship
     Ingame().SetCameraOffsetX(2);
     m_PoliceWolf->Init();
 }
-
-void Situation_15_1::StartGame() { StartRoutine(coStartingGame()); }
 
 // A look at the guard first.
 zq::Routine Situation_15_1::coStartingGame() {
@@ -30,7 +25,7 @@ zq::Routine Situation_15_1::coStartingGame() {
     Ingame().SetCameraFollowTarget(&m_MainCharacter->Transform());
     Ingame().SetCameraOffsetX(2);
     co_await Yielders::Get(1);
-    Situation::StartGame();
+    ShowOptions();
 }
 
 zq::Routine Situation_15_1::coFlyTo(zq::Vec3 target, float speed) {
@@ -40,8 +35,6 @@ zq::Routine Situation_15_1::coFlyTo(zq::Vec3 target, float speed) {
 }
 
 // ---- show the pass ----------------------------------------------------------------------------
-
-void Situation_15_1::DoOption1() { StartRoutine(coExecutingOption1()); }
 
 zq::Routine Situation_15_1::coExecutingOption1() {
     co_await Yielders::Get(1);
@@ -60,15 +53,10 @@ zq::Routine Situation_15_1::coExecutingOption1() {
     co_await coFlyTo(m_MainCharacter->Transform().Position() + zq::Vec3{20, 0, 0}, 5);
     m_Spaceship->SetTriggerAnimator("GlassDown");
     co_await Yielders::Get(1);
-    PassSituation();
-    ShowResult(1, true);
-    co_await Yielders::Get(1);
-    m_Level->MoveToNextSituation();
+    co_await PassAndMoveOn(1, 1);
 }
 
 // ---- offer money ------------------------------------------------------------------------------
-
-void Situation_15_1::DoOption2() { StartRoutine(coExecutingOption2()); }
 
 zq::Routine Situation_15_1::coExecutingOption2() {
     co_await Yielders::Get(1);
@@ -91,10 +79,4 @@ zq::Routine Situation_15_1::coExecutingOption2() {
 }
 
 // The hero in the ship takes the pass pose, not the ship.
-void Situation_15_1::ShowResult(int opt, bool isCorrect) {
-    MarkResult(opt, isCorrect);
-    if (isCorrect) m_Zavo->SetTriggerAnimator("Pass");
-    else StartRoutine(coOnWaitingShowLose());
-}
-
 }  // namespace game

@@ -19,14 +19,10 @@ public:
     zq::Ref<zq::SceneObject> m_Gate;
 
     void InitSituation() override;
-    void StartGame() override;
-    void DoOption1() override;
-    void DoOption2() override;
-    void ShowResult(int opt, bool isCorrect) override;
 
-    zq::Routine coStartingGame();
-    zq::Routine coExecutingOption1();
-    zq::Routine coExecutingOption2();
+    zq::Routine coStartingGame() override;
+    zq::Routine coExecutingOption1() override;
+    zq::Routine coExecutingOption2() override;
     // The ship flies to `target` at `speed`; the routine goes on when it is there.
     zq::Routine coFlyTo(zq::Vec3 target, float speed);
 

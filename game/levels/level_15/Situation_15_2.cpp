@@ -4,6 +4,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/scene/SceneObject.h"
 #include "game/common/Yielders.h"
+#include "game/levels/common/StoneBreak.h"
 #include "game/core/IngameManager.h"
 #include "game/core/Level.h"
 
@@ -13,28 +14,18 @@ ZQ_REGISTER_BEHAVIOUR(Situation_15_2);
 
 void Situation_15_2::InitSituation() {
     Situation::InitSituation();
+    m_PassPoser = m_Zavo.Get();  // Zavo takes the pass, not the ship
     IngameManager::Instance()->SetCameraOffsetX(1);
 }
 
-void Situation_15_2::StartGame() { StartRoutine(coStartingGame()); }
-
 zq::Routine Situation_15_2::coStartingGame() {
     co_await Yielders::EndOfFrame();
-    Situation::StartGame();
+    ShowOptions();
 }
 
 // The stone's break runs only while "Speed" is up, so it cracks stroke by stroke.
 zq::Routine Situation_15_2::coBreakingStone() {
-    co_await Yielders::Get(1);
-    m_Stone->SetTrigger("Break1");
-    for (int i = 0; i < 7; ++i) {
-        m_Stone->SetFloat("Speed", 0);
-        m_Stone2->SetTrigger("Vibrate");
-        co_await Yielders::Get(0.35f);
-        m_Stone->SetFloat("Speed", 0.65f);
-        m_Stone2->SetTrigger("Vibrate");
-        co_await Yielders::Get(0.35f);
-    }
+    co_await coBreakStoneByBlows(*m_Stone, *m_Stone2);
     IsReadyContinue = true;
 }
 
@@ -42,8 +33,6 @@ zq::Routine Situation_15_2::coExecutingOption1a() { return coBreakingStone(); }
 zq::Routine Situation_15_2::coExecutingOption2a() { return coBreakingStone(); }
 
 // ---- ram it -----------------------------------------------------------------------------------
-
-void Situation_15_2::DoOption1() { StartRoutine(coExecutingOption1()); }
 
 zq::Routine Situation_15_2::coExecutingOption1() {
     co_await Yielders::Get(1);
@@ -61,8 +50,6 @@ zq::Routine Situation_15_2::coExecutingOption1() {
 
 // ---- drill through ----------------------------------------------------------------------------
 
-void Situation_15_2::DoOption2() { StartRoutine(coExecutingOption2()); }
-
 zq::Routine Situation_15_2::coExecutingOption2() {
     co_await Yielders::Get(1);
     m_Spaceship->SetTriggerAnimator("Level_15_2_Opt2");
@@ -73,16 +60,7 @@ zq::Routine Situation_15_2::coExecutingOption2() {
     co_await Yielders::Get(1);
     m_Spaceship->SetTriggerAnimator("Idle");
     co_await Yielders::Get(1);
-    PassSituation();
-    ShowResult(2, true);
-    co_await Yielders::Get(1);
-    m_Level->MoveToNextSituation();
-}
-
-void Situation_15_2::ShowResult(int opt, bool isCorrect) {
-    MarkResult(opt, isCorrect);
-    if (isCorrect) m_Zavo->SetTriggerAnimator("Pass");
-    else StartRoutine(coOnWaitingShowLose());
+    co_await PassAndMoveOn(2, 1);
 }
 
 // ---- rescue -----------------------------------------------------------------------------------

@@ -24,16 +24,12 @@ public:
     zq::Ref<zq::ParticleEffect> m_ExplodeEffect;
 
     void InitSituation() override;
-    void StartGame() override;
-    void DoOption1() override;
-    void DoOption2() override;
-    void ShowResult(int opt, bool isCorrect) override;
     void ResetSituation() override;
 
-    zq::Routine coStartingGame();
-    zq::Routine coExecutingOption1();
+    zq::Routine coStartingGame() override;
+    zq::Routine coExecutingOption1() override;
     zq::Routine coExecutingOption1a();
-    zq::Routine coExecutingOption2();
+    zq::Routine coExecutingOption2() override;
     zq::Routine coExecutingOption2a();
     zq::Routine coResetSituation();
 

@@ -11,10 +11,6 @@ namespace game {
 
 ZQ_REGISTER_BEHAVIOUR(Situation_15_3);
 
-namespace {
-IngameManager& Ingame() { return *IngameManager::Instance(); }
-}  // namespace
-
 void Situation_15_3::ShowIce(int stage) {
     m_Ice1->SetActive(stage == 1);
     m_Ice2->SetActive(stage == 2);
@@ -23,11 +19,10 @@ void Situation_15_3::ShowIce(int stage) {
 
 void Situation_15_3::InitSituation() {
     Situation::InitSituation();
+    m_PassPoser = m_Zavo.Get();  // Zavo takes the pass, not the ship
     Ingame().SetCameraOffsetX(2);
     ShowIce(1);
 }
-
-void Situation_15_3::StartGame() { StartRoutine(coStartingGame()); }
 
 // A look at the ice first.
 zq::Routine Situation_15_3::coStartingGame() {
@@ -38,12 +33,10 @@ zq::Routine Situation_15_3::coStartingGame() {
     Ingame().SetCameraOffsetX(4);
     Ingame().SetCameraFollowTarget(&m_MainCharacter->Transform());
     co_await Yielders::Get(1);
-    Situation::StartGame();
+    ShowOptions();
 }
 
 // ---- melt the ice -----------------------------------------------------------------------------
-
-void Situation_15_3::DoOption1() { StartRoutine(coExecutingOption1()); }
 
 zq::Routine Situation_15_3::coExecutingOption1() {
     co_await Yielders::Get(1);
@@ -55,15 +48,10 @@ zq::Routine Situation_15_3::coExecutingOption1() {
     co_await Yielders::Get(0.5f);
     m_Zavo->SetTriggerAnimator("Think");
     co_await Yielders::Get(1);
-    PassSituation();
-    ShowResult(1, true);
-    co_await Yielders::Get(1);
-    m_Level->MoveToNextSituation();
+    co_await PassAndMoveOn(1, 1);
 }
 
 // ---- push through -----------------------------------------------------------------------------
-
-void Situation_15_3::DoOption2() { StartRoutine(coExecutingOption2()); }
 
 zq::Routine Situation_15_3::coExecutingOption2() {
     co_await Yielders::Get(1);
@@ -87,12 +75,6 @@ zq::Routine Situation_15_3::coExecutingOption2() {
 }
 
 // The hero in the ship thinks the way out over, in place of the ship's pass pose.
-void Situation_15_3::ShowResult(int opt, bool isCorrect) {
-    MarkResult(opt, isCorrect);
-    if (isCorrect) m_Zavo->SetTriggerAnimator("Think");
-    else StartRoutine(coOnWaitingShowLose());
-}
-
 // ---- rescue -----------------------------------------------------------------------------------
 
 void Situation_15_3::ResetSituation() { StartRoutine(coResetingSituation()); }

@@ -18,6 +18,9 @@ namespace game {
 
 class Situation_15_3 : public Situation {
 public:
+    // Zavo, not the ship, takes the pass, thinking (m_PassPoser is set with the situation).
+    Situation_15_3() { m_PassPose = "Think"; }
+
     zq::Ref<Zavo2> m_Zavo;
     zq::Ref<Spaceship> m_Spaceship;
     zq::Ref<zq::SceneObject> m_Ice1;
@@ -29,15 +32,11 @@ public:
     zq::Ref<zq::TweenAnimation> m_FuelBarBlink;
 
     void InitSituation() override;
-    void StartGame() override;
-    void DoOption1() override;
-    void DoOption2() override;
-    void ShowResult(int opt, bool isCorrect) override;
     void ResetSituation() override;
 
-    zq::Routine coStartingGame();
-    zq::Routine coExecutingOption1();
-    zq::Routine coExecutingOption2();
+    zq::Routine coStartingGame() override;
+    zq::Routine coExecutingOption1() override;
+    zq::Routine coExecutingOption2() override;
     zq::Routine coResetingSituation();
 
     // Shows only stage `stage` (1 to 3) of the ice.

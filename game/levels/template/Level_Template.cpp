@@ -24,24 +24,12 @@ void Level_Template::StartGame() {
 
 void Situation_Template::InitSituation() {
     Situation::InitSituation();
-    IngameManager::Instance()->SetCameraOffsetX(1);
+    Ingame().SetCameraOffsetX(1);
 }
-
-void Situation_Template::StartGame() { StartRoutine(coStartingGame()); }
 
 zq::Routine Situation_Template::coStartingGame() {
     co_await Yielders::EndOfFrame();
-    Situation::StartGame();
-}
-
-void Situation_Template::DoOption1() {
-    Situation::DoOption1();
-    StartRoutine(coExecutingOption1());
-}
-
-void Situation_Template::DoOption2() {
-    Situation::DoOption2();
-    StartRoutine(coExecutingOption2());
+    ShowOptions();
 }
 
 zq::Routine Situation_Template::coExecutingOption1() { co_await Yielders::Get(1); }

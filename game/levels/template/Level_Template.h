@@ -2,13 +2,20 @@
 // The smallest complete level: a new level script starts as a copy of this pair under its own
 // names, with the option routines filled with its story. Three situations, won after the third.
 //
-// A filled option routine ends a right choice with PassSituation(), ShowResult(opt, true) and,
-// after the story's wait, m_Level->MoveToNextSituation(); a wrong one with ShowResult(opt, false)
-// alone (the base lose wait takes over). What the framework already has for a story: a third
-// option (set m_OptionSprite3 in the template, override DoOption3), MarkResult for a mark without
-// the hero's pass or the lose routine, Panel() for the in-game panel, coBlackCut (BlackCover.h)
-// for a cut behind the black cover, game::Random for chance. Actors are driven only through
-// Character (SetTriggerAnimator with the trigger names of their animator set-up, walks, throws).
+// The framework does the plumbing: the level walks the hero from situation to situation at 3.5
+// with "Walk" and wins after the last (override Level::MoveToCurrentSituation for another walk,
+// a pause or company); a situation's StartGame and DoOptionN run coStartingGame and
+// coExecutingOptionN, so a situation writes only those routines. A filled option routine ends a
+// right choice with `co_await PassAndMoveOn(opt, seconds);` (the pass, its mark, the story's wait,
+// the move on) and a wrong one with ShowResult(opt, false) alone (the base lose wait takes over).
+//
+// What else the framework has for a story: Ingame() for the in-game manager, GlanceAt for a look
+// with the camera, m_PassPoser and m_PassPose for who strikes which pose on a pass (none when the
+// pose is empty), a third option (set m_OptionSprite3 in the template, write coExecutingOption3),
+// MarkResult for a mark without the pose or the lose routine, Panel() for the in-game panel,
+// coBlackCut (BlackCover.h) for a cut behind the black cover, game::Random for chance. Actors are
+// driven only through Character (SetTriggerAnimator with the trigger names of their animator
+// set-up, walks, throws).
 
 #include "engine/routine/Routine.h"
 #include "game/core/Level.h"
@@ -25,14 +32,11 @@ public:
 class Situation_Template : public Situation {
 public:
     void InitSituation() override;
-    void StartGame() override;
-    void DoOption1() override;
-    void DoOption2() override;
 
-    zq::Routine coStartingGame();
-    zq::Routine coExecutingOption1();
+    zq::Routine coStartingGame() override;
+    zq::Routine coExecutingOption1() override;
     zq::Routine coExecutingOption1a();
-    zq::Routine coExecutingOption2();
+    zq::Routine coExecutingOption2() override;
     zq::Routine coExecutingOption2a();
 };
 
