@@ -6,8 +6,11 @@ JOBS ?= $(shell nproc)
 bootstrap:
 	@tools/bootstrap
 
+# WERROR=ON makes every warning an error (CI builds so).
+WERROR ?= OFF
+
 build: bootstrap
-	@cmake --preset default >/dev/null
+	@cmake --preset default -DZQ_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset default -j $(JOBS)
 
 release: bootstrap
@@ -51,6 +54,13 @@ test-asan: bootstrap
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
 
+# The tests under the thread sanitizer: the cloud stand-in's worker thread and its hand-over to the
+# main thread.
+test-tsan: bootstrap
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan -j $(JOBS)
+	@ctest --test-dir build/tsan --output-on-failure -j $(JOBS)
+
 # The browser build: `make web` builds the page alone (build/web/page); `make test-web` adds the
 # node programs its tests run. See tools/web and tools/test-web.
 web:
@@ -74,6 +84,14 @@ fuzz:
 
 bench: release
 	@tools/bench
+
+# The C++ layout of .clang-format (clang-format 14) on every tracked .cpp and .h file: `format`
+# rewrites them, `format-check` names those that differ and fails if there are any.
+FORMAT_FILES = git ls-files -z '*.cpp' '*.h'
+format:
+	@$(FORMAT_FILES) | xargs -0 clang-format -i
+format-check:
+	@$(FORMAT_FILES) | xargs -0 clang-format --dry-run --Werror
 
 clean:
 	rm -rf build
