@@ -437,6 +437,12 @@ void Painter::SetClip(const Rect* px) {
 }
 
 void Painter::SetTextLog(std::vector<Written>* log) { m->textLog = log; }
+bool Painter::LogsText() const { return m->textLog != nullptr; }
+
+void Painter::Blit(const uint32_t* pixels, int w, int h, int x, int y) {
+    m->raster.Blit(pixels, w, h, x, y, {255, 255, 255, 255});
+    m->stats.shapes++;
+}
 
 Rect Painter::Text(std::string_view text, const Rect& box, const TextStyle& style) {
     const Rect used = DrawText(text, box, style);

@@ -82,6 +82,11 @@ public:
         bool boxes = false;  // a character no face has, drawn as an empty box
     };
     void SetTextLog(std::vector<Written>* log);
+    bool LogsText() const;
+
+    // Frame pixels (0xAARRGGBB, opaque, rows of `w`) put back at (x, y): a picture drawn once and
+    // copied from Target() since, within the clip.
+    void Blit(const uint32_t* pixels, int w, int h, int x, int y);
 
     // Draws `text` inside the box; returns the box the text took.
     Rect Text(std::string_view text, const Rect& box, const TextStyle& style);

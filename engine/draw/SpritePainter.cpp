@@ -371,6 +371,86 @@ void Writing(Painter& painter, const SpriteDraw& sd, const SpriteDesc& d) {
     painter.Text(caption, capBox, style);
 }
 
+// A composed picture stays the same while it shows (a card's figures hold their pose), and its
+// figures cost many paths: it is drawn once and its pixels copied from then on, while its size
+// and tint stay. The copy is of the frame where it was drawn, so its rounded corners keep what
+// lay under them then (the card's own frame). A frame whose texts are logged for the checks
+// draws in full, so that every caption is logged.
+struct CachedPicture {
+    const SpriteDesc* desc = nullptr;
+    std::string name;  // a description of another library may come to the same address
+    int w = 0, h = 0;
+    Color tint{};
+    uint64_t used = 0;
+    std::vector<uint32_t> pixels;
+};
+constexpr size_t kCachedPictures = 6;
+
+struct PictureCache {
+    std::array<CachedPicture, kCachedPictures> entries;
+    uint64_t clock = 0;
+};
+
+PictureCache& Pictures() {
+    static PictureCache cache;
+    return cache;
+}
+
+// The whole pixels the picture covers, or an empty box when it is not upright or leaves the frame.
+struct PixelBox {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+PixelBox BoxOf(const Painter& painter, const SpriteDraw& sd) {
+    if (std::fabs(sd.map.ax.y) > 1e-4f || std::fabs(sd.map.ay.x) > 1e-4f || sd.map.ax.x <= 0 || sd.map.ay.y >= 0) return {};
+    const Vec2 mid = sd.map({0, 0});
+    const float hw = sd.size.x * sd.map.ScaleX() * 0.5f, hh = sd.size.y * sd.map.ScaleY() * 0.5f;
+    PixelBox b{static_cast<int>(std::floor(mid.x - hw)), static_cast<int>(std::floor(mid.y - hh)), 0, 0};
+    b.w = static_cast<int>(std::ceil(mid.x + hw)) - b.x;
+    b.h = static_cast<int>(std::ceil(mid.y + hh)) - b.y;
+    const Raster& r = painter.Target();
+    if (b.x < 0 || b.y < 0 || b.x + b.w > r.Width() || b.y + b.h > r.Height() || b.w <= 0 || b.h <= 0) return {};
+    return b;
+}
+
+bool SameTint(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// Draws the picture from the cache when it is there; else draws it and keeps its pixels.
+void CachedComposition(Painter& painter, const SpriteDraw& sd, const SpriteDesc& d, int depth) {
+    const PixelBox box = BoxOf(painter, sd);
+    if (box.w == 0 || painter.LogsText() || sd.cull) {
+        Shape(painter, sd, d);
+        Picture(painter, sd, d, depth);
+        if (sd.text) Writing(painter, sd, d);
+        return;
+    }
+    PictureCache& cache = Pictures();
+    ++cache.clock;
+    CachedPicture* oldest = &cache.entries[0];
+    for (CachedPicture& e : cache.entries) {
+        if (e.desc == &d && e.w == box.w && e.h == box.h && SameTint(e.tint, sd.tint) && e.name == d.name) {
+            e.used = cache.clock;
+            painter.Blit(e.pixels.data(), e.w, e.h, box.x, box.y);
+            return;
+        }
+        if (e.used < oldest->used) oldest = &e;
+    }
+    Shape(painter, sd, d);
+    Picture(painter, sd, d, depth);
+    if (sd.text) Writing(painter, sd, d);
+    oldest->desc = &d;
+    oldest->name = d.name;
+    oldest->w = box.w;
+    oldest->h = box.h;
+    oldest->tint = sd.tint;
+    oldest->used = cache.clock;
+    oldest->pixels.resize(static_cast<size_t>(box.w) * static_cast<size_t>(box.h));
+    const Raster& r = painter.Target();
+    for (int y = 0; y < box.h; ++y) {
+        const uint32_t* row = r.Pixels() + static_cast<size_t>(box.y + y) * static_cast<size_t>(r.Width()) + box.x;
+        std::copy(row, row + box.w, oldest->pixels.begin() + static_cast<long>(y) * box.w);
+    }
+}
+
 void DrawSpriteAt(Painter& painter, const SpriteDraw& given, int depth) {
     if (given.fill <= 0 || given.tint.a <= 0.002f || given.size.x <= 0 || given.size.y <= 0) return;
     const SpriteDraw sd = Evened(given);
@@ -379,6 +459,7 @@ void DrawSpriteAt(Painter& painter, const SpriteDraw& given, int depth) {
     const bool whole = sd.fill >= 0.999f;
     if (d.glyph && whole && painter.Glyph(d.glyph, sd.map, sd.size, sd.tint, d.facesLeft)) return;
     if (d.shape == SpriteShape::Person && whole) return Person(painter, sd, d);
+    if (!d.picture.empty() && whole && depth == 0 && sd.text) return CachedComposition(painter, sd, d, depth);
     Shape(painter, sd, d);
     if (!d.picture.empty() && whole) Picture(painter, sd, d, depth);
     if (sd.text) Writing(painter, sd, d);

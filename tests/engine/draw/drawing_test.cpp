@@ -2,6 +2,7 @@
 // and what the screenshot checks find in a frame's report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -224,6 +225,19 @@ TEST(SpriteDrawing, AComposedPictureDrawsItsPartsInPlaceAndAtTheirScaleOverItsSh
     EXPECT_EQ(rgb(75, 75), 0x0000ffu) << "the blue one, down and right";
     EXPECT_EQ(rgb(65, 75), 0xffffffu) << "at half its size: 15 pixels wide";
     EXPECT_EQ(rgb(75, 25), 0xffffffu) << "the card's own fill where no part is";
+
+    // The next frame copies the picture kept from this one: the same pixels, and moved with it.
+    const std::vector<uint32_t> first(r.Pixels(), r.Pixels() + 100 * 100);
+    painter.BeginFrame(100, 100);
+    painter.FillRect({0, 0, 100, 100}, {0, 0, 0, 1});
+    DrawSprite(painter, sd);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), r.Pixels())) << "copied as drawn";
+    painter.FillRect({0, 0, 100, 100}, {0, 0, 0, 1});
+    sd.size = {1, 1};
+    sd.map = Affine::Fit({0, 0, 50, 50}, sd.size);
+    DrawSprite(painter, sd);
+    EXPECT_EQ(rgb(12, 12), 0xff0000u) << "drawn anew at another size";
+    EXPECT_EQ(rgb(75, 75), 0x000000u);
 }
 
 TEST(SpriteDrawing, TheTextLogMarksTextThatNoFaceCanWrite) {
