@@ -1,5 +1,9 @@
 #include "game/characters/Character.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/animation/Animator.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/core/Engine.h"
@@ -16,6 +20,18 @@ namespace game {
 namespace {
 // Within this distance of its target a walk or chase has arrived.
 constexpr float kArrivalDistance = 0.1f;
+// Actors sent to one point arrive side by side: each stops this far short of the one ahead of it,
+// so that a chase ends in a row, not in one heap.
+constexpr float kSamePoint = 0.15f;
+constexpr float kSpacing = 1.1f;
+
+// Every actor that exists, in creation order.
+std::vector<Character*>& Actors() {
+    static std::vector<Character*> all;
+    return all;
+}
+
+float Distance2(zq::Vec3 a, zq::Vec3 b) { return zq::Vec2{a.x - b.x, a.y - b.y}.Length(); }
 }  // namespace
 
 CharacterGlobalState* CharacterGlobalState::Instance() {
@@ -35,8 +51,49 @@ CharacterRunOutofDogTargetState* CharacterRunOutofDogTargetState::Instance() {
     return &s;
 }
 
-Character::Character() = default;
-Character::~Character() = default;
+Character::Character() { Actors().push_back(this); }
+Character::~Character() { std::erase(Actors(), this); }
+
+bool Character::IsWalkingToTarget() const {
+    return m_StateMachine && (m_StateMachine->isInState(CharacterMoveToTargetState::Instance()) ||
+                              m_StateMachine->isInState(CharacterRunOutofDogTargetState::Instance()));
+}
+
+zq::Vec3 Character::StopPoint() const {
+    const zq::Vec3 me = Object().Position();
+    const float mine = Distance2(me, m_MoveTarget);
+    if (mine <= kArrivalDistance) return m_MoveTarget;
+    const zq::Vec2 towardsMe{(me.x - m_MoveTarget.x) / mine, (me.y - m_MoveTarget.y) / mine};
+    // The others sent to the same point: those still on their way and nearer to it go first;
+    // those already stopped in the row hold their places in it.
+    int walkingAhead = 0;
+    uint32_t held = 0;  // places of the row taken by those who stopped, as bits
+    bool before = true;  // those created before this one win a tie
+    for (const Character* other : Actors()) {
+        if (other == this) {
+            before = false;
+            continue;
+        }
+        if (!other->IsActiveAndEnabled() || Distance2(other->m_MoveTarget, m_MoveTarget) >= kSamePoint) continue;
+        const zq::Vec3 at = other->Object().Position();
+        const float theirs = Distance2(at, m_MoveTarget);
+        if (other->IsWalkingToTarget()) {
+            walkingAhead += theirs < mine || (theirs == mine && before);
+            continue;
+        }
+        const float side = (at.x - m_MoveTarget.x) * towardsMe.x + (at.y - m_MoveTarget.y) * towardsMe.y;
+        const float place = std::round(theirs / kSpacing);
+        if (side < -kSamePoint || place > 8 || std::fabs(theirs - place * kSpacing) > kSamePoint + kArrivalDistance) continue;
+        held |= 1u << static_cast<int>(place);
+    }
+    // The first free place after those the walkers ahead will take.
+    int place = 0;
+    for (int left = walkingAhead; (held >> place & 1u) || left > 0; ++place)
+        if (!(held >> place & 1u)) --left;
+    if (place == 0) return m_MoveTarget;
+    const float back = std::min(kSpacing * static_cast<float>(place), mine);
+    return {m_MoveTarget.x + towardsMe.x * back, m_MoveTarget.y + towardsMe.y * back, m_MoveTarget.z};
+}
 
 void Character::Init() {
     m_StateMachine = std::make_unique<StateMachine<Character>>(*this);
@@ -123,15 +180,16 @@ void Character::StartDogChase(zq::Vec3 target, float speed, zq::Callback callbac
 }
 
 bool Character::StepTowardsTarget() {
+    const zq::Vec3 stop = StopPoint();
     zq::Vec3 pos = Object().Position();
-    const zq::Vec3 d{m_MoveTarget.x - pos.x, m_MoveTarget.y - pos.y, 0};
+    const zq::Vec3 d{stop.x - pos.x, stop.y - pos.y, 0};
     const float remaining = d.Length();
     if (remaining > 0) {
         const float step = std::min(zq::Time::FrameDuration() * m_MoveSpeed, remaining);
         pos += d * (step / remaining);
         Object().SetPosition(pos);
     }
-    const zq::Vec2 left = zq::Vec2{m_MoveTarget.x, m_MoveTarget.y} - pos.XY();
+    const zq::Vec2 left = zq::Vec2{stop.x, stop.y} - pos.XY();
     return left.Length() < kArrivalDistance;
 }
 

@@ -131,6 +131,10 @@ public:
 protected:
     // One planar step towards the target; true once within arrival distance.
     bool StepTowardsTarget();
+    // Where a walk to m_MoveTarget ends: the point itself, or a place in the row before it when
+    // other actors sent to the same point are ahead of this one or already stand there.
+    zq::Vec3 StopPoint() const;
+    bool IsWalkingToTarget() const;
     void TraceWalk(const char* op, const std::string& anim) const;
     zq::Routine coThinking(float time);
 

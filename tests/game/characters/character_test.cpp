@@ -73,6 +73,40 @@ TEST_F(ActorTest, AWalkTakesDistanceOverSpeedNeverOvershootsAndKeepsItsZ) {
     EXPECT_FLOAT_EQ(fx.trace.Find("walk", {{"op", "start"}})[0]["speed"].get<float>(), 4);
 }
 
+// A chase to one point ends in a row, not in one heap: each of those sent there stops a figure's
+// width short of the one ahead of it, whether that one is still on its way or already there, and
+// in the order they come; one sent elsewhere, or alone, walks all the way.
+TEST_F(ActorTest, ActorsSentToOnePointStopInARowBehindTheOneAhead) {
+    Character* hero = MakeActor("Hero", {6, 0, 0});
+    Character* first = MakeActor("First", {2, 0, 0});
+    Character* second = MakeActor("Second", {1, 0, 0});
+    Character* last = MakeActor("Last", {0, 0, 0});
+    Character* other = MakeActor("Other", {0, 3, 0});
+    int arrived = 0;
+    for (Character* c : {hero, first, second, last}) c->StartMoveToTarget({12, 0, 0}, 6, "Run", [&] { ++arrived; });
+    other->StartMoveToTarget({12, 3, 0}, 6, "Run");
+    for (int i = 0; i < 600 && arrived < 4; ++i) fx.E().Step(kFrame);
+    ASSERT_EQ(arrived, 4);
+    EXPECT_NEAR(hero->Object().Position().x, 12, 0.1f);
+    EXPECT_NEAR(first->Object().Position().x, 12 - 1.1f, 0.1f);
+    EXPECT_NEAR(second->Object().Position().x, 12 - 2.2f, 0.1f);
+    EXPECT_NEAR(last->Object().Position().x, 12 - 3.3f, 0.1f);
+    fx.Run(1);
+    EXPECT_NEAR(other->Object().Position().x, 12, 0.1f) << "a walk to another point is not shortened";
+
+    // One who comes later to the same point takes the next place of the row.
+    Character* late = MakeActor("Late", {-4, 0, 0});
+    bool lateArrived = false;
+    late->StartMoveToTarget({12, 0, 0}, 6, "Run", [&] { lateArrived = true; });
+    StepUntil(lateArrived);
+    ASSERT_TRUE(lateArrived);
+    EXPECT_NEAR(late->Object().Position().x, 12 - 4.4f, 0.1f);
+    // The trace names the point each was sent to, and where each stopped.
+    const auto starts = fx.trace.Find("walk", {{"object", "Late"}, {"op", "start"}});
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_FLOAT_EQ(starts[0]["x"].get<float>(), 12);
+}
+
 TEST_F(ActorTest, AShortWalkArrivesInItsFirstFrame) {
     Character* hero = MakeActor("Hero", {0, 0, 0});
     bool arrived = false;
