@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/Skeleton.h"
@@ -123,9 +125,108 @@ void SceneView::DrawBars(Painter& painter, const Viewport& vp, int width, int he
                             WithAlpha(kCream, 0.12f));
 }
 
+// How one frame maps the world onto the screen.
+struct SceneView::WorldFrame {
+    Painter& painter;
+    const Viewport& vp;
+    const Options& options;
+    const DrawList& list;
+    const DrawCamera& cam;
+    Color light;
+    float ppu = 1;     // window pixels per world unit
+    float stageY = 0;  // window y the camera's centre is drawn at
+    Rect cull;
+    // The lowest and the highest of the wide backdrops (see BeginWorld).
+    const DrawItem* lowestBackdrop = nullptr;
+    const DrawItem* highestBackdrop = nullptr;
+
+    Vec2 ToPixels(Vec3 w) const {
+        return {vp.px.x + vp.px.w * 0.5f + (w.x - cam.position.x) * ppu, stageY - (w.y - cam.position.y) * ppu};
+    }
+};
+
+namespace {
+
+// The lowest and the highest of the wide backdrops reach the screen's edges even when their
+// descriptions do not say so: below the lowest floor and above the highest sky there is only the
+// camera's empty colour, which a lifted picture would otherwise show.
+std::pair<const DrawItem*, const DrawItem*> EdgeBackdrops(const DrawList& list, Vec3 camera, float viewWidth) {
+    const DrawItem* lowestBackdrop = nullptr;
+    const DrawItem* highestBackdrop = nullptr;
+    float lowest = 1e30f, highest = -1e30f;
+    for (const DrawItem& item : list.Items()) {
+        if (item.kind != DrawKind::Sprite || !item.sprite || OnInterface(item.object) || item.sprite->light ||
+            item.sprite->developer || std::fabs(item.rotation) > 0.01f || item.color.a < 0.99f)
+            continue;
+        const SpriteShape shape = item.sprite->shape;
+        if (shape != SpriteShape::Rect && shape != SpriteShape::RoundRect) continue;
+        const float w = item.size.x * std::fabs(item.scale.x), h = item.size.y * std::fabs(item.scale.y);
+        if (w < viewWidth * 0.9f || std::fabs(item.position.x - camera.x) > w * 0.5f) continue;
+        if (item.position.y - h * 0.5f < lowest) lowest = item.position.y - h * 0.5f, lowestBackdrop = &item;
+        if (item.position.y + h * 0.5f > highest) highest = item.position.y + h * 0.5f, highestBackdrop = &item;
+    }
+    return {lowestBackdrop, highestBackdrop};
+}
+
+// A backdrop carried to the screen's edge in whole pattern repeats, so that its pattern stays put:
+// its size, texture offset and centre grow towards the edges it reaches.
+void ReachEdges(const SpriteDesc& desc, const DrawItem& item, const Viewport& vp, float sy, bool reachDown,
+                bool reachUp, Vec2& size, Vec2& offset, Vec2& centre) {
+    const float period = desc.pattern == SpritePattern::None ? 0.5f : desc.patternSpacing * 2;
+    const float top = centre.y - size.y * 0.5f * sy, bottom = centre.y + size.y * 0.5f * sy;
+    float down = 0, up = 0;
+    if (reachDown && bottom < vp.px.y + vp.px.h) down = (vp.px.y + vp.px.h - bottom) / sy + period;
+    if (reachUp && top > vp.px.y) up = (top - vp.px.y) / sy + period;
+    down = std::ceil(down / period) * period;
+    up = std::ceil(up / period) * period;
+    if (down <= 0 && up <= 0) return;
+    const float h = size.y + down + up;
+    offset.y = offset.y * size.y / h;
+    centre.y += (down - up) * 0.5f * sy * (item.scale.y < 0 ? -1.0f : 1.0f);
+    size.y = h;
+}
+
+// A picture of an animal or a vehicle cannot move its legs: it hops while it walks, bounds and
+// leans while it runs, and tips over when it falls. Moves its centre and turn for the pose.
+void GlyphGait(const SpriteDesc& desc, const DrawItem& item, float height, Vec2& centre, float& turn) {
+    const Animator* animator = AnimatorOf(item.object);
+    if (!animator) return;
+    const float t = animator->CurrentStateTime();
+    const float lean = item.scale.x < 0 ? -1.0f : 1.0f;
+    switch (PoseForState(animator->CurrentStateName(), &desc.poses)) {
+        case Pose::Walk: centre.y -= height * 0.06f * std::fabs(std::sin(t * 9)); break;
+        case Pose::Run:
+            centre.y -= height * 0.12f * std::fabs(std::sin(t * 14));
+            turn -= lean * 8;
+            break;
+        case Pose::Jump: centre.y -= height * 0.3f * std::fabs(std::sin(t * 4.5f)); break;
+        case Pose::Fall:
+        case Pose::Lie: turn += lean * 90 * std::clamp(t / 0.4f, 0.0f, 1.0f); break;
+        case Pose::Fear: centre.x += height * 0.02f * std::sin(t * 40); break;
+        case Pose::Cheer: centre.y -= height * 0.08f * std::fabs(std::sin(t * 7)); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
 void SceneView::DrawWorld(Engine& engine, Painter& painter, const Viewport& vp, const Options& options) {
-    RenderSystem& render = engine.System<RenderSystem>();
-    const DrawList& list = render.DrawList();
+    const WorldFrame frame = BeginWorld(engine, painter, vp, options);
+    for (const DrawItem& item : frame.list.Items()) {
+        if (OnInterface(item.object)) continue;
+        const bool shines = item.kind == DrawKind::Sprite && item.sprite && item.sprite->light;
+        const Color tint = Lit(item) && !shines ? Multiply(item.color, frame.light) : item.color;
+        switch (item.kind) {
+            case DrawKind::Sprite: DrawWorldSprite(frame, item, tint); break;
+            case DrawKind::Skeleton: DrawWorldFigure(frame, item, tint); break;
+            case DrawKind::Particles: DrawWorldParticles(frame, item); break;
+            case DrawKind::Custom: break;
+        }
+    }
+}
+
+SceneView::WorldFrame SceneView::BeginWorld(Engine& engine, Painter& painter, const Viewport& vp, const Options& options) {
+    const DrawList& list = engine.System<RenderSystem>().DrawList();
     const DrawCamera& cam = list.CameraView();
     const Color light = list.Light();
 
@@ -135,178 +236,114 @@ void SceneView::DrawWorld(Engine& engine, Painter& painter, const Viewport& vp, 
     painter.FillRectGradient(vp.px, Shade(sky, 0.86f), Shade(sky, 1.18f));
 
     const float size = cam.size > 0.01f ? cam.size : 5;
-    const float ppu = vp.scale * UiLayout::kHeight / (2 * size);  // window pixels per world unit
+    WorldFrame frame{painter, vp, options, list, cam, light};
+    frame.ppu = vp.scale * UiLayout::kHeight / (2 * size);
     // The camera's centre is drawn at the stage's height, above the option panel, so that the
     // action stands clear of the choice under it. Only the picture moves: the camera, and all
     // that the game knows of it, stay as they are.
-    const float lift = Lift(engine, vp, ppu, options.stageY);
-    const float stageY = vp.px.y + (options.stageY - lift) * vp.scale;
-    auto toPixels = [&](Vec3 w) {
-        return Vec2{vp.px.x + vp.px.w * 0.5f + (w.x - cam.position.x) * ppu, stageY - (w.y - cam.position.y) * ppu};
-    };
+    const float lift = Lift(engine, vp, frame.ppu, options.stageY);
+    frame.stageY = vp.px.y + (options.stageY - lift) * vp.scale;
+    frame.cull = vp.px;
     if (m_Report) {
         m_Report->camera = cam.position;
-        m_Report->ppu = ppu;
+        m_Report->ppu = frame.ppu;
         m_Report->stageY = options.stageY - lift;
     }
-    auto note = [&](const DrawItem& item, Vec2 centre, Vec2 half, bool described) {
-        if (!m_Report) return;
-        m_Report->world.push_back({item.object, {centre.x - half.x, centre.y - half.y, 2 * half.x, 2 * half.y}, described,
-                                   item.sprite && item.sprite->developer});
-    };
-    const SpriteLibrary* sprites = list.Sprites();
-    const Rect cull = vp.px;
-    m_Motions.Gather(list, toPixels, ppu);
+    m_Motions.Gather(list, [&frame](Vec3 w) { return frame.ToPixels(w); }, frame.ppu);
+    std::tie(frame.lowestBackdrop, frame.highestBackdrop) = EdgeBackdrops(list, cam.position, vp.px.w / frame.ppu);
+    return frame;
+}
 
-    // The lowest and the highest of the wide backdrops reach the screen's edges even when their
-    // descriptions do not say so: below the lowest floor and above the highest sky there is only
-    // the camera's empty colour, which a lifted picture would otherwise show.
-    const DrawItem* lowestBackdrop = nullptr;
-    const DrawItem* highestBackdrop = nullptr;
-    {
-        const float viewWidth = vp.px.w / ppu;
-        float lowest = 1e30f, highest = -1e30f;
-        for (const DrawItem& item : list.Items()) {
-            if (item.kind != DrawKind::Sprite || !item.sprite || OnInterface(item.object) || item.sprite->light ||
-                item.sprite->developer || std::fabs(item.rotation) > 0.01f || item.color.a < 0.99f)
-                continue;
-            const SpriteShape shape = item.sprite->shape;
-            if (shape != SpriteShape::Rect && shape != SpriteShape::RoundRect) continue;
-            const float w = item.size.x * std::fabs(item.scale.x), h = item.size.y * std::fabs(item.scale.y);
-            if (w < viewWidth * 0.9f || std::fabs(item.position.x - cam.position.x) > w * 0.5f) continue;
-            if (item.position.y - h * 0.5f < lowest) lowest = item.position.y - h * 0.5f, lowestBackdrop = &item;
-            if (item.position.y + h * 0.5f > highest) highest = item.position.y + h * 0.5f, highestBackdrop = &item;
+void SceneView::Note(const DrawItem& item, Vec2 centre, Vec2 half, bool described) {
+    if (!m_Report) return;
+    m_Report->world.push_back({item.object, {centre.x - half.x, centre.y - half.y, 2 * half.x, 2 * half.y}, described,
+                               item.sprite && item.sprite->developer});
+}
+
+void SceneView::DrawWorldSprite(const WorldFrame& frame, const DrawItem& item, Color tint) {
+    const SpriteDesc* desc = item.sprite;
+    if (desc && desc->developer && !frame.options.overlay) return;
+    const float ppu = frame.ppu;
+    const float sx = ppu * std::fabs(item.scale.x), sy = ppu * std::fabs(item.scale.y);
+    Vec2 centre = frame.ToPixels(item.position);
+    if (desc && desc->light && (desc->shape == SpriteShape::Circle || desc->shape == SpriteShape::Ellipse)) {
+        const float r = desc->shape == SpriteShape::Circle ? std::min(item.size.x * sx, item.size.y * sy) * 0.5f : 0;
+        frame.painter.Glow(centre, r > 0 ? Vec2{r, r} : Vec2{item.size.x * sx * 0.5f, item.size.y * sy * 0.5f},
+                           Multiply(desc->fill, tint));
+        Note(item, centre, {item.size.x * sx * 0.5f, item.size.y * sy * 0.5f}, true);
+        return;
+    }
+    Vec2 size = item.size;
+    Vec2 offset = item.textureOffset;
+    const bool reachDown = desc && (desc->reachDown || &item == frame.lowestBackdrop);
+    const bool reachUp = desc && (desc->reachUp || &item == frame.highestBackdrop);
+    if ((reachDown || reachUp) && std::fabs(item.rotation) < 0.01f && sy > 0)
+        ReachEdges(*desc, item, frame.vp, sy, reachDown, reachUp, size, offset, centre);
+    float turn = item.rotation;
+    if (desc && desc->glyph && !desc->reachDown && !desc->reachUp) GlyphGait(*desc, item, size.y * sy, centre, turn);
+    Affine map = Affine::Place(centre, {sx, sy}, turn, item.scale.x < 0);
+    if (item.scale.y < 0) map.ay = map.ay * -1.0f;
+    Color spriteTint = tint;
+    m_Motions.Apply(item.object, map, spriteTint.a);
+    SpriteDraw sd;
+    sd.desc = item.sprite;
+    sd.name = item.spriteName;
+    if (item.sprite && item.sprite->shape == SpriteShape::Person) {
+        if (const Animator* animator = AnimatorOf(item.object)) {
+            sd.pose = PoseForState(animator->CurrentStateName(), &item.sprite->poses);
+            sd.poseTime = animator->CurrentStateTime();
+            sd.props = ActorMotions::PropsOf(animator);
+            if (frame.options.overlay) {
+                const float tagSize = std::max(9.0f, 20 * frame.vp.scale);
+                const float feet = item.size.y * 0.5f * ppu * std::fabs(item.scale.y);
+                Tag(frame.painter, animator->CurrentStateName(), {centre.x, centre.y + feet + tagSize * 1.4f}, tagSize);
+            }
         }
     }
+    sd.size = size;
+    sd.map = map;
+    sd.tint = spriteTint;
+    sd.textureOffset = offset;
+    sd.textAngle = -item.rotation;
+    sd.cull = &frame.cull;
+    DrawSprite(frame.painter, sd);
+    Note(item, centre, {size.x * 0.5f * sx, size.y * 0.5f * sy}, desc != nullptr);
+}
 
-    for (const DrawItem& item : list.Items()) {
-        if (OnInterface(item.object)) continue;
-        const bool shines = item.kind == DrawKind::Sprite && item.sprite && item.sprite->light;
-        const Color tint = Lit(item) && !shines ? Multiply(item.color, light) : item.color;
-        Vec2 centre = toPixels(item.position);
-        switch (item.kind) {
-            case DrawKind::Sprite: {
-                const SpriteDesc* desc = item.sprite;
-                if (desc && desc->developer && !options.overlay) break;
-                const float sx = ppu * std::fabs(item.scale.x), sy = ppu * std::fabs(item.scale.y);
-                if (shines && (desc->shape == SpriteShape::Circle || desc->shape == SpriteShape::Ellipse)) {
-                    const float r = desc->shape == SpriteShape::Circle ? std::min(item.size.x * sx, item.size.y * sy) * 0.5f : 0;
-                    painter.Glow(centre, r > 0 ? Vec2{r, r} : Vec2{item.size.x * sx * 0.5f, item.size.y * sy * 0.5f},
-                                 Multiply(desc->fill, tint));
-                    note(item, centre, {item.size.x * sx * 0.5f, item.size.y * sy * 0.5f}, true);
-                    break;
-                }
-                Vec2 size = item.size;
-                Vec2 offset = item.textureOffset;
-                const bool reachDown = desc && (desc->reachDown || &item == lowestBackdrop);
-                const bool reachUp = desc && (desc->reachUp || &item == highestBackdrop);
-                if ((reachDown || reachUp) && std::fabs(item.rotation) < 0.01f && sy > 0) {
-                    // Carried to the screen's edge in whole pattern repeats, so the pattern stays put.
-                    const float period = desc->pattern == SpritePattern::None ? 0.5f : desc->patternSpacing * 2;
-                    const float top = centre.y - size.y * 0.5f * sy, bottom = centre.y + size.y * 0.5f * sy;
-                    float down = 0, up = 0;
-                    if (reachDown && bottom < vp.px.y + vp.px.h) down = (vp.px.y + vp.px.h - bottom) / sy + period;
-                    if (reachUp && top > vp.px.y) up = (top - vp.px.y) / sy + period;
-                    down = std::ceil(down / period) * period;
-                    up = std::ceil(up / period) * period;
-                    if (down > 0 || up > 0) {
-                        const float h = size.y + down + up;
-                        offset.y = offset.y * size.y / h;
-                        centre.y += (down - up) * 0.5f * sy * (item.scale.y < 0 ? -1.0f : 1.0f);
-                        size.y = h;
-                    }
-                }
-                float turn = item.rotation;
-                if (desc && desc->glyph && !desc->reachDown && !desc->reachUp) {
-                    // A picture of an animal or a vehicle cannot move its legs: it hops while it
-                    // walks, bounds and leans while it runs, and tips over when it falls.
-                    if (const Animator* animator = AnimatorOf(item.object)) {
-                        const float t = animator->CurrentStateTime();
-                        const float h = size.y * sy;
-                        const float lean = item.scale.x < 0 ? -1.0f : 1.0f;
-                        switch (PoseForState(animator->CurrentStateName(), &desc->poses)) {
-                            case Pose::Walk: centre.y -= h * 0.06f * std::fabs(std::sin(t * 9)); break;
-                            case Pose::Run:
-                                centre.y -= h * 0.12f * std::fabs(std::sin(t * 14));
-                                turn -= lean * 8;
-                                break;
-                            case Pose::Jump: centre.y -= h * 0.3f * std::fabs(std::sin(t * 4.5f)); break;
-                            case Pose::Fall:
-                            case Pose::Lie: turn += lean * 90 * std::clamp(t / 0.4f, 0.0f, 1.0f); break;
-                            case Pose::Fear: centre.x += h * 0.02f * std::sin(t * 40); break;
-                            case Pose::Cheer: centre.y -= h * 0.08f * std::fabs(std::sin(t * 7)); break;
-                            default: break;
-                        }
-                    }
-                }
-                Affine map = Affine::Place(centre, {sx, sy}, turn, item.scale.x < 0);
-                if (item.scale.y < 0) map.ay = map.ay * -1.0f;
-                Color spriteTint = tint;
-                m_Motions.Apply(item.object, map, spriteTint.a);
-                SpriteDraw sd;
-                sd.desc = item.sprite;
-                sd.name = item.spriteName;
-                if (item.sprite && item.sprite->shape == SpriteShape::Person) {
-                    if (const Animator* animator = AnimatorOf(item.object)) {
-                        sd.pose = PoseForState(animator->CurrentStateName(), &item.sprite->poses);
-                        sd.poseTime = animator->CurrentStateTime();
-                        sd.props = ActorMotions::PropsOf(animator);
-                        if (options.overlay) {
-                            const float tagSize = std::max(9.0f, 20 * vp.scale);
-                            const float feet = item.size.y * 0.5f * ppu * std::fabs(item.scale.y);
-                            Tag(painter, animator->CurrentStateName(), {centre.x, centre.y + feet + tagSize * 1.4f}, tagSize);
-                        }
-                    }
-                }
-                sd.size = size;
-                sd.map = map;
-                sd.tint = spriteTint;
-                sd.textureOffset = offset;
-                sd.textAngle = -item.rotation;
-                sd.cull = &cull;
-                DrawSprite(painter, sd);
-                note(item, centre, {size.x * 0.5f * sx, size.y * 0.5f * sy}, desc != nullptr);
-                break;
-            }
-            case DrawKind::Skeleton: {
-                const auto* skeleton = static_cast<const Skeleton*>(item.source);
-                const Animator* animator = item.object ? item.object->Get<Animator>() : nullptr;
-                const std::string_view state = animator ? animator->CurrentStateName() : std::string_view{};
-                Affine map = Affine::Place(centre, {ppu * std::fabs(item.scale.x), ppu * std::fabs(item.scale.y)},
-                                           item.rotation, item.scale.x < 0);
-                if (item.scale.y < 0) map.ay = map.ay * -1.0f;
-                Color figureTint = tint;
-                m_Motions.Apply(item.object, map, figureTint.a);
-                DrawFigure(painter, *skeleton, map, figureTint, sprites, PoseForState(state),
-                           animator ? animator->CurrentStateTime() : 0, ActorMotions::PropsOf(animator));
-                if (m_Report) {
-                    // The figure stands on its object: from the feet up to the top of what it wears.
-                    float top = 0, halfW = 0;
-                    for (const SlotAttachment& sa : skeleton->Attachments()) {
-                        top = std::max(top, sa.attachment.offset.y + sa.attachment.size.y * 0.5f);
-                        halfW = std::max(halfW, std::fabs(sa.attachment.offset.x) + sa.attachment.size.x * 0.5f);
-                    }
-                    const float sx = ppu * std::fabs(item.scale.x), sy = ppu * std::fabs(item.scale.y);
-                    m_Report->world.push_back({item.object, {centre.x - halfW * sx, centre.y - top * sy, 2 * halfW * sx, top * sy},
-                                               !skeleton->Attachments().empty(), false});
-                }
-                if (options.overlay && !state.empty()) {
-                    const float tagSize = std::max(9.0f, 20 * vp.scale);
-                    Tag(painter, state, {centre.x, centre.y + tagSize * 1.4f}, tagSize);
-                }
-                break;
-            }
-            case DrawKind::Particles: {
-                const auto* effect = static_cast<const ParticleEffect*>(item.source);
-                effect->ForEachParticle([&](const Particle& p) {
-                    const Color c = Lit(item) ? Multiply(p.color, light) : p.color;
-                    painter.FillCircle(toPixels(p.position), std::max(p.size * 0.5f * ppu, 0.75f), c);
-                });
-                break;
-            }
-            case DrawKind::Custom: break;
+void SceneView::DrawWorldFigure(const WorldFrame& frame, const DrawItem& item, Color tint) {
+    const auto* skeleton = static_cast<const Skeleton*>(item.source);
+    const Animator* animator = item.object ? item.object->Get<Animator>() : nullptr;
+    const std::string_view state = animator ? animator->CurrentStateName() : std::string_view{};
+    const Vec2 centre = frame.ToPixels(item.position);
+    const float sx = frame.ppu * std::fabs(item.scale.x), sy = frame.ppu * std::fabs(item.scale.y);
+    Affine map = Affine::Place(centre, {sx, sy}, item.rotation, item.scale.x < 0);
+    if (item.scale.y < 0) map.ay = map.ay * -1.0f;
+    Color figureTint = tint;
+    m_Motions.Apply(item.object, map, figureTint.a);
+    DrawFigure(frame.painter, *skeleton, map, figureTint, frame.list.Sprites(), PoseForState(state),
+               animator ? animator->CurrentStateTime() : 0, ActorMotions::PropsOf(animator));
+    if (m_Report) {
+        // The figure stands on its object: from the feet up to the top of what it wears.
+        float top = 0, halfW = 0;
+        for (const SlotAttachment& sa : skeleton->Attachments()) {
+            top = std::max(top, sa.attachment.offset.y + sa.attachment.size.y * 0.5f);
+            halfW = std::max(halfW, std::fabs(sa.attachment.offset.x) + sa.attachment.size.x * 0.5f);
         }
+        m_Report->world.push_back({item.object, {centre.x - halfW * sx, centre.y - top * sy, 2 * halfW * sx, top * sy},
+                                   !skeleton->Attachments().empty(), false});
     }
+    if (frame.options.overlay && !state.empty()) {
+        const float tagSize = std::max(9.0f, 20 * frame.vp.scale);
+        Tag(frame.painter, state, {centre.x, centre.y + tagSize * 1.4f}, tagSize);
+    }
+}
+
+void SceneView::DrawWorldParticles(const WorldFrame& frame, const DrawItem& item) {
+    const auto* effect = static_cast<const ParticleEffect*>(item.source);
+    effect->ForEachParticle([&](const Particle& p) {
+        const Color c = Lit(item) ? Multiply(p.color, frame.light) : p.color;
+        frame.painter.FillCircle(frame.ToPixels(p.position), std::max(p.size * 0.5f * frame.ppu, 0.75f), c);
+    });
 }
 
 float SceneView::Lift(Engine& engine, const Viewport& vp, float ppu, float stageY) {

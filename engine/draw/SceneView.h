@@ -32,6 +32,8 @@ namespace zq {
 class Engine;
 class SceneObject;
 class Skeleton;
+struct DrawItem;
+class DrawList;
 class SpriteLibrary;
 }  // namespace zq
 
@@ -106,9 +108,18 @@ public:
                            const SpriteLibrary* sprites, Pose pose, float time, PropSet props = 0);
 
 private:
+    struct WorldFrame;  // how this frame maps the world onto the screen
+
     // The lift of the picture while a panel covers the lower screen: eased towards what the
     // action needs, frame by frame.
     float Lift(Engine& engine, const Viewport& vp, float ppu, float stageY);
+    // The sky, the camera's mapping, the lift and the backdrops that reach the screen's edges.
+    WorldFrame BeginWorld(Engine& engine, Painter& painter, const Viewport& vp, const Options& options);
+    void DrawWorldSprite(const WorldFrame& frame, const DrawItem& item, Color tint);
+    void DrawWorldFigure(const WorldFrame& frame, const DrawItem& item, Color tint);
+    static void DrawWorldParticles(const WorldFrame& frame, const DrawItem& item);
+    // What the frame report keeps of a drawn picture (nothing without a report).
+    void Note(const DrawItem& item, Vec2 centre, Vec2 half, bool described);
 
     FrameReport* m_Report = nullptr;
     ActorMotions m_Motions;  // this frame's acting of animals, vehicles and things
