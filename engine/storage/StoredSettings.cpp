@@ -115,12 +115,17 @@ void SweepTemporaries(const fs::path& dir) {
 StoredSettings::~StoredSettings() { Close(); }
 
 void StoredSettings::Close() {
-    if (m_Db && !m_ReadOnly) Checkpoint();
+    CloseFile();
+    m_Lock.Release();
+}
+
+void StoredSettings::CloseFile() {
+    // Only a store that opened whole is checkpointed: one SQLite found damaged is left as it is.
+    if (m_Db && m_Upsert && !m_ReadOnly) Checkpoint();
     if (m_Upsert) sqlite3_finalize(m_Upsert);
     if (m_Db) sqlite3_close(m_Db);
     m_Upsert = nullptr;
     m_Db = nullptr;
-    m_Lock.Release();
 }
 
 bool StoredSettings::UseJournal(bool sync) {
@@ -144,7 +149,7 @@ bool StoredSettings::Checkpoint() {
 #ifdef __EMSCRIPTEN__
     return true;  // no log: every write is in the file
 #else
-    if (!m_Db || m_ReadOnly) return false;
+    if (!m_Db || !m_Upsert || m_ReadOnly) return false;
     const int rc = sqlite3_wal_checkpoint_v2(m_Db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc == SQLITE_OK) return true;
     Log::Error(std::string("stored settings: the write-ahead log could not be saved into ") + sqlite3_db_filename(m_Db, "main") +
@@ -227,6 +232,8 @@ StoredSettings::Opened StoredSettings::OpenFile(const fs::path& file, std::strin
         return SaysDamaged(rc) ? Opened::Damaged : Opened::Unavailable;
     };
     if (const int rc = sqlite3_open_v2(file.c_str(), &m_Db, SQLITE_OPEN_READWRITE, nullptr); rc != SQLITE_OK) return fail(rc);
+    // Closing never writes a file found damaged: SQLite would otherwise empty the log into it.
+    sqlite3_db_config(m_Db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_extended_result_codes(m_Db, 1);
     sqlite3_busy_timeout(m_Db, 2000);
     auto scalar = [&](const char* sql, int& out) {
@@ -290,7 +297,7 @@ StoredSettings::Opened StoredSettings::OpenFile(const fs::path& file, std::strin
 }
 
 bool StoredSettings::OpenReadOnly(const fs::path& file, const std::string& message) {
-    Close();
+    CloseFile();
     m_Values.clear();
     m_ReadOnly = true;
     m_ReadOnlyWhy = message;
@@ -322,7 +329,7 @@ bool StoredSettings::Recover(const fs::path& file, const std::string& why) {
                                                : "recovered " + Listed(rows);
     std::string createWhy, openWhy;
     if (!CreateFile(file, rows, createWhy) || OpenFile(file, openWhy) != Opened::Ok) {
-        Close();
+        CloseFile();
         m_Values.clear();
         for (const auto& e : rows) m_Values[e.key] = Value{e.isInt, e.i, e.s};
         Log::Error("stored settings at " + file.string() + " could not be used (" + why + "); moved to " + aside.string() +
@@ -376,7 +383,7 @@ bool StoredSettings::Open(const fs::path& file) {
         case Opened::Ok:
             return true;
         case Opened::Damaged:
-            Close();
+            CloseFile();
             m_Values.clear();
             return Recover(file, why);
         case Opened::Unavailable:

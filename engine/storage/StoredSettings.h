@@ -76,6 +76,7 @@ private:
         std::string s;
     };
     enum class Opened { Ok, Damaged, Unavailable };
+    void CloseFile();  // Close, keeping the folder's lock
     Opened OpenFile(const std::filesystem::path& file, std::string& why);
     // A new store at `file` holding `rows`, made under a temporary name and renamed into place.
     bool CreateFile(const std::filesystem::path& file, const std::vector<Entry>& rows, std::string& why);
