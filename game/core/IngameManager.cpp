@@ -43,6 +43,10 @@ void IngameManager::OnCreate() {
 
 void IngameManager::OnStart() {
     InitGame();
+    // A second game on the same data folder plays, but stores nothing: the player is told.
+    if (Settings().HeldByAnotherGame())
+        if (PanelIngame* panel = m_PanelIngame.Get())
+            panel->ShowLevelMessage("Another game is running", "Progress is not saved in this one");
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayIngameBG();
 }
 
