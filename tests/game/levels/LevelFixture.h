@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/animation/Animator.h"
@@ -17,6 +18,7 @@
 #include "game/common/EventManager.h"
 #include "game/core/CameraFollower.h"
 #include "game/core/IngameManager.h"
+#include "game/characters/Character.h"
 #include "game/core/Level.h"
 #include "game/ui/PanelIngame.h"
 #include "game/ui/PopupRescue.h"
@@ -45,6 +47,12 @@ struct LevelFixture {
     }
 
     game::Level* Level() const { return manager->m_CurrentLevel.Get(); }
+    game::Character& Hero() const { return *Level()->m_MainCharacter; }
+    // The level's situation `i` (from 1) as its own class.
+    template <class S>
+    S& Sit(int i) const {
+        return *static_cast<S*>(Level()->m_Situations[i - 1].Get());
+    }
     // "Situation1/Lock" below the level's root, or a bare name anywhere in it.
     zq::SceneObject& Find(const std::string& path) const {
         zq::SceneObject* o = &Level()->Object();
@@ -70,6 +78,7 @@ struct LevelFixture {
         return std::string(Get<zq::Animator>(path).CurrentStateName());
     }
     zq::Vec3 Camera() const { return manager->m_CameraFollower->CameraTransform().Position(); }
+    zq::Vec3 At(const std::string& path) const { return Find(path).Position(); }
 
     // Steps until `event` (with `match`) is traced once more; its game time.
     double Until(const std::string& event, const zq::Json& match = zq::Json::object(), double within = 60) {
@@ -97,6 +106,19 @@ struct LevelFixture {
         panel->m_PopupRescue->Object().SetActive(false);
         manager->ResetSituation();
     }
+};
+
+// One level's tests. The level's own set-up is data: its number, and the right option of each
+// situation, with which Reach(situation) passes the situations before.
+struct LevelTest : ::testing::Test, LevelFixture {
+    LevelTest(int level, std::vector<int> rightOptions) : m_Number(level), m_Right(std::move(rightOptions)) {}
+    void SetUp() override { Build(m_Number); }
+
+    using LevelFixture::Reach;
+    void Reach(int situation) { Reach(situation, m_Right); }
+
+    int m_Number;
+    std::vector<int> m_Right;
 };
 
 }  // namespace zqtest

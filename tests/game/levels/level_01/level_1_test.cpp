@@ -21,6 +21,7 @@
 #include "game/ui/PanelIngame.h"
 #include "game/ui/PopupRescue.h"
 #include "game/ui/UIPanelSelect.h"
+#include "tests/game/levels/LevelFixture.h"
 #include "tests/support/TestSupport.h"
 
 using game::IngameManager;
@@ -32,12 +33,11 @@ constexpr float kFrame = 1.0f / 60.0f;
 // Where the hero stands for each situation of the template.
 constexpr float kStartX[] = {-1.5f, 10.5f, 26.5f};
 
-struct Level1 : ::testing::Test {
-    zqtest::EngineFixture fx;
+struct Level1 : zqtest::LevelTest {
+    Level1() : LevelTest(1, {1, 1}) {}
     std::unique_ptr<zq::Template> level;
-    IngameManager* manager = nullptr;
-    game::PanelIngame* panel = nullptr;
 
+    void SetUp() override {}  // each test builds the level, with the dog where it wants it
     // Builds the level from its template, with the dog moved to `dogX` when given.
     void Build(std::optional<float> dogX = std::nullopt) {
         const std::string file = std::string(ZQ_ASSETS_DIR) + "/Levels/Level_1.json";
@@ -49,13 +49,7 @@ struct Level1 : ::testing::Test {
         level = zq::Template::Parse(json, file, errors);
         ASSERT_TRUE(level) << errors.front().ToString();
         IngameManager::OverrideLevelTemplate(level.get());
-        zq::SceneObject::Create("EventManager")->Add<game::EventManager>();
-        ASSERT_TRUE(fx.E().LoadScene("MainScene", zq::SceneLoadMode::Additive));
-        fx.Frames(1);
-        manager = IngameManager::Instance();
-        ASSERT_TRUE(manager);
-        panel = manager->m_PanelIngame.Get();
-        ASSERT_TRUE(panel);
+        LevelFixture::Build(1);
     }
     void TearDown() override { IngameManager::OverrideLevelTemplate(static_cast<const zq::Template*>(nullptr)); }
 
@@ -81,28 +75,6 @@ struct Level1 : ::testing::Test {
     double Until(const std::string& event, const zq::Json& match = zq::Json::object(), size_t count = 0,
                  double within = 40) {
         return fx.Until(event, match, count, within);
-    }
-    void Choose(int option) {
-        game::UIPanelSelect* select = panel->m_UIPanelSelect.Get();
-        ASSERT_TRUE(select);
-        if (option == 1) select->OnSelectOpt1();
-        else select->OnSelectOpt2();
-    }
-    // Starts the level and plays the right answers up to the options of `situation`.
-    void Reach(int situation) {
-        panel->StartGame();
-        for (int s = 1; s <= situation; ++s) {
-            Until("options.shown", {{"situation", s}});
-            if (s == situation) break;
-            Choose(s == 3 ? 2 : 1);
-            Until("result", {{"correct", true}});
-        }
-    }
-    // What the rescue popup does once the video has been watched.
-    void Rescue() {
-        Until("popup", {{"name", "rescue"}, {"shown", true}});
-        panel->m_PopupRescue->Object().SetActive(false);
-        manager->ResetSituation();
     }
 };
 

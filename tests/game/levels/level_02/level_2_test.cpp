@@ -19,58 +19,17 @@
 #include "game/ui/PanelIngame.h"
 #include "game/ui/PopupRescue.h"
 #include "game/ui/UIPanelSelect.h"
+#include "tests/game/levels/LevelFixture.h"
 #include "tests/support/TestSupport.h"
 
 using game::IngameManager;
 
 namespace {
 
-struct Level2Test : ::testing::Test {
-    zqtest::EngineFixture fx;
-    IngameManager* manager = nullptr;
-    game::PanelIngame* panel = nullptr;
+struct Level2Test : zqtest::LevelTest {
+    Level2Test() : LevelTest(2, {2, 2}) {}
 
-    void SetUp() override {
-        fx.E().Settings().SetInt("key_level", 1);  // level 1 passed: level 2 is the one built
-        zq::SceneObject::Create("EventManager")->Add<game::EventManager>();
-        ASSERT_TRUE(fx.E().LoadScene("MainScene", zq::SceneLoadMode::Additive));
-        fx.Frames(1);
-        manager = IngameManager::Instance();
-        ASSERT_TRUE(manager);
-        panel = manager->m_PanelIngame.Get();
-        ASSERT_TRUE(panel);
-        ASSERT_TRUE(Level()) << "Levels/Level_2 did not build";
-        ASSERT_EQ(Level()->m_LevelID, 2);
-    }
-
-    game::Level* Level() const { return manager->m_CurrentLevel.Get(); }
-    zq::SceneObject& Find(const std::string& name) const {
-        zq::SceneObject* o = Level()->Object().FindDescendant(name);
-        EXPECT_TRUE(o) << name;
-        return *o;
-    }
-    game::Character& Hero() const { return *Level()->m_MainCharacter; }
     game::Rose& Rose() const { return *Find("Rose").Get<game::Rose>(); }
-    zq::Vec3 Camera() const { return manager->m_CameraFollower->CameraTransform().Position(); }
-
-    // Steps until `event` (with `match`) is traced once more; its game time.
-    double Until(const std::string& event, const zq::Json& match = zq::Json::object(), double within = 40) {
-        return fx.Until(event, match, 0, within);
-    }
-    void Choose(int option) {
-        if (option == 1) panel->m_UIPanelSelect->OnSelectOpt1();
-        else panel->m_UIPanelSelect->OnSelectOpt2();
-    }
-    // Starts the level and passes the situations before `situation`, whose options are then shown.
-    void Reach(int situation) {
-        panel->StartGame();
-        for (int s = 1; s <= situation; ++s) {
-            Until("options.shown", {{"situation", s}});
-            if (s == situation) return;
-            Choose(2);
-            Until("result", {{"correct", true}});
-        }
-    }
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "game/ui/PanelIngame.h"
 #include "game/ui/PopupRescue.h"
 #include "game/ui/UIPanelSelect.h"
+#include "tests/game/levels/LevelFixture.h"
 #include "tests/support/TestSupport.h"
 
 using game::IngameManager;
@@ -25,62 +26,15 @@ using zq::Vec3;
 
 namespace {
 
-struct Level4Test : ::testing::Test {
-    zqtest::EngineFixture fx;
-    IngameManager* manager = nullptr;
-    game::PanelIngame* panel = nullptr;
+struct Level4Test : zqtest::LevelTest {
+    Level4Test() : LevelTest(4, {2, 1}) {}
 
-    void SetUp() override {
-        fx.E().Settings().SetInt("key_level", 3);  // level 3 passed: level 4 is the one built
-        zq::SceneObject::Create("EventManager")->Add<game::EventManager>();
-        ASSERT_TRUE(fx.E().LoadScene("MainScene", zq::SceneLoadMode::Additive));
-        fx.Frames(1);
-        manager = IngameManager::Instance();
-        ASSERT_TRUE(manager);
-        panel = manager->m_PanelIngame.Get();
-        ASSERT_TRUE(panel);
-        ASSERT_TRUE(Level()) << "Levels/Level_4 did not build";
-        ASSERT_EQ(Level()->m_LevelID, 4);
-    }
-
-    game::Level* Level() const { return manager->m_CurrentLevel.Get(); }
-    zq::SceneObject& Find(const std::string& name) const {
-        zq::SceneObject* o = Level()->Object().FindDescendant(name);
-        EXPECT_TRUE(o) << name;
-        return *o;
-    }
-    game::Character& Hero() const { return *Level()->m_MainCharacter; }
     Vec3 HeroAt() const { return Hero().Object().Position(); }
     int HeroOrder() const { return Hero().m_Skeleton->SortingOrder(); }
-    Vec3 Camera() const { return manager->m_CameraFollower->CameraTransform().Position(); }
     bool HeroInMask() const {
         for (const auto& sa : Hero().m_Skeleton->Attachments())
             if (sa.slot == "mask") return true;
         return false;
-    }
-
-    double Until(const std::string& event, const zq::Json& match = zq::Json::object(), double within = 40) {
-        return fx.Until(event, match, 0, within);
-    }
-    void Choose(int option) {
-        if (option == 1) panel->m_UIPanelSelect->OnSelectOpt1();
-        else panel->m_UIPanelSelect->OnSelectOpt2();
-    }
-    // Starts the level and passes the situations before `situation`, whose options are then shown.
-    void Reach(int situation) {
-        panel->StartGame();
-        const int right[] = {2, 1};
-        for (int s = 1; s <= situation; ++s) {
-            Until("options.shown", {{"situation", s}});
-            if (s == situation) return;
-            Choose(right[s - 1]);
-            Until("result", {{"correct", true}});
-        }
-    }
-    void WatchRescue() {
-        Until("popup", {{"name", "rescue"}, {"shown", true}});
-        panel->m_PopupRescue->Object().SetActive(false);
-        manager->ResetSituation();
     }
 };
 
@@ -140,7 +94,7 @@ TEST_F(Level4Test, ARescueAfterTheStickPutsTheHeroAndTheGuardBack) {
     EXPECT_EQ(HeroOrder(), 5);
     Until("trigger", {{"object", "Guard"}, {"name", "PullGun"}});
     EXPECT_TRUE(guard.FindDescendant("Gun")->ActiveInHierarchy());
-    WatchRescue();
+    Rescue();
     fx.Frames(1);
     EXPECT_EQ(HeroOrder(), order);
     EXPECT_EQ(HeroAt().x, Find("Situation2").FindDescendant("StartPosition")->Position().x);

@@ -21,6 +21,7 @@
 #include "game/ui/PopupRescue.h"
 #include "game/ui/PopupWin.h"
 #include "game/ui/UIPanelSelect.h"
+#include "tests/game/levels/LevelFixture.h"
 #include "tests/support/TestSupport.h"
 
 using game::IngameManager;
@@ -31,56 +32,12 @@ namespace {
 const zq::Color kWhite{1, 1, 1, 1};
 const zq::Color kBlack{0, 0, 0, 1};
 
-struct Level5Test : ::testing::Test {
-    zqtest::EngineFixture fx;
-    IngameManager* manager = nullptr;
-    game::PanelIngame* panel = nullptr;
+struct Level5Test : zqtest::LevelTest {
+    Level5Test() : LevelTest(5, {1, 1}) {}
 
-    void SetUp() override {
-        fx.E().Settings().SetInt("key_level", 4);  // level 4 passed: level 5 is the one built
-        zq::SceneObject::Create("EventManager")->Add<game::EventManager>();
-        ASSERT_TRUE(fx.E().LoadScene("MainScene", zq::SceneLoadMode::Additive));
-        fx.Frames(1);
-        manager = IngameManager::Instance();
-        ASSERT_TRUE(manager);
-        panel = manager->m_PanelIngame.Get();
-        ASSERT_TRUE(panel);
-        ASSERT_TRUE(Level()) << "Levels/Level_5 did not build";
-        ASSERT_EQ(Level()->m_LevelID, 5);
-    }
-
-    game::Level* Level() const { return manager->m_CurrentLevel.Get(); }
-    zq::SceneObject& Find(const std::string& name) const {
-        zq::SceneObject* o = Level()->Object().FindDescendant(name);
-        EXPECT_TRUE(o) << name;
-        return *o;
-    }
-    game::Character& Hero() const { return *Level()->m_MainCharacter; }
     zq::Color Light() const { return manager->m_GlobalLight->GetColor(); }
     zq::Animator& LightAnimator() const { return *manager->m_GlobalLightAnimator; }
 
-    double Until(const std::string& event, const zq::Json& match = zq::Json::object(), double within = 40) {
-        return fx.Until(event, match, 0, within);
-    }
-    void Choose(int option) {
-        if (option == 1) panel->m_UIPanelSelect->OnSelectOpt1();
-        else panel->m_UIPanelSelect->OnSelectOpt2();
-    }
-    // Starts the level and passes the situations before `situation`, whose options are then shown.
-    void Reach(int situation) {
-        panel->StartGame();
-        for (int s = 1; s <= situation; ++s) {
-            Until("options.shown", {{"situation", s}});
-            if (s == situation) return;
-            Choose(1);
-            Until("result", {{"correct", true}});
-        }
-    }
-    void WatchRescue() {
-        Until("popup", {{"name", "rescue"}, {"shown", true}});
-        panel->m_PopupRescue->Object().SetActive(false);
-        manager->ResetSituation();
-    }
     void Rebuild() {
         manager->ResetLevel(false);
         fx.Frames(1);
@@ -159,7 +116,7 @@ TEST_F(Level5Test, ARescueHangsTheCageUpAgain) {
     Choose(2);
     Until("result", {{"correct", false}});
     EXPECT_FLOAT_EQ(cage.LocalPosition().y, 0.5f);
-    WatchRescue();
+    Rescue();
     EXPECT_EQ(cage.LocalPosition(), hung);
     EXPECT_EQ(Hero().Object().Position().x, Find("Situation2").FindDescendant("StartPosition")->Position().x);
 }

@@ -20,6 +20,7 @@
 #include "game/ui/PanelIngame.h"
 #include "game/ui/PopupRescue.h"
 #include "game/ui/UIPanelSelect.h"
+#include "tests/game/levels/LevelFixture.h"
 #include "tests/support/TestSupport.h"
 
 using game::IngameManager;
@@ -27,53 +28,14 @@ using zq::Vec3;
 
 namespace {
 
-struct Level6Test : ::testing::Test {
-    zqtest::EngineFixture fx;
-    IngameManager* manager = nullptr;
-    game::PanelIngame* panel = nullptr;
+struct Level6Test : zqtest::LevelTest {
+    Level6Test() : LevelTest(6, {2, 1, 2}) {}
 
-    void SetUp() override {
-        fx.E().Settings().SetInt("key_level", 5);  // level 5 passed: level 6 is the one built
-        zq::SceneObject::Create("EventManager")->Add<game::EventManager>();
-        ASSERT_TRUE(fx.E().LoadScene("MainScene", zq::SceneLoadMode::Additive));
-        fx.Frames(1);
-        manager = IngameManager::Instance();
-        ASSERT_TRUE(manager);
-        panel = manager->m_PanelIngame.Get();
-        ASSERT_TRUE(panel);
-        ASSERT_TRUE(Level()) << "Levels/Level_6 did not build";
-        ASSERT_EQ(Level()->m_LevelID, 6);
-    }
-
-    game::Level* Level() const { return manager->m_CurrentLevel.Get(); }
-    template <class S>
-    S& Sit(int i) const {
-        return *static_cast<S*>(Level()->m_Situations[i - 1].Get());
-    }
     game::Situation_6_1& Sit1() const { return Sit<game::Situation_6_1>(1); }
     game::Situation_6_2& Sit2() const { return Sit<game::Situation_6_2>(2); }
     game::Situation_6_3& Sit3() const { return Sit<game::Situation_6_3>(3); }
-    game::Character& Hero() const { return *Level()->m_MainCharacter; }
 
-    double Until(const std::string& event, const zq::Json& match = zq::Json::object(), double within = 40) {
-        return fx.Until(event, match, 0, within);
-    }
-    void Choose(int option) {
-        if (option == 1) panel->m_UIPanelSelect->OnSelectOpt1();
-        else panel->m_UIPanelSelect->OnSelectOpt2();
-    }
     size_t Falls(const char* man) const { return fx.trace.Count("trigger", {{"object", man}, {"name", "Fall"}}); }
-    // Starts the level and passes the situations before `situation`, whose options are then shown.
-    void Reach(int situation) {
-        panel->StartGame();
-        const int right[] = {2, 1, 2};
-        for (int s = 1; s <= situation; ++s) {
-            Until("options.shown", {{"situation", s}});
-            if (s == situation) return;
-            Choose(right[s - 1]);
-            Until("result", {{"correct", true}});
-        }
-    }
 };
 
 }  // namespace

@@ -15,41 +15,18 @@
 #include "game/core/Level.h"
 #include "game/ui/PanelIngame.h"
 #include "game/ui/UIPanelSelect.h"
+#include "tests/game/levels/LevelFixture.h"
 #include "tests/support/TestSupport.h"
 
 using game::IngameManager;
 
 namespace {
 
-struct Level7Test : ::testing::Test {
-    zqtest::EngineFixture fx;
-    IngameManager* manager = nullptr;
-    game::PanelIngame* panel = nullptr;
+struct Level7Test : zqtest::LevelTest {
+    Level7Test() : LevelTest(7, {}) {}
 
-    void SetUp() override {
-        fx.E().Settings().SetInt("key_level", 6);  // level 6 passed: level 7 is the one built
-        zq::SceneObject::Create("EventManager")->Add<game::EventManager>();
-        ASSERT_TRUE(fx.E().LoadScene("MainScene", zq::SceneLoadMode::Additive));
-        fx.Frames(1);
-        manager = IngameManager::Instance();
-        ASSERT_TRUE(manager);
-        panel = manager->m_PanelIngame.Get();
-        ASSERT_TRUE(panel);
-        ASSERT_TRUE(Level()) << "Levels/Level_7 did not build";
-        ASSERT_EQ(Level()->m_LevelID, 7);
-    }
-
-    game::Level* Level() const { return manager->m_CurrentLevel.Get(); }
     game::UIPanelSelect& Select() const { return *panel->m_UIPanelSelect; }
     bool ThirdShown() const { return Select().m_ButtonOpts[2]->Object().ActiveInHierarchy(); }
-    double Until(const std::string& event, const zq::Json& match = zq::Json::object(), double within = 40) {
-        return fx.Until(event, match, 0, within);
-    }
-    void Choose(int option) {
-        if (option == 1) Select().OnSelectOpt1();
-        else if (option == 2) Select().OnSelectOpt2();
-        else Select().OnSelectOpt3();
-    }
 };
 
 }  // namespace

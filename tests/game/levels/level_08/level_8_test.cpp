@@ -23,6 +23,7 @@
 #include "game/ui/PanelIngame.h"
 #include "game/ui/PopupRescue.h"
 #include "game/ui/UIPanelSelect.h"
+#include "tests/game/levels/LevelFixture.h"
 #include "tests/support/TestSupport.h"
 
 using game::IngameManager;
@@ -30,50 +31,11 @@ using zq::Vec3;
 
 namespace {
 
-struct Level8Test : ::testing::Test {
-    zqtest::EngineFixture fx;
-    IngameManager* manager = nullptr;
-    game::PanelIngame* panel = nullptr;
-
-    void SetUp() override {
-        fx.E().Settings().SetInt("key_level", 7);  // level 7 passed: level 8 is the one built
-        zq::SceneObject::Create("EventManager")->Add<game::EventManager>();
-        ASSERT_TRUE(fx.E().LoadScene("MainScene", zq::SceneLoadMode::Additive));
-        fx.Frames(1);
-        manager = IngameManager::Instance();
-        ASSERT_TRUE(manager);
-        panel = manager->m_PanelIngame.Get();
-        ASSERT_TRUE(panel);
-        ASSERT_TRUE(Level()) << "Levels/Level_8 did not build";
-        ASSERT_EQ(Level()->m_LevelID, 8);
-    }
+struct Level8Test : zqtest::LevelTest {
+    Level8Test() : LevelTest(8, {2, 2, 1}) {}
 
     game::Level_8* Level() const { return dynamic_cast<game::Level_8*>(manager->m_CurrentLevel.Get()); }
-    template <class S>
-    S& Sit(int i) const {
-        return *static_cast<S*>(Level()->m_Situations[i - 1].Get());
-    }
-    game::Character& Hero() const { return *Level()->m_MainCharacter; }
     zq::SceneObject* CameraTarget() const { return manager->m_CameraFollower->target.Get(); }
-
-    double Until(const std::string& event, const zq::Json& match = zq::Json::object(), double within = 60) {
-        return fx.Until(event, match, 0, within);
-    }
-    void Choose(int option) {
-        if (option == 1) panel->m_UIPanelSelect->OnSelectOpt1();
-        else panel->m_UIPanelSelect->OnSelectOpt2();
-    }
-    // Starts the level and passes the situations before `situation`, whose options are then shown.
-    void Reach(int situation) {
-        panel->StartGame();
-        const int right[] = {2, 2, 1};
-        for (int s = 1; s <= situation; ++s) {
-            Until("options.shown", {{"situation", s}});
-            if (s == situation) return;
-            Choose(right[s - 1]);
-            Until("result", {{"correct", true}});
-        }
-    }
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "game/ui/PanelIngame.h"
 #include "game/ui/PopupRescue.h"
 #include "game/ui/UIPanelSelect.h"
+#include "tests/game/levels/LevelFixture.h"
 #include "tests/support/TestSupport.h"
 
 using game::IngameManager;
@@ -27,48 +28,8 @@ using zq::Vec3;
 
 namespace {
 
-struct Level9Test : ::testing::Test {
-    zqtest::EngineFixture fx;
-    IngameManager* manager = nullptr;
-    game::PanelIngame* panel = nullptr;
-
-    void SetUp() override {
-        fx.E().Settings().SetInt("key_level", 8);  // level 8 passed: level 9 is the one built
-        zq::SceneObject::Create("EventManager")->Add<game::EventManager>();
-        ASSERT_TRUE(fx.E().LoadScene("MainScene", zq::SceneLoadMode::Additive));
-        fx.Frames(1);
-        manager = IngameManager::Instance();
-        ASSERT_TRUE(manager);
-        panel = manager->m_PanelIngame.Get();
-        ASSERT_TRUE(panel);
-        ASSERT_TRUE(Level()) << "Levels/Level_9 did not build";
-        ASSERT_EQ(Level()->m_LevelID, 9);
-    }
-
-    game::Level* Level() const { return manager->m_CurrentLevel.Get(); }
-    template <class S>
-    S& Sit(int i) const {
-        return *static_cast<S*>(Level()->m_Situations[i - 1].Get());
-    }
-    game::Character& Hero() const { return *Level()->m_MainCharacter; }
-
-    double Until(const std::string& event, const zq::Json& match = zq::Json::object(), double within = 60) {
-        return fx.Until(event, match, 0, within);
-    }
-    void Choose(int option) {
-        if (option == 1) panel->m_UIPanelSelect->OnSelectOpt1();
-        else panel->m_UIPanelSelect->OnSelectOpt2();
-    }
-    void Reach(int situation) {
-        panel->StartGame();
-        const int right[] = {1, 2, 1};
-        for (int s = 1; s <= situation; ++s) {
-            Until("options.shown", {{"situation", s}});
-            if (s == situation) return;
-            Choose(right[s - 1]);
-            Until("result", {{"correct", true}});
-        }
-    }
+struct Level9Test : zqtest::LevelTest {
+    Level9Test() : LevelTest(9, {1, 2, 1}) {}
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "game/ui/PanelIngame.h"
 #include "game/ui/PopupRescue.h"
 #include "game/ui/UIPanelSelect.h"
+#include "tests/game/levels/LevelFixture.h"
 #include "tests/support/TestSupport.h"
 
 using game::IngameManager;
@@ -24,57 +25,10 @@ using zq::Vec3;
 
 namespace {
 
-struct Level10Test : ::testing::Test {
-    zqtest::EngineFixture fx;
-    IngameManager* manager = nullptr;
-    game::PanelIngame* panel = nullptr;
+struct Level10Test : zqtest::LevelTest {
+    Level10Test() : LevelTest(10, {1, 2, 2}) {}
 
-    void SetUp() override {
-        fx.E().Settings().SetInt("key_level", 9);  // level 9 passed: level 10 is the one built
-        zq::SceneObject::Create("EventManager")->Add<game::EventManager>();
-        ASSERT_TRUE(fx.E().LoadScene("MainScene", zq::SceneLoadMode::Additive));
-        fx.Frames(1);
-        manager = IngameManager::Instance();
-        ASSERT_TRUE(manager);
-        panel = manager->m_PanelIngame.Get();
-        ASSERT_TRUE(panel);
-        ASSERT_TRUE(Level()) << "Levels/Level_10 did not build";
-        ASSERT_EQ(Level()->m_LevelID, 10);
-    }
-
-    game::Level* Level() const { return manager->m_CurrentLevel.Get(); }
-    zq::SceneObject& Find(const std::string& name) const {
-        zq::SceneObject* o = Level()->Object().FindDescendant(name);
-        EXPECT_TRUE(o) << name;
-        return *o;
-    }
-    Vec3 At(const std::string& name) const { return Find(name).Position(); }
     zq::RigidBody2D& Body(const std::string& name) const { return *Find(name).Get<zq::RigidBody2D>(); }
-    game::Character& Hero() const { return *Level()->m_MainCharacter; }
-
-    double Until(const std::string& event, const zq::Json& match = zq::Json::object(), double within = 40) {
-        return fx.Until(event, match, 0, within);
-    }
-    void Choose(int option) {
-        if (option == 1) panel->m_UIPanelSelect->OnSelectOpt1();
-        else panel->m_UIPanelSelect->OnSelectOpt2();
-    }
-    // Starts the level and passes the situations before `situation`, whose options are then shown.
-    void Reach(int situation) {
-        panel->StartGame();
-        const int right[] = {1, 2, 2};
-        for (int s = 1; s <= situation; ++s) {
-            Until("options.shown", {{"situation", s}});
-            if (s == situation) return;
-            Choose(right[s - 1]);
-            Until("result", {{"correct", true}});
-        }
-    }
-    void Rescue() {
-        Until("popup", {{"name", "rescue"}, {"shown", true}});
-        panel->m_PopupRescue->Object().SetActive(false);
-        manager->ResetSituation();
-    }
 };
 
 // The throws run on the fixed step while taps come on display frames, so the phase between the

@@ -18,6 +18,7 @@
 #include "game/ui/PanelIngame.h"
 #include "game/ui/PopupRescue.h"
 #include "game/ui/UIPanelSelect.h"
+#include "tests/game/levels/LevelFixture.h"
 #include "tests/support/TestSupport.h"
 
 using game::IngameManager;
@@ -25,60 +26,20 @@ using zq::Vec3;
 
 namespace {
 
-struct Level11Test : ::testing::Test {
-    zqtest::EngineFixture fx;
-    IngameManager* manager = nullptr;
-    game::PanelIngame* panel = nullptr;
+struct Level11Test : zqtest::LevelTest {
+    Level11Test() : LevelTest(11, {2, 2, 1}) {}
+
     int smokeOuts = 0;
 
     void SetUp() override {
-        fx.E().Settings().SetInt("key_level", 10);  // level 10 passed: level 11 is the one built
-        zq::SceneObject::Create("EventManager")->Add<game::EventManager>();
-        ASSERT_TRUE(fx.E().LoadScene("MainScene", zq::SceneLoadMode::Additive));
-        fx.Frames(1);
-        manager = IngameManager::Instance();
-        ASSERT_TRUE(manager);
-        panel = manager->m_PanelIngame.Get();
-        ASSERT_TRUE(panel);
-        ASSERT_TRUE(Level()) << "Levels/Level_11 did not build";
-        ASSERT_EQ(Level()->m_LevelID, 11);
+        LevelTest::SetUp();
         auto* ear = zq::SceneObject::Create("SmokeEar")->Add<zq::Behaviour>();
         game::EventManager::StartListening("SmokeOut", zq::Callback::Bound(ear, [this] { ++smokeOuts; }));
     }
 
-    game::Level* Level() const { return manager->m_CurrentLevel.Get(); }
-    zq::SceneObject& Find(const std::string& name) const {
-        zq::SceneObject* o = Level()->Object().FindDescendant(name);
-        EXPECT_TRUE(o) << name;
-        return *o;
-    }
-    Vec3 At(const std::string& name) const { return Find(name).Position(); }
     zq::SceneObject& Hero() const { return Level()->m_MainCharacter->Object(); }
     game::Grenade& Grenade() const { return *Find("Grenade").Get<game::Grenade>(); }
 
-    double Until(const std::string& event, const zq::Json& match = zq::Json::object(), double within = 40) {
-        return fx.Until(event, match, 0, within);
-    }
-    void Choose(int option) {
-        if (option == 1) panel->m_UIPanelSelect->OnSelectOpt1();
-        else panel->m_UIPanelSelect->OnSelectOpt2();
-    }
-    // Starts the level and passes the situations before `situation`, whose options are then shown.
-    void Reach(int situation) {
-        panel->StartGame();
-        const int right[] = {2, 2, 1};
-        for (int s = 1; s <= situation; ++s) {
-            Until("options.shown", {{"situation", s}});
-            if (s == situation) return;
-            Choose(right[s - 1]);
-            Until("result", {{"correct", true}});
-        }
-    }
-    void Rescue() {
-        Until("popup", {{"name", "rescue"}, {"shown", true}});
-        panel->m_PopupRescue->Object().SetActive(false);
-        manager->ResetSituation();
-    }
     static bool Under(const zq::SceneObject& o, const zq::SceneObject& ancestor) {
         for (const zq::SceneObject* p = o.Parent(); p; p = p->Parent())
             if (p == &ancestor) return true;

@@ -21,6 +21,7 @@
 #include "game/ui/PopupRescue.h"
 #include "game/ui/PopupWin.h"
 #include "game/ui/UIPanelSelect.h"
+#include "tests/game/levels/LevelFixture.h"
 #include "tests/support/TestSupport.h"
 
 using game::IngameManager;
@@ -28,59 +29,15 @@ using zq::Vec3;
 
 namespace {
 
-struct Level15Test : ::testing::Test {
-    zqtest::EngineFixture fx;
-    IngameManager* manager = nullptr;
-    game::PanelIngame* panel = nullptr;
+struct Level15Test : zqtest::LevelTest {
+    Level15Test() : LevelTest(15, {1, 2, 1}) {}
 
-    void SetUp() override {
-        fx.E().Settings().SetInt("key_level", 14);  // fourteen passed: the last level is the one built
-        zq::SceneObject::Create("EventManager")->Add<game::EventManager>();
-        ASSERT_TRUE(fx.E().LoadScene("MainScene", zq::SceneLoadMode::Additive));
-        fx.Frames(1);
-        manager = IngameManager::Instance();
-        ASSERT_TRUE(manager);
-        panel = manager->m_PanelIngame.Get();
-        ASSERT_TRUE(panel);
-        ASSERT_TRUE(Level()) << "Levels/Level_15 did not build";
-        ASSERT_EQ(Level()->m_LevelID, 15);
-    }
-
-    game::Level* Level() const { return manager->m_CurrentLevel.Get(); }
-    zq::SceneObject& Find(const std::string& name) const {
-        zq::SceneObject* o = Level()->Object().FindDescendant(name);
-        EXPECT_TRUE(o) << name;
-        return *o;
-    }
     zq::SceneObject& Ship() const { return Level()->m_MainCharacter->Object(); }
     int OrderOf(const std::string& name) const { return Find(name).Get<zq::Skeleton>()->SortingOrder(); }
     Vec3 Start(int situation) const {
         return Find("Situation" + std::to_string(situation)).FindChild("StartPosition")->Position();
     }
 
-    double Until(const std::string& event, const zq::Json& match = zq::Json::object(), double within = 60) {
-        return fx.Until(event, match, 0, within);
-    }
-    void Choose(int option) {
-        if (option == 1) panel->m_UIPanelSelect->OnSelectOpt1();
-        else panel->m_UIPanelSelect->OnSelectOpt2();
-    }
-    // Starts the level and passes the situations before `situation`, whose options are then shown.
-    void Reach(int situation) {
-        panel->StartGame();
-        const int right[] = {1, 2, 1};
-        for (int s = 1; s <= situation; ++s) {
-            Until("options.shown", {{"situation", s}});
-            if (s == situation) return;
-            Choose(right[s - 1]);
-            Until("result", {{"correct", true}});
-        }
-    }
-    void Rescue() {
-        Until("popup", {{"name", "rescue"}, {"shown", true}});
-        panel->m_PopupRescue->Object().SetActive(false);
-        manager->ResetSituation();
-    }
     void WinFrom(int situation) {
         Reach(situation);
         for (int s = situation; s <= 3; ++s) {

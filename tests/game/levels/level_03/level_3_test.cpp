@@ -21,6 +21,7 @@
 #include "game/ui/PanelIngame.h"
 #include "game/ui/PopupRescue.h"
 #include "game/ui/UIPanelSelect.h"
+#include "tests/game/levels/LevelFixture.h"
 #include "tests/support/TestSupport.h"
 
 using game::IngameManager;
@@ -113,50 +114,13 @@ TEST_F(SlideTest, APictureDestroyedOnTheWayEndsTheSlide) {
 
 namespace {
 
-struct Level3Test : ::testing::Test {
-    zqtest::EngineFixture fx;
-    IngameManager* manager = nullptr;
-    game::PanelIngame* panel = nullptr;
+struct Level3Test : zqtest::LevelTest {
+    Level3Test() : LevelTest(3, {2, 2}) {}
 
-    void SetUp() override {
-        fx.E().Settings().SetInt("key_level", 2);  // a player who has passed level 2
-        zq::SceneObject::Create("EventManager")->Add<game::EventManager>();
-        ASSERT_TRUE(fx.E().LoadScene("MainScene", zq::SceneLoadMode::Additive));
-        fx.Frames(1);
-        manager = IngameManager::Instance();
-        ASSERT_TRUE(manager);
-        panel = manager->m_PanelIngame.Get();
-        ASSERT_TRUE(panel);
-        ASSERT_TRUE(CurrentLevel());
-        ASSERT_EQ(CurrentLevel()->m_LevelID, 3);
-    }
-
-    game::Level* CurrentLevel() const { return manager->m_CurrentLevel.Get(); }
-    zq::SceneObject* InLevel(const std::string& name) const { return CurrentLevel()->Object().FindDescendant(name); }
-    zq::SceneObject& Hero() const { return CurrentLevel()->m_MainCharacter->Object(); }
+    zq::SceneObject* InLevel(const std::string& name) const { return Level()->Object().FindDescendant(name); }
+    zq::SceneObject& Hero() const { return Level()->m_MainCharacter->Object(); }
     float PictureX() const { return InLevel("OtherRoom")->LocalPosition().x; }
 
-    // Steps until `event` (with `match`) has been traced once more; its game time.
-    double Until(const std::string& event, const zq::Json& match = zq::Json::object(), double within = 30) {
-        return fx.Until(event, match, 0, within);
-    }
-    void Choose(int option) {
-        game::UIPanelSelect* select = panel->m_UIPanelSelect.Get();
-        ASSERT_TRUE(select);
-        if (option == 1) select->OnSelectOpt1();
-        else select->OnSelectOpt2();
-    }
-    // Starts the level and takes the right option (2) of every situation before `situation`.
-    void StartAndReach(int situation) {
-        panel->StartGame();
-        for (int s = 1; s <= situation; ++s) {
-            Until("options.shown", {{"situation", s}});
-            if (s < situation) {
-                Choose(2);
-                Until("result", {{"correct", true}});
-            }
-        }
-    }
     // What the rescue popup does once the video has been watched; the popup itself is put away so
     // that its countdown does not decline later.
     void WatchRescue() {
@@ -170,7 +134,7 @@ struct Level3Test : ::testing::Test {
 
 TEST_F(Level3Test, TheHeroNeverWalksBetweenSituationsAndStrikesNoPassPoseOnThePhone) {
     const Vec3 bed = Hero().Position();
-    StartAndReach(3);
+    Reach(3);
     EXPECT_EQ(fx.trace.Count("walk", {{"object", "Zavo"}}), 0u) << "each situation opens where he is";
     EXPECT_EQ(Hero().Position(), bed);
     EXPECT_EQ(fx.trace.Count("trigger", {{"object", "Zavo"}, {"name", "Pass"}}), 0u)
@@ -182,7 +146,7 @@ TEST_F(Level3Test, TheHeroNeverWalksBetweenSituationsAndStrikesNoPassPoseOnThePh
 }
 
 TEST_F(Level3Test, ThePhoneNumberStaysInHisThoughtsFor100SecondsWhileHeHesitates) {
-    StartAndReach(1);
+    Reach(1);
     zq::SceneObject* thinking = InLevel("Thinking");
     EXPECT_TRUE(thinking->ActiveSelf());
     fx.Run(99.5);
@@ -205,7 +169,7 @@ TEST_F(Level3Test, ChoosingPutsTheThoughtAwayAtOnceAndShowsOnlyTheCalledRoom) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         manager->ResetLevel(false);
-        StartAndReach(1);
+        Reach(1);
         ASSERT_TRUE(InLevel("Thinking")->ActiveSelf());
         Choose(c.option);
         EXPECT_FALSE(InLevel("Thinking")->ActiveSelf()) << "in the frame of the tap";
@@ -218,7 +182,7 @@ TEST_F(Level3Test, ChoosingPutsTheThoughtAwayAtOnceAndShowsOnlyTheCalledRoom) {
 }
 
 TEST_F(Level3Test, ARescuedLateCallBringsHerRoomClockAndPhoneBack) {
-    StartAndReach(2);
+    Reach(2);
     zq::SceneObject* clock = InLevel("Clock");
     zq::SceneObject* battery = InLevel("LowBattery");
     ASSERT_TRUE(clock->ActiveSelf());
@@ -241,7 +205,7 @@ TEST_F(Level3Test, ARescuedLateCallBringsHerRoomClockAndPhoneBack) {
 }
 
 TEST_F(Level3Test, SayingGoodbyeHidesTheClockAndPutsTheLightOutAsTheNightGoesOn) {
-    StartAndReach(2);
+    Reach(2);
     Choose(2);
     EXPECT_FALSE(InLevel("Clock")->ActiveSelf()) << "at the tap";
     EXPECT_TRUE(InLevel("RoomLight")->ActiveSelf());
@@ -254,7 +218,7 @@ TEST_F(Level3Test, SayingGoodbyeHidesTheClockAndPutsTheLightOutAsTheNightGoesOn)
 }
 
 TEST_F(Level3Test, ARescueAtTheDoorPutsHimBackInBedAndPlaysTheShadowAgain) {
-    StartAndReach(3);
+    Reach(3);
     zq::SceneObject* shadow = InLevel("MafiaShadow");
     const Vec3 bed = InLevel("BedPos")->Position();
     game::CameraFollower* follower = manager->m_CameraFollower.Get();
