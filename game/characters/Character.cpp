@@ -88,7 +88,7 @@ zq::Vec3 Character::StopPoint() const {
     }
     // The first free place after those the walkers ahead will take.
     int place = 0;
-    for (int left = walkingAhead; (held >> place & 1u) || left > 0; ++place)
+    for (int left = walkingAhead; place < 31 && ((held >> place & 1u) || left > 0); ++place)
         if (!(held >> place & 1u)) --left;
     if (place == 0) return m_MoveTarget;
     const float back = std::min(kSpacing * static_cast<float>(place), mine);
