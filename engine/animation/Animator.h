@@ -73,6 +73,10 @@
 // A disabled animator (SetEnabled(false), or its object hidden) does not advance and takes no
 // triggers: SetTrigger is dropped, without a trace. Booleans and floats are still stored.
 //
+// A state may also say how the actor acts while it plays, for the painter: "motion" and "props"
+// (engine/render/Motion.h), and "pose" (engine/render/Pose.h) for a person whose state's name does
+// not tell the pose ("StallFail" of a rider who stays in her seat: "sit").
+//
 // Bad data never crashes: a file that does not load is reported (file and JSON pointer) once per
 // animator in the log and the animator stays inert; an unknown parameter named at run time is
 // logged once per animator and name. Trace ("object" is the name of the animator's object):

@@ -366,6 +366,12 @@ void ControllerBuilder::ReadState(size_t index) {
             ReadBehaviours(value, kp, stateFile, st);
         } else if (key == "motion") {
             ParseMotions(value, kp, st.motions, [&](const std::string& mp, std::string m) { ps.Fail(mp, std::move(m)); });
+        } else if (key == "pose") {
+            std::string name;
+            if (ps.String(value, kp, name)) {
+                st.pose = PoseFromName(name);
+                if (!st.pose) ps.Fail(kp, "unknown pose \"" + name + "\" (known: " + PoseNames() + ")");
+            }
         } else if (key == "props") {
             ParseProps(value, kp, st.props, [&](const std::string& mp, std::string m) { ps.Fail(mp, std::move(m)); });
         } else if (key == "events") {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "engine/animation/DataCache.h"
 #include "engine/animation/StateBehaviour.h"
 #include "engine/render/Motion.h"
+#include "engine/render/Pose.h"
 #include "engine/scene/Registry.h"
 
 namespace zq {
@@ -52,6 +54,7 @@ struct AnimatorStateDesc {
     std::vector<uint32_t> transitions;      // the transitions that may leave this state, in file order
     std::vector<StateMotion> motions;       // how the actor moves as a whole while it plays (Motion.h)
     PropSet props = 0;                      // what its figure holds or wears meanwhile
+    std::optional<Pose> pose;               // a person's pose, where the state's name does not tell it
     std::vector<uint32_t> own;              // those of them written for this state (not "*"), in file order
 };
 

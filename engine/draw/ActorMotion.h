@@ -15,6 +15,7 @@
 #include "engine/draw/Geometry.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Motion.h"
+#include "engine/render/Pose.h"
 #include "engine/scene/SceneObject.h"
 
 namespace zq::draw {
@@ -61,6 +62,17 @@ public:
     static PropSet PropsOf(const Animator* animator) {
         const AnimatorStateDesc* state = animator ? animator->CurrentState() : nullptr;
         return state ? state->props : 0;
+    }
+    // The pose of a person played by `animator`: the picture's own poses first, then the state's
+    // "pose", then the words of its name.
+    static Pose PoseOf(const Animator* animator, const PoseOverrides* overrides = nullptr) {
+        if (!animator) return Pose::Stand;
+        const std::string_view name = animator->CurrentStateName();
+        if (overrides)
+            for (const auto& [state, pose] : *overrides)
+                if (state == name) return pose;
+        const AnimatorStateDesc* state = animator->CurrentState();
+        return state && state->pose ? *state->pose : PoseForState(name);
     }
     // The animator that plays a picture: its object's, or the nearest one above it.
     static const Animator* NearestAnimator(const SceneObject* object);

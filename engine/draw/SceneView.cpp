@@ -193,7 +193,7 @@ void GlyphGait(const SpriteDesc& desc, const DrawItem& item, float height, Vec2&
     if (!animator) return;
     const float t = animator->CurrentStateTime();
     const float lean = item.scale.x < 0 ? -1.0f : 1.0f;
-    switch (PoseForState(animator->CurrentStateName(), &desc.poses)) {
+    switch (ActorMotions::PoseOf(animator, &desc.poses)) {
         case Pose::Walk: centre.y -= height * 0.06f * std::fabs(std::sin(t * 9)); break;
         case Pose::Run:
             centre.y -= height * 0.12f * std::fabs(std::sin(t * 14));
@@ -290,7 +290,7 @@ void SceneView::DrawWorldSprite(const WorldFrame& frame, const DrawItem& item, C
     sd.name = item.spriteName;
     if (item.sprite && item.sprite->shape == SpriteShape::Person) {
         if (const Animator* animator = AnimatorOf(item.object)) {
-            sd.pose = PoseForState(animator->CurrentStateName(), &item.sprite->poses);
+            sd.pose = ActorMotions::PoseOf(animator, &item.sprite->poses);
             sd.poseTime = animator->CurrentStateTime();
             sd.props = ActorMotions::PropsOf(animator);
             if (frame.options.overlay) {
@@ -320,7 +320,7 @@ void SceneView::DrawWorldFigure(const WorldFrame& frame, const DrawItem& item, C
     if (item.scale.y < 0) map.ay = map.ay * -1.0f;
     Color figureTint = tint;
     m_Motions.Apply(item.object, map, figureTint.a);
-    DrawFigure(frame.painter, *skeleton, map, figureTint, frame.list.Sprites(), PoseForState(state),
+    DrawFigure(frame.painter, *skeleton, map, figureTint, frame.list.Sprites(), ActorMotions::PoseOf(animator),
                animator ? animator->CurrentStateTime() : 0, ActorMotions::PropsOf(animator));
     if (m_Report) {
         // The figure stands on its object: from the feet up to the top of what it wears.

@@ -51,7 +51,8 @@ TEST(MotionData, StatesNameMotionsAndPropsAndEveryFaultIsPointedAt) {
         {"name": "Push", "length": 1.5, "motion": [ {"name": "lunge", "reach": -0.6, "pivot": [0.75, 0]},
                                                    {"name": "drop", "on": "../GlassCage", "from": 0.95} ]},
         {"name": "Patin", "length": 0.8, "loop": true, "props": ["skates"], "motion": "shake"},
-        {"name": "Aim", "length": 1, "props": ["gun", "gasMask"]} ]})",
+        {"name": "Aim", "length": 1, "props": ["gun", "gasMask"]},
+        {"name": "StallFail", "length": 1, "pose": "sit"} ]})",
                    errors);
     ASSERT_TRUE(c) << (errors.empty() ? "" : errors[0].ToString());
     ASSERT_TRUE(errors.empty()) << errors[0].ToString();
@@ -69,6 +70,9 @@ TEST(MotionData, StatesNameMotionsAndPropsAndEveryFaultIsPointedAt) {
     EXPECT_EQ(patin.motions[0].kind, Motion::Shake);
     const PropSet aim = c->States()[c->FindState("Aim")].props;
     EXPECT_TRUE(Has(aim, Prop::Gun) && Has(aim, Prop::GasMask) && !Has(aim, Prop::Skates));
+    // A rider whose state's name reads as standing ("fail": sad) stays in her seat.
+    EXPECT_EQ(c->States()[c->FindState("StallFail")].pose, Pose::Sit);
+    EXPECT_FALSE(c->States()[c->FindState("Aim")].pose.has_value());
 
     struct Case {
         const char* state;
@@ -86,6 +90,7 @@ TEST(MotionData, StatesNameMotionsAndPropsAndEveryFaultIsPointedAt) {
         {R"({"name": "A", "length": 1, "motion": {"name": "hop", "on": ""}})", "/states/0/motion/on", "expected a path"},
         {R"({"name": "A", "length": 1, "props": ["skates", "umbrella"]})", "/states/0/props/1", "unknown prop"},
         {R"({"name": "A", "length": 1, "props": "gun"})", "/states/0/props", "expected a list of props"},
+        {R"({"name": "A", "length": 1, "pose": "dance"})", "/states/0/pose", "unknown pose \"dance\""},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.state);
