@@ -101,7 +101,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--version") o.version = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--window") {
-            if (!value(v) || !ParseWindowSize(v, o.windowWidth, o.windowHeight)) {
+            if (!value(v)) return false;
+            if (!ParseWindowSize(v, o.windowWidth, o.windowHeight)) {
                 error = "--window takes WIDTHxHEIGHT from 90x160 to 8192x8192, such as 540x960";
                 return false;
             }

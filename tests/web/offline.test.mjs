@@ -62,18 +62,20 @@ for (const [file, type] of Object.entries(types)) {
   check(raw.status === 200 && gz.status === 200, `${file}: status ${raw.status}/${gz.status}`);
   check((gz.headers['content-type'] || '').startsWith(type), `${file}: content type ${gz.headers['content-type']}`);
   check(Boolean(gz.headers['cache-control']), `${file}: no cache-control`);
-  if (!file.endsWith('.png')) check(gz.headers['content-encoding'] === 'gzip', `${file}: not served compressed`);
+  check(gz.headers['content-encoding'] === 'gzip', `${file}: not served compressed`);
   plain += raw.bytes; compressed += gz.bytes;
 }
 console.log(`served: ${(plain / 1e6).toFixed(2)} MB plain, ${(compressed / 1e6).toFixed(2)} MB to a browser that takes gzip`);
 
-const browser = await chromium.launch({
+// A profile of its own on disk: Chromium installs nothing from an incognito window.
+const profile = fs.mkdtempSync(path.join(fs.realpathSync(process.env.TMPDIR || '/tmp'), 'zavo-offline-'));
+const context = await chromium.launchPersistentContext(profile, {
   executablePath: findChromium(),
   args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
          '--disable-component-update', '--disable-sync'],
+  viewport: { width: 412, height: 915 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
 });
 try {
-  const context = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
@@ -156,8 +158,9 @@ try {
 } catch (e) {
   failures.push(e.message);
 } finally {
-  await browser.close();
+  await context.close();
   server.kill();
+  fs.rmSync(profile, { recursive: true, force: true });
 }
 for (const f of failures) console.error('offline test failed: ' + f);
 process.exit(failures.length ? 1 : 0);
