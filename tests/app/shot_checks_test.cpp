@@ -2,9 +2,6 @@
 // way, level 1 played right in the window (offscreen), it fails and names the fault.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -18,23 +15,10 @@ using zq::Json;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string output;
-};
-
-Outcome Shots(const fs::path& assets, const fs::path& work) {
-    Outcome r;
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ZQ_ASSETS=" + assets.string() + " " +
-                                std::string(ZQ_ZAVO_BINARY) + " --autoplay right --levels 1-1 --shots " +
-                                (work / "shots").string() + " --data-dir " + (work / "data").string() + " 2>&1";
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, p)) r.output.append(buffer, n);
-    const int w = pclose(p);
-    r.status = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
-    return r;
+zqtest::ZavoRun Shots(const fs::path& assets, const fs::path& work) {
+    return zqtest::RunZavo("--autoplay right --levels 1-1 --shots " + (work / "shots").string() + " --data-dir " +
+                               (work / "data").string(),
+                           "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ZQ_ASSETS=" + assets.string());
 }
 
 // Edits one JSON file of the copied assets.
@@ -83,7 +67,7 @@ TEST(ShotChecks, ASpoiltCopyOfTheAssetsFailsTheSeriesWithItsFaultNamed) {
         const fs::path assets = dir.Path() / "assets";
         fs::copy(ZQ_ASSETS_DIR, assets, fs::copy_options::recursive);
         Edit(assets / c.file, c.spoil);
-        const Outcome run = Shots(assets, dir.Path());
+        const zqtest::ZavoRun run = Shots(assets, dir.Path());
         EXPECT_EQ(run.status, 1) << c.what << "\n" << run.output;
         EXPECT_NE(run.output.find(c.problem), std::string::npos) << c.what << "\n" << run.output;
         std::string written, line;
