@@ -69,6 +69,7 @@ bool Draws(const SceneObject& object) {
 
 // A picture mostly covered: three fifths of its area under another's.
 constexpr float kHiddenShare = 0.6f;
+constexpr float kHiddenLarger = 1.25f;
 
 float Intersection(const Rect& a, const Rect& b) {
     const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
@@ -289,6 +290,10 @@ std::vector<std::string> CheckFrame(Engine& engine, const FrameReport& report, c
         for (const Seen& b : seen) {
             if (&a == &b || !b.picture || b.order <= a.order) continue;
             if (IsWithin(a.object, b.object) || IsWithin(b.object, a.object)) continue;
+            // A thing much larger than the actor before it (a door, a tub, a car) still shows
+            // round it: what is hidden is an actor of about its coverer's size or smaller.
+            const float over = b.picture->px.w * b.picture->px.h;
+            if (area > kHiddenLarger * over) continue;
             if (Intersection(r, b.picture->px) >= kHiddenShare * area)
                 problems.push_back("actor \"" + a.object->Path() + "\" " + Where(r) + " is hidden behind actor \"" +
                                    b.object->Path() + "\" " + Where(b.picture->px));

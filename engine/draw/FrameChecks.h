@@ -10,8 +10,9 @@
 //                picture is missing, a placeholder, or not where the object stands
 //   panel        while a choice is offered (`choosing`), an actor's picture standing mostly behind
 //                the option panel (once chosen, an outcome may take an actor down a trap door)
-//   hidden       an actor's picture mostly (three fifths) under another actor's drawn after it:
-//                two actors on one spot, one hiding the other
+//   hidden       an actor's picture mostly (three fifths) under another actor's drawn after it
+//                and not much smaller than it: two actors on one spot, one hiding the other (a
+//                door behind the hero standing at it still shows round him)
 //   boxes        a text with a character that no face has, drawn as an empty box (an emoji
 //                written as text when the emoji font is missing)
 //   card         an option card whose description draws no picture of its own sprites (only a

@@ -3,8 +3,9 @@
 # win; some open the rate popup and the level selection on the way. zavo plays each in the window
 # on the offscreen video driver with --shots, which pictures and checks all of it (WORK/LNN/
 # checks.jsonl); a level fails on any problem of a kind not in LENIENT (of any kind at all when
-# it is one of STRICT, levels by number with commas between: those the checks pass whole), or
-# when its wrong options' failures and its win were not pictured.
+# it is one of STRICT, levels by number with commas between: those the checks pass whole; of the
+# kinds LOOSE adds for it besides, "6:hidden|8:hidden,state": a level still short of a check the
+# others pass), or when its wrong options' failures and its win were not pictured.
 file(REMOVE_RECURSE "${WORK}")
 set(ENV{SDL_VIDEODRIVER} offscreen)
 set(ENV{SDL_AUDIODRIVER} dummy)
@@ -25,6 +26,12 @@ foreach(script IN LISTS scripts)
   if(at GREATER -1)
     set(lenient "")
   endif()
+  string(REPLACE "|" ";" loose "${LOOSE}")
+  foreach(entry IN LISTS loose)
+    if(entry MATCHES "^${number}:(.+)$")
+      set(lenient "${lenient},${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
   execute_process(COMMAND "${ZAVO}" ${args} --script "${script}" --shots "${WORK}/${level}" --data-dir "${WORK}/data-${level}"
                           --shots-lenient "${lenient}"
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

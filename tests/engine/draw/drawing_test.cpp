@@ -280,6 +280,11 @@ TEST(FrameChecks, ActorsOnOneSpotCardsWithoutAPictureAndActorsOutOfSight) {
     auto problems = CheckFrame(f.E(), report, {}, true);
     EXPECT_TRUE(HasProblem(problems, "actor \"First\" [500, 900, 80, 100] is hidden behind actor \"Second\"")) << Lines(problems);
     EXPECT_FALSE(HasProblem(problems, "actor \"Second\" [520, 900, 80, 100] is hidden")) << "drawn last, it shows";
+    // A door larger by more than a quarter than the actor in front of it shows round him.
+    report.world[0].px = {510, 890, 100, 110};  // three quarters under him
+    problems = CheckFrame(f.E(), report, {}, true);
+    EXPECT_FALSE(HasProblem(problems, "is hidden behind")) << Lines(problems);
+    report.world[0].px = {500, 900, 80, 100};
     // Moved apart to less than three fifths of cover: both show.
     report.world[1].px.x = 550;
     problems = CheckFrame(f.E(), report, {}, true);
