@@ -1,7 +1,7 @@
 // The browser build as an installed phone app: served by tools/serve-web (compressed files, their
 // content types and cache headers), the page is installable by Chromium's own criteria (manifest,
 // icons, offline worker), and after one load with the network the page loads and plays level 1
-// with the network off, and keeps the win across a reload still offline.
+// with the network off, and keeps the win across a reload still offline; the back key pauses.
 //
 //   node offline.test.mjs [PAGE_DIR]     (default ../../build/web/page; CHROMIUM names the browser)
 // Screenshots land in PAGE_DIR/../screens.
@@ -144,6 +144,14 @@ try {
   at = await mark();
   await tap('TapToStart');
   await page.waitForTimeout(1500);
+  // The phone's back key pauses, and steps back out of the pause, without leaving the page.
+  await page.evaluate(() => history.back());
+  await traced(at, { event: 'paused', paused: true });
+  at = await mark();
+  await page.evaluate(() => history.back());
+  await traced(at, { event: 'paused', paused: false });
+  check(page.url().endsWith('/index.html'), 'the back key left the page: ' + page.url());
+  at = await mark();
   await tap('PauseButton');
   await traced(at, { event: 'popup', name: 'pause', shown: true });
   await page.waitForTimeout(600);
