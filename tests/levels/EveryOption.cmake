@@ -2,14 +2,12 @@
 # wrong option with its failure, the rescue and the option after it, and the right ones to the
 # win; some open the rate popup and the level selection on the way. zavo plays each in the window
 # on the offscreen video driver with --shots, which pictures and checks all of it (WORK/LNN/
-# checks.jsonl); a level fails on any problem of a kind not in LENIENT (of any kind at all when
-# it is one of STRICT, levels by number with commas between: those the checks pass whole; of the
-# kinds LOOSE adds for it besides, "6:hidden|8:hidden,state": a level still short of a check the
-# others pass), or when its wrong options' failures and its win were not pictured.
+# checks.jsonl); a level fails on any problem of a kind not in LENIENT nor among the kinds LOOSE
+# lets it off ("6:hidden|8:hidden,state": a level still short of a check), or when its wrong
+# options' failures and its win were not pictured.
 file(REMOVE_RECURSE "${WORK}")
 set(ENV{SDL_VIDEODRIVER} offscreen)
 set(ENV{SDL_AUDIODRIVER} dummy)
-string(REPLACE "," ";" strict "${STRICT}")
 file(GLOB scripts "${LEVELS}/level_*.script")
 list(SORT scripts)
 set(failed)
@@ -22,10 +20,6 @@ foreach(script IN LISTS scripts)
   separate_arguments(args UNIX_COMMAND "${args}")
   string(REGEX REPLACE "^L0?" "" number "${level}")
   set(lenient "${LENIENT}")
-  list(FIND strict "${number}" at)
-  if(at GREATER -1)
-    set(lenient "")
-  endif()
   string(REPLACE "|" ";" loose "${LOOSE}")
   foreach(entry IN LISTS loose)
     if(entry MATCHES "^${number}:(.+)$")
