@@ -9,6 +9,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Utf8.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -303,53 +304,8 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Code points of UTF-8 text; a malformed sequence gives one replacement character per byte.
-std::vector<char32_t> DecodeUtf8(std::string_view s, bool* valid = nullptr) {
-    std::vector<char32_t> out;
-    out.reserve(s.size());
-    if (valid) *valid = true;
-    for (size_t i = 0; i < s.size();) {
-        const auto b0 = static_cast<unsigned char>(s[i]);
-        int len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-        char32_t cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-        bool ok = len > 0 && i + len <= s.size();
-        for (int k = 1; ok && k < len; ++k) {
-            const auto b = static_cast<unsigned char>(s[i + k]);
-            ok = (b & 0xC0) == 0x80;
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        // Overlong forms, surrogates and values beyond Unicode are not characters.
-        static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-        ok = ok && cp >= kMin[len] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
-        if (!ok) {
-            if (valid) *valid = false;
-            out.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<size_t>(len);
-    }
-    return out;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
+using zq::AppendUtf8;
+using zq::DecodeUtf8;
 
 }  // namespace
 
@@ -430,9 +386,7 @@ std::string Utilss::DeCryptMD5(std::string_view strDecypt, std::string_view key)
     if (!RunCipher(key, cipher, false, plain)) return "";
     // What comes out must be the UTF-8 text that went in; anything else is damage or a key that
     // happened to pass the padding check.
-    bool valid = false;
-    DecodeUtf8(plain, &valid);
-    return valid ? plain : "";
+    return zq::IsValidUtf8(plain) ? plain : "";
 }
 
 std::vector<nlohmann::json> Utilss::DeserializeJSONFriends(std::string_view response) {

@@ -11,7 +11,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/draw/FontSource.h"
-#include "engine/draw/Utf8.h"
+#include "engine/core/Utf8.h"
 
 #ifndef ZQ_FONT_DIR
 #define ZQ_FONT_DIR "/usr/share/fonts/truetype/dejavu"
@@ -90,7 +90,7 @@ public:
         TTF_Font* font = Font(face, 32);
         if (!font) return false;
         bool all = true;
-        ForEachCodePoint(text, [&](uint32_t cp) {
+        zq::ForEachCodePoint(text, [&](char32_t cp) {
             if (cp > ' ' && !TTF_GlyphIsProvided32(font, cp)) all = false;
         });
         return all;
