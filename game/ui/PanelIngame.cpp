@@ -1,5 +1,6 @@
 #include "game/ui/PanelIngame.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -322,6 +323,12 @@ void PanelIngame::OnFrame() {
 void PanelIngame::OnLateFrame() {
     FlushOptionsShown();
     ShowWaitingTapToStart();
+    // A developer's speed key pressed while paused changes the speed to come back to (by what it
+    // added to the pause's 0), not the pause.
+    if (m_IsPaused && zq::Time::TimeScale() != 0) {
+        m_TimeScaleBeforePause = std::max(0.0f, m_TimeScaleBeforePause + zq::Time::TimeScale());
+        zq::Time::SetTimeScale(0);
+    }
     const bool pausable = CanPause();
     if (zq::SceneObject* button = m_ButtonPause.Get(); button && button->ActiveSelf() != pausable) button->SetActive(pausable);
 }

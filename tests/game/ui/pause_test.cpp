@@ -66,6 +66,9 @@ TEST(Pause, TheGameStandsStillAndEscapeStepsBack) {
     const size_t settingsBefore = w.Count("setting"), choicesBefore = w.Count("options.shown");
     w.Run(5);
     EXPECT_EQ(w.Now(), stopped);
+    w.engine->GetInput().QueueKey(zq::Key::KeypadPlus);  // the developer's speed key, while paused
+    w.Run(1);
+    EXPECT_EQ(w.Now(), stopped) << "a speed key does not end the pause";
     EXPECT_NE(w.Tap("Option1"), "Option1") << "the pause menu lies over the choice";
     w.DeviceFrame();
     EXPECT_EQ(w.Count("option.tapped"), 0u);
@@ -86,7 +89,7 @@ TEST(Pause, TheGameStandsStillAndEscapeStepsBack) {
 
     Escape(w);
     EXPECT_FALSE(w.Panel()->IsPaused());
-    EXPECT_FLOAT_EQ(w.engine->TimeScale(), 1.5f);
+    EXPECT_FLOAT_EQ(w.engine->TimeScale(), 1.6f) << "the speed as it was, with the key pressed while paused";
     EXPECT_EQ(w.Count("options.shown"), choicesBefore) << "the same choice, not a new one";
     EXPECT_EQ(w.Tap("Option1"), "Option1") << "the choice is as it was";
     const auto paused = w.trace.Find("paused");
