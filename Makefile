@@ -44,8 +44,8 @@ uninstall:
 	@if [ -f build/release/install_manifest.txt ]; then \
 	  xargs -d '\n' rm -f < build/release/install_manifest.txt; \
 	  echo "make uninstall: removed the $$(wc -l < build/release/install_manifest.txt) files that were installed"; \
-	  d=$$(dirname "$$(grep -m1 '/share/zavo-quorvane/assets/' build/release/install_manifest.txt)"); \
-	  d=$${d%%/share/zavo-quorvane/*}/share/zavo-quorvane; [ -d "$$d" ] && find "$$d" -depth -type d -empty -delete; \
+	  xargs -d '\n' -n1 dirname < build/release/install_manifest.txt | sort -u | \
+	    xargs -d '\n' rmdir -p --ignore-fail-on-non-empty 2>/dev/null || true; \
 	  rm -f build/release/install_manifest.txt; \
 	else echo "make uninstall: nothing was installed from this tree (build/release/install_manifest.txt)"; fi
 
