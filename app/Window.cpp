@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -261,33 +262,188 @@ bool ReadScript(const Options& o, zq::ParsedScript& script) {
     return true;
 }
 
+// The screenshot series asked for, opened: none when none is asked for, and `unopened` set when
+// its folder cannot be written.
+std::unique_ptr<ShotSeries> OpenShotSeries(const Options& o, bool& unopened) {
+    if (o.shots.empty()) return nullptr;
+    auto shots = std::make_unique<ShotSeries>(o.shots);
+    shots->Lenient(o.shotsLenient);
+    std::string error;
+    if (shots->Open(error)) return shots;
+    std::fprintf(stderr, "zavo: %s\n", error.c_str());
+    unopened = true;
+    return nullptr;
+}
+
+// The trace file, when one is asked for; false when it cannot be written.
+bool OpenTraceFile(const std::string& path, std::ofstream& file) {
+    if (path.empty()) return true;
+    file.open(path, std::ios::trunc);
+    if (file) return true;
+    std::fprintf(stderr, "zavo: cannot write the trace to %s\n", path.c_str());
+    return false;
+}
+
+// The player's device in the window: taps and keys go through the window's event queue, and a
+// recording notes every service change at its frame.
+zq::ScriptPlayer::Device WindowDevice(Session& session, zq::SdlWindow& window, SessionRecording* recording,
+                                      std::function<void()> frame) {
+    zq::ScriptPlayer::Device device = session.MakeDevice();
+    device.frame = std::move(frame);
+    device.touch = [&window](Vec2 p) { window.PushClick(p); };
+    device.key = [&window](const std::string& name) {
+        if (auto k = zq::KeyFromName(name)) window.PushKey(*k);
+    };
+    if (recording)
+        device.service = [&session, recording, set = device.service](const std::string& key, const std::string& value,
+                                                                      std::string& why) {
+            if (!set(key, value, why)) return false;
+            recording->Service(session.Frames(), key, value);
+            return true;
+        };
+    return device;
+}
+
+// The options a window cannot take, said on stderr: the exit status for them, or 0.
+int RefuseWindowOptions(const Options& o) {
+    const char* refusal = nullptr;
+    if (o.monkey > 0) refusal = "--monkey plays without a window: add --headless";
+    else if (!o.screenshot.empty() && !o.autoplay.empty()) refusal = "--screenshot takes a --script, not --autoplay";
+    else if (!o.shots.empty() && (!o.screenshot.empty() || (o.autoplay.empty() && o.script.empty())))
+        refusal = "--shots takes an --autoplay or a --script (and no --screenshot)";
+    if (!refusal) return 0;
+    std::fprintf(stderr, "zavo: %s\n", refusal);
+    return 2;
+}
+
+// The autoplay or the script on screen, when asked for; its exit status (0 when neither).
+int PlayAutoplayOrScript(const Options& o, const zq::ParsedScript& script, zq::ScriptPlayer::Device& device,
+                         zq::TraceRecorder& recorder, zq::SdlWindow& window) {
+    if (!o.autoplay.empty()) {
+        Autoplay autoplay(*Autoplay::ModeFromName(o.autoplay), o.levelFrom, o.levelTo, o.seed, device, recorder, stdout);
+        const double budget = o.seconds ? *o.seconds : 900.0 * (o.levelTo - o.levelFrom + 1);
+        return autoplay.Play(budget) ? 0 : 1;
+    }
+    if (o.script.empty()) return 0;
+    zq::ScriptPlayer player(device, recorder);
+    std::string message;
+    const int status = player.Run(script, message);
+    if (status != 0 && !window.QuitRequested()) std::fprintf(stderr, "zavo: %s: %s\n", o.script.c_str(), message.c_str());
+    return status;
+}
+
+// Screenshots are made the same way on every machine: the software renderer at a fixed size, as
+// fast as it goes. A player's window uses the best renderer there is, paced by vsync. False when
+// the environment asks for a size that cannot be.
+bool WindowConfigFor(const Options& o, bool unpaced, bool recording, zq::WindowConfig& wc) {
+    if (unpaced) {
+        wc.width = 540;
+        wc.height = 960;
+        wc.software = true;
+        wc.vsync = false;
+    }
+    if (const char* sw = std::getenv("ZQ_SOFTWARE_RENDERER"); sw && *sw && *sw != '0') wc.software = true;
+    // "WxH" in window points, for trying other window shapes (the game is letterboxed into them).
+    if (const char* size = std::getenv("ZQ_WINDOW_SIZE"); size && *size) {
+        int w = 0, h = 0;
+        if (std::sscanf(size, "%dx%d", &w, &h) == 2 && w >= 90 && h >= 160 && w <= 8192 && h <= 8192) {
+            wc.width = w;
+            wc.height = h;
+        } else {
+            std::fprintf(stderr, "zavo: ZQ_WINDOW_SIZE takes WIDTHxHEIGHT, such as 540x960\n");
+            return false;
+        }
+    }
+    if (o.windowWidth > 0) {
+        wc.width = o.windowWidth;
+        wc.height = o.windowHeight;
+    }
+    wc.fullscreen = o.fullscreen;
+    if (recording) wc.title += " - recording to " + std::filesystem::path(o.record).filename().string();
+    return true;
+}
+
+// One frame of a screenshot series: only the frames pictured are painted, so the series runs at
+// the game's own speed.
+void PictureDueShots(ShotSeries& shots, double deviceTime, zq::SdlWindow& window, zq::Engine& engine, bool overlay,
+                     const std::function<void()>& render) {
+    const ShotSeries::Shot due = shots.Due(deviceTime);
+    const std::vector<ShotSeries::Probe> probes = shots.DueProbes(deviceTime);
+    if (due.name.empty() && probes.empty()) return;
+    zq::draw::FrameReport report;
+    std::vector<zq::draw::Painter::Written> written;
+    window.Scene().SetReport(&report);
+    window.GetPainter().SetTextLog(&written);
+    render();
+    window.GetPainter().SetTextLog(nullptr);
+    window.Scene().SetReport(nullptr);
+    const zq::png::Picture picture = window.ReadPixels();
+    if (!due.name.empty()) {
+        shots.Record(due, picture, zq::draw::CheckFrame(engine, report, written, overlay, due.choice),
+                     zq::draw::PlaceActors(engine, report));
+        if (due.choice) shots.Seed(zq::draw::LookAtActors(engine, report, picture, "", ""));
+    }
+    if (!probes.empty()) shots.Look(probes, engine, report, picture);
+}
+
+// The end of a screenshot series: the pictures planned for the last moments (the last win) are
+// still taken, then the count.
+int FinishShotSeries(ShotSeries& shots, const std::function<void()>& frame, zq::SdlWindow& window,
+                     const std::string& dir, int status) {
+    for (int i = 0; i < 60 * 20 && shots.Pending() && !window.QuitRequested(); ++i) frame();
+    std::printf("shots: %d pictures in %s, %d problems", shots.Taken(), dir.c_str(), shots.Problems());
+    if (shots.Reported() > 0) std::printf(" (and %d reported, of kinds not failing the series)", shots.Reported());
+    std::printf("\n");
+    return status != 0 ? status : shots.Problems() > 0 ? 1 : 0;
+}
+
+int WriteScreenshot(zq::ScriptPlayer::Device& device, zq::TraceRecorder& recorder, const std::function<void()>& render,
+                    zq::SdlWindow& window, const Options& o) {
+    zq::ScriptPlayer player(device, recorder);
+    player.RunFor(o.seconds ? *o.seconds : 1.0);
+    render();
+    const zq::png::Picture picture = window.ReadPixels();
+    std::string error;
+    if (!zq::png::Write(o.screenshot, picture, error)) {
+        std::fprintf(stderr, "zavo: cannot write the screenshot: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+// The player's own game: fixed device frames of 1/60 s on the real clock, drawn when one ran, for
+// `limit` seconds of play when not negative. While an advert covers the game, what the player
+// taps and types is the advert's: it is not kept for the game to find once the advert has gone.
+void PlayInWindow(zq::SdlWindow& window, zq::Engine& engine, Session& session, const AdvertCover& advert,
+                  const std::function<void()>& render, double limit) {
+    zq::FrameClock clock;
+    double played = 0;
+    zq::Input covered;
+    while (window.PumpEvents(advert.Showing() ? covered : engine.GetInput())) {
+        covered.BeginFrame();  // and forgotten
+        const int due = clock.FramesDue(zq::NowSeconds());
+        for (int i = 0; i < due; ++i) {
+            session.DeviceFrame(zq::FrameClock::kFrame);
+            played += zq::FrameClock::kFrame;
+        }
+        if (limit >= 0 && played >= limit) break;
+        if (due > 0) {
+            render();
+            window.Present();
+        }
+        if (!window.HasVsync() || due == 0) zq::SleepSeconds(clock.UntilNext(zq::NowSeconds()));
+    }
+}
+
 }  // namespace
 
 int RunWindow(const Options& given) {
     Options o = given;  // a script's set-up lines and a recording fill in what the session starts from
-    if (o.monkey > 0) {
-        std::fprintf(stderr, "zavo: --monkey plays without a window: add --headless\n");
-        return 2;
-    }
+    if (const int refused = RefuseWindowOptions(o)) return refused;
     const bool screenshot = !o.screenshot.empty();
-    if (screenshot && !o.autoplay.empty()) {
-        std::fprintf(stderr, "zavo: --screenshot takes a --script, not --autoplay\n");
-        return 2;
-    }
-    std::unique_ptr<ShotSeries> shots;
-    if (!o.shots.empty()) {
-        if (screenshot || (o.autoplay.empty() && o.script.empty())) {
-            std::fprintf(stderr, "zavo: --shots takes an --autoplay or a --script (and no --screenshot)\n");
-            return 2;
-        }
-        shots = std::make_unique<ShotSeries>(o.shots);
-        shots->Lenient(o.shotsLenient);
-        std::string error;
-        if (!shots->Open(error)) {
-            std::fprintf(stderr, "zavo: %s\n", error.c_str());
-            return 1;
-        }
-    }
+    bool unopened = false;
+    std::unique_ptr<ShotSeries> shots = OpenShotSeries(o, unopened);
+    if (unopened) return 1;
     // Pictures made for checking are made the same way on every machine, as fast as they go.
     const bool unpaced = screenshot || shots;
     zq::ParsedScript script;
@@ -304,42 +460,11 @@ int RunWindow(const Options& given) {
         return 1;
     }
     std::ofstream traceFile;
-    if (!o.trace.empty()) {
-        traceFile.open(o.trace, std::ios::trunc);
-        if (!traceFile) {
-            std::fprintf(stderr, "zavo: cannot write the trace to %s\n", o.trace.c_str());
-            return 1;
-        }
-    }
+    if (!OpenTraceFile(o.trace, traceFile)) return 1;
     zq::Log::SetEcho(o.verbose);
 
-    // Screenshots are made the same way on every machine: the software renderer at a fixed size,
-    // as fast as it goes. A player's window uses the best renderer there is, paced by vsync.
     zq::WindowConfig wc;
-    if (unpaced) {
-        wc.width = 540;
-        wc.height = 960;
-        wc.software = true;
-        wc.vsync = false;
-    }
-    if (const char* sw = std::getenv("ZQ_SOFTWARE_RENDERER"); sw && *sw && *sw != '0') wc.software = true;
-    // "WxH" in window points, for trying other window shapes (the game is letterboxed into them).
-    if (const char* size = std::getenv("ZQ_WINDOW_SIZE"); size && *size) {
-        int w = 0, h = 0;
-        if (std::sscanf(size, "%dx%d", &w, &h) == 2 && w >= 90 && h >= 160 && w <= 8192 && h <= 8192) {
-            wc.width = w;
-            wc.height = h;
-        } else {
-            std::fprintf(stderr, "zavo: ZQ_WINDOW_SIZE takes WIDTHxHEIGHT, such as 540x960\n");
-            return 2;
-        }
-    }
-    if (o.windowWidth > 0) {
-        wc.width = o.windowWidth;
-        wc.height = o.windowHeight;
-    }
-    wc.fullscreen = o.fullscreen;
-    if (recording) wc.title += " - recording to " + std::filesystem::path(o.record).filename().string();
+    if (!WindowConfigFor(o, unpaced, recording != nullptr, wc)) return 2;
     // Opened before the engine and closed after it, so that nothing drawn outlives the renderer.
     std::unique_ptr<zq::SdlWindow> window = zq::SdlWindow::Open(wc, error);
     if (!window) {
@@ -374,39 +499,20 @@ int RunWindow(const Options& given) {
     if (!session.Boot()) return 1;
 
     const auto overlay = [&](Canvas& c) { advert.Draw(c); };
-    auto render = [&] { window->Render(engine, overlay); };
+    const std::function<void()> render = [&] { window->Render(engine, overlay); };
 
     // One device frame: the window's events (real and pushed) become input, the game steps, the
     // frame is shown. Scripts and autoplay on screen run at a device's pace; screenshots do not wait.
     double deadline = zq::NowSeconds();
     const bool paced = !unpaced;
-    zq::draw::FrameReport report;
-    std::vector<zq::draw::Painter::Written> written;
     auto frame = [&] {
         window->PumpEvents(engine.GetInput());
         if (window->QuitRequested()) return;
         session.DeviceFrame(zq::ScriptPlayer::kFrame);
         deviceTime += zq::ScriptPlayer::kFrame;
         if (shots) {
-            // Only the frames pictured are painted: the series runs at the game's own speed.
             // A picture waits while an advert covers the game: it is of the game.
-            const bool covered = advert.Showing();
-            const ShotSeries::Shot due = covered ? ShotSeries::Shot() : shots->Due(deviceTime);
-            const std::vector<ShotSeries::Probe> probes = covered ? std::vector<ShotSeries::Probe>() : shots->DueProbes(deviceTime);
-            if (due.name.empty() && probes.empty()) return;
-            window->Scene().SetReport(&report);
-            written.clear();
-            window->GetPainter().SetTextLog(&written);
-            render();
-            window->GetPainter().SetTextLog(nullptr);
-            window->Scene().SetReport(nullptr);
-            const zq::png::Picture picture = window->ReadPixels();
-            if (!due.name.empty()) {
-                shots->Record(due, picture, zq::draw::CheckFrame(engine, report, written, o.overlay, due.choice),
-                              zq::draw::PlaceActors(engine, report));
-                if (due.choice) shots->Seed(zq::draw::LookAtActors(engine, report, picture, "", ""));
-            }
-            if (!probes.empty()) shots->Look(probes, engine, report, picture);
+            if (!advert.Showing()) PictureDueShots(*shots, deviceTime, *window, engine, o.overlay, render);
             return;
         }
         render();
@@ -418,75 +524,14 @@ int RunWindow(const Options& given) {
             zq::SleepSeconds(deadline - now);
         }
     };
-    zq::ScriptPlayer::Device device = session.MakeDevice();
-    device.frame = frame;
-    device.touch = [&](Vec2 p) { window->PushClick(p); };
-    device.key = [&](const std::string& name) {
-        if (auto k = zq::KeyFromName(name)) window->PushKey(*k);
-    };
-    if (recording)
-        device.service = [&, set = device.service](const std::string& key, const std::string& value, std::string& why) {
-            if (!set(key, value, why)) return false;
-            recording->Service(session.Frames(), key, value);
-            return true;
-        };
+    zq::ScriptPlayer::Device device = WindowDevice(session, *window, recording.get(), frame);
 
-    int status = 0;
-    if (!o.autoplay.empty()) {
-        Autoplay autoplay(*Autoplay::ModeFromName(o.autoplay), o.levelFrom, o.levelTo, o.seed, device, recorder, stdout);
-        const double budget = o.seconds ? *o.seconds : 900.0 * (o.levelTo - o.levelFrom + 1);
-        status = autoplay.Play(budget) ? 0 : 1;
-    } else if (!o.script.empty()) {
-        zq::ScriptPlayer player(device, recorder);
-        std::string message;
-        status = player.Run(script, message);
-        if (status != 0 && !window->QuitRequested()) std::fprintf(stderr, "zavo: %s: %s\n", o.script.c_str(), message.c_str());
-    }
+    const int status = PlayAutoplayOrScript(o, script, device, recorder, *window);
     if (window->QuitRequested()) return 0;
 
-    if (shots) {
-        // The pictures planned for the last moments (the last win) are still taken.
-        for (int i = 0; i < 60 * 20 && shots->Pending() && !window->QuitRequested(); ++i) frame();
-        std::printf("shots: %d pictures in %s, %d problems", shots->Taken(), o.shots.c_str(), shots->Problems());
-        if (shots->Reported() > 0) std::printf(" (and %d reported, of kinds not failing the series)", shots->Reported());
-        std::printf("\n");
-        return status != 0 ? status : shots->Problems() > 0 ? 1 : 0;
-    }
-
-    if (screenshot) {
-        if (status != 0) return status;
-        zq::ScriptPlayer player(device, recorder);
-        player.RunFor(o.seconds ? *o.seconds : 1.0);
-        render();
-        const zq::png::Picture picture = window->ReadPixels();
-        if (!zq::png::Write(o.screenshot, picture, error)) {
-            std::fprintf(stderr, "zavo: cannot write the screenshot: %s\n", error.c_str());
-            return 1;
-        }
-        return 0;
-    }
-
-    // The player's own game: fixed device frames of 1/60 s on the real clock, drawn when one ran.
-    // While an advert covers the game, what the player taps and types is the advert's: it is not
-    // kept for the game to find once the advert has gone.
-    zq::FrameClock clock;
-    double played = 0;
-    const double limit = o.seconds.value_or(-1);
-    zq::Input covered;
-    while (window->PumpEvents(advert.Showing() ? covered : engine.GetInput())) {
-        covered.BeginFrame();  // and forgotten
-        const int due = clock.FramesDue(zq::NowSeconds());
-        for (int i = 0; i < due; ++i) {
-            session.DeviceFrame(zq::FrameClock::kFrame);
-            played += zq::FrameClock::kFrame;
-        }
-        if (limit >= 0 && played >= limit) break;
-        if (due > 0) {
-            render();
-            window->Present();
-        }
-        if (!window->HasVsync() || due == 0) zq::SleepSeconds(clock.UntilNext(zq::NowSeconds()));
-    }
+    if (shots) return FinishShotSeries(*shots, frame, *window, o.shots, status);
+    if (screenshot) return status != 0 ? status : WriteScreenshot(device, recorder, render, *window, o);
+    PlayInWindow(*window, engine, session, advert, render, o.seconds.value_or(-1));
     return status;
 }
 
