@@ -55,11 +55,11 @@ test-asan: bootstrap
 	@ctest --preset asan -j $(JOBS)
 
 # The tests under the thread sanitizer: the cloud stand-in's worker thread and its hand-over to the
-# main thread.
+# main thread. The window's screenshot series (one thread, and the longest tests) are left out.
 test-tsan: bootstrap
 	@cmake --preset tsan >/dev/null
 	@cmake --build --preset tsan -j $(JOBS)
-	@ctest --test-dir build/tsan --output-on-failure -j $(JOBS)
+	@ctest --test-dir build/tsan --output-on-failure -j $(JOBS) -E '^shots[.]'
 
 # The browser build: `make web` builds the page alone (build/web/page); `make test-web` adds the
 # node programs its tests run. See tools/web and tools/test-web.
