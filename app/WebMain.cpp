@@ -16,7 +16,7 @@
 #include "app/AdvertCover.h"
 #include "app/Options.h"
 #include "app/Session.h"
-#include "engine/app/Application.h"
+#include "engine/application/Application.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"

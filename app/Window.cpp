@@ -21,7 +21,7 @@
 #include "app/Headless.h"
 #include "app/Record.h"
 #include "app/Session.h"
-#include "engine/app/Application.h"
+#include "engine/application/Application.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"

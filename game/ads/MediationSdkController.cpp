@@ -1,6 +1,6 @@
 #include "game/ads/MediationSdkController.h"
 
-#include "engine/app/Application.h"
+#include "engine/application/Application.h"
 #include "engine/log/Log.h"
 #include "game/common/EventManager.h"
 #include "sdk/ads/AdsSdk.h"

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/app/Application.h"
+#include "engine/application/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Utf8.h"
 #include "engine/render/Camera.h"

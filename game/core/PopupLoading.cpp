@@ -1,6 +1,6 @@
 #include "game/core/PopupLoading.h"
 
-#include "engine/app/Application.h"
+#include "engine/application/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"

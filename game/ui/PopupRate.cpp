@@ -1,6 +1,6 @@
 #include "game/ui/PopupRate.h"
 
-#include "engine/app/Application.h"
+#include "engine/application/Application.h"
 #include "game/core/IngameManager.h"
 
 namespace game {

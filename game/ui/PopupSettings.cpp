@@ -1,6 +1,6 @@
 #include "game/ui/PopupSettings.h"
 
-#include "engine/app/Application.h"
+#include "engine/application/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/StoredSettings.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/app/Application.h"
+#include "engine/application/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"

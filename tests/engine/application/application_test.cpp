@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Application.h"
+#include "engine/application/Application.h"
 #include "engine/core/Engine.h"
 #include "tests/support/TestSupport.h"
 

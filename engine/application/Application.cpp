@@ -1,4 +1,4 @@
-#include "engine/app/Application.h"
+#include "engine/application/Application.h"
 
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
