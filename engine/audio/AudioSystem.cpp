@@ -87,6 +87,7 @@ void AudioSystem::OnLateFrame() {
     }
     for (auto& o : m_OneShots) o.remaining -= dt;
     std::erase_if(m_OneShots, [](const OneShotSound& o) { return o.remaining <= 0; });
+    if (m_Backend) m_Backend->Pump();
 }
 
 }  // namespace zq

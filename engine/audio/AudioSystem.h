@@ -45,6 +45,8 @@ public:
     }
     virtual void SetVolume(SourceId id, float volume) = 0;
     virtual void PlayOneShot(const std::string& clip, Vec3 position, float volume) = 0;
+    // Once a frame, for a back end with work of its own to spread over frames.
+    virtual void Pump() {}
 };
 
 struct OneShotSound {

@@ -1,5 +1,7 @@
 #include "engine/draw/ClipSynth.h"
 
+#include "engine/draw/Music.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -127,60 +129,6 @@ struct Buffer {
     }
 };
 
-void Music(Buffer& b, uint32_t seed) {
-    Rng rng{seed | 1u};
-    const float bpm = 100.0f + static_cast<float>(seed % 5) * 4.0f;
-    const float beat = 60.0f / bpm;
-    constexpr int kBars = 8;
-    b.s.assign(static_cast<size_t>(kBars * 4 * beat * static_cast<float>(b.rate)), 0.0f);
-    b.wrap = true;
-
-    static constexpr int kRoots[] = {48, 53, 55, 50};
-    const int root = kRoots[(seed >> 3) % 4];
-    // Chords as scale degrees; each bar holds one. Minor chords on ii, iii and vi.
-    static constexpr int kProgressions[][4] = {{0, 5, 3, 4}, {0, 3, 5, 4}, {5, 3, 0, 4}, {0, 4, 5, 3}};
-    const int* prog = kProgressions[(seed >> 7) % 4];
-    static constexpr int kDegree[] = {0, 2, 4, 5, 7, 9, 11};
-    static constexpr int kPenta[] = {0, 2, 4, 7, 9};
-
-    int melody = 2;  // index into the pentatonic scale, two octaves
-    for (int bar = 0; bar < kBars; ++bar) {
-        const float t0 = static_cast<float>(bar) * 4 * beat;
-        const int deg = prog[bar % 4];
-        const int chordRoot = root + kDegree[deg];
-        const bool minor = deg == 1 || deg == 2 || deg == 5;
-        const int third = minor ? 3 : 4;
-        // Pad: the chord, soft and held.
-        for (int iv : {12, 12 + third, 19})
-            b.Tone(t0, 4 * beat * 0.95f, Midi(static_cast<float>(chordRoot + iv)), 0.035f, Wave::Sine, 0.25f, 0.3f);
-        for (int q = 0; q < 4; ++q) {
-            const float tb = t0 + static_cast<float>(q) * beat;
-            // Bass: root on the beat, fifth on the off-beat.
-            b.Tone(tb, beat * 0.45f, Midi(static_cast<float>(chordRoot - 12)), 0.2f, Wave::Triangle, 0.005f, 0.06f);
-            b.Tone(tb + beat * 0.5f, beat * 0.3f, Midi(static_cast<float>(chordRoot - 5)), 0.11f, Wave::Triangle, 0.005f, 0.05f);
-            // Drums: kick on 1 and 3, a snap of noise on 2 and 4, a hat on every off-beat.
-            if (q % 2 == 0) b.Kick(tb, 0.32f);
-            else b.Noise(tb, 0.12f, 0.1f, rng, 0.8f);
-            b.Noise(tb + beat * 0.5f, 0.035f, 0.035f, rng, 1.0f);
-        }
-        // Melody: eighth notes walking the pentatonic scale, resting now and then, home at the end.
-        for (int e = 0; e < 8; ++e) {
-            const float te = t0 + static_cast<float>(e) * beat * 0.5f;
-            const bool last = bar == kBars - 1;
-            if (last && e >= 4) {
-                if (e == 4) b.Tone(te, beat * 1.6f, Midi(static_cast<float>(root + 24)), 0.08f, Wave::Soft, 0.01f, 0.3f, 0, 0.004f);
-                continue;
-            }
-            if (rng.Unit() < 0.32f) continue;
-            melody = std::clamp(melody + static_cast<int>(rng.Next() % 5) - 2, 0, 9);
-            const int note = root + 24 + kPenta[melody % 5] + 12 * (melody / 5);
-            const float len = beat * (rng.Unit() < 0.25f ? 0.9f : 0.42f);
-            b.Tone(te, len, Midi(static_cast<float>(note)), 0.075f, Wave::Soft, 0.01f, 0.12f, 0, 0.004f);
-        }
-    }
-    b.Normalise(0.7f);
-}
-
 bool Has(std::string_view name, std::string_view word) { return name.find(word) != std::string_view::npos; }
 
 }  // namespace
@@ -196,12 +144,16 @@ SynthClip Synthesize(std::string_view clip, int sampleRate) {
     auto length = [&](float seconds) { b.s.assign(static_cast<size_t>(seconds * static_cast<float>(b.rate)), 0.0f); };
 
     if (TakesLong(clip)) {
-        Music(b, seed);
+        out.samples = ComposeTune(clip, out.sampleRate);
+        out.channels = 2;
         out.music = true;
-    } else if (Has(clip, "click") || Has(clip, "button") || Has(clip, "tap")) {
+        return out;
+    }
+    if (Has(clip, "click") || Has(clip, "button") || Has(clip, "tap")) {
+        // A soft wooden tick: a falling tone and a breath of dull noise, both eased in.
         length(0.09f);
-        b.Tone(0, 0.02f, 1320, 0.5f, Wave::Sine, 0.001f, 0.05f, -5);
-        b.Noise(0, 0.012f, 0.15f, rng, 1.0f);
+        b.Tone(0, 0.015f, 1180, 0.5f, Wave::Sine, 0.0015f, 0.05f, -5);
+        b.Noise(0, 0.02f, 0.12f, rng, 0.0f, 0.002f);
         b.Normalise(0.6f);
     } else if (Has(clip, "win") || Has(clip, "pass") || Has(clip, "right") || Has(clip, "correct")) {
         length(1.3f);

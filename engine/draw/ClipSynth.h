@@ -2,7 +2,7 @@
 // The game's sounds, made in code: there are no audio files. A clip's name picks what it sounds
 // like, so every name the data uses gets a fitting sound without a table to keep in step:
 //
-//   music_*             a looping tune (bass, chords, a melody and light drums), different per name
+//   music_*             a looping tune of a minute or more, played by a small band (Music.h)
 //   *click*, *button*   a short soft tick
 //   *win*, *pass*       a rising fanfare
 //   *lose*, *fail*      a falling phrase
@@ -18,14 +18,17 @@
 namespace zq::audio {
 
 struct SynthClip {
-    std::vector<float> samples;  // mono, -1..1
+    std::vector<float> samples;  // -1..1; with two channels interleaved left, right, left, …
     int sampleRate = 44100;
+    int channels = 1;
     bool music = false;          // made to loop seamlessly
+
+    size_t Frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
 };
 
 SynthClip Synthesize(std::string_view clip, int sampleRate);
-// Whether the clip takes long enough to make (tens of milliseconds: the tunes) that a player would
-// notice the game stop for it.
+// Whether the clip takes long enough to make (the tunes: a fraction of a second) that a player
+// would notice the game stop for it.
 bool TakesLong(std::string_view clip);
 
 }  // namespace zq::audio

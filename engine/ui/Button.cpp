@@ -54,6 +54,7 @@ bool FieldCodec<UiClickBinding>::Read(const Json& j, UiClickBinding& out, const 
 bool Button::Click() {
     if (!IsActiveAndEnabled() || !m_Interactable) return false;
     Trace::Emit("click", {{"control", Object().Name()}});
+    UiSystem::ButtonClicked();
     // Copies, so that handlers may change the lists, or destroy this button, while they run.
     const std::vector<UiClickBinding> bindings = m_OnClick;
     const std::vector<Callback> handlers = m_Handlers;

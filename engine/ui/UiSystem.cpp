@@ -39,6 +39,15 @@ void UiSystem::LayoutChanged() {
         if (UiSystem* ui = engine->FindSystem<UiSystem>()) ui->MarkChanged();
 }
 
+void UiSystem::ButtonClicked() {
+    Engine* engine = Engine::CurrentOrNull();
+    UiSystem* ui = engine ? engine->FindSystem<UiSystem>() : nullptr;
+    if (!ui) return;
+    std::erase_if(ui->m_ClickListeners, [](const Callback& c) { return !c.TargetAlive(); });
+    const std::vector<Callback> listeners = ui->m_ClickListeners;  // a listener may add another
+    for (const Callback& listener : listeners) listener();
+}
+
 // ---- the element list ---------------------------------------------------------------------------
 
 void UiSystem::Refresh() {

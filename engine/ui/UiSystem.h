@@ -35,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Callback.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
 
@@ -61,6 +62,11 @@ class UiSystem : public EngineSystem {
 public:
     // Tells the current engine's interface, if there is one, that elements changed.
     static void LayoutChanged();
+    // Listeners told of every button click, before the button's own handlers run (a click sound,
+    // say). A listener whose target was destroyed is skipped.
+    void AddClickListener(Callback listener) { m_ClickListeners.push_back(std::move(listener)); }
+    // Called by a button as it is clicked.
+    static void ButtonClicked();
     void MarkChanged() { m_Dirty = true; }
 
     void OnInput() override;
@@ -117,6 +123,7 @@ private:
 
     std::vector<Entry> m_Entries;
     std::vector<Pending> m_Pending;  // children waiting to be visited, sorted per parent
+    std::vector<Callback> m_ClickListeners;
     bool m_Dirty = true;
 };
 

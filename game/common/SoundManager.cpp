@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/UiSystem.h"
 #include "game/common/EventManager.h"
 #include "game/common/Random.h"
 #include "game/core/GameManager.h"
@@ -21,6 +22,9 @@ void SoundManager::OnCreate() {
     Object().SurviveSceneLoads();
     EventManager::StartListening("MusicChange", zq::Callback::Member(this, &SoundManager::OnMusicChange));
     EventManager::StartListening("SoundChange", zq::Callback::Member(this, &SoundManager::OnSoundChange));
+    // Every button of every scene clicks.
+    zq::Engine::Current().System<zq::UiSystem>().AddClickListener(
+        zq::Callback::Member(this, &SoundManager::PlayButtonClick));
 }
 
 bool SoundManager::IsSoundOn() const { return GameManager::GetSoundState() == 1; }
@@ -51,16 +55,24 @@ void SoundManager::StopIngameBG() {
     if (zq::AudioSource* source = m_IngameBG.Get()) source->Stop();
 }
 
+namespace {
+
+// Effects sound where the main camera is, and follow nothing afterwards.
+zq::Vec3 CameraPosition() {
+    zq::Camera* camera = zq::Camera::Main();
+    return camera ? camera->Object().Position() : zq::Vec3{};
+}
+
+}  // namespace
+
 void SoundManager::PlayWinSoundFx() {
-    // The win clip is held but deliberately not played; the switch is still read as before.
-    [[maybe_unused]] const bool on = IsSoundOn();
+    if (!IsSoundOn() || m_WinSoundFx.empty()) return;
+    zq::Audio::PlayClipAtPoint(m_WinSoundFx, CameraPosition(), kWinVolume);
 }
 
 void SoundManager::PlayButtonClick() {
     if (!IsSoundOn() || IsLockSound) return;
-    zq::Camera* camera = zq::Camera::Main();
-    const zq::Vec3 at = camera ? camera->Object().Position() : zq::Vec3{};
-    zq::Audio::PlayClipAtPoint(m_ButtonClickFx, at, 0.35f);
+    zq::Audio::PlayClipAtPoint(m_ButtonClickFx, CameraPosition(), 0.35f);
 }
 
 void SoundManager::OnMusicChange() { ApplyMusicVolume(); }

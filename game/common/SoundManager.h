@@ -1,6 +1,8 @@
 #pragma once
 // Application-wide player of the background music and the short effects. It follows the stored
-// music and sound switches, read afresh on every use; music switched off plays on at volume 0.
+// music and sound switches, read afresh on every use; music switched off plays on at volume 0
+// (the back end fades it out and in). Every button click plays the click effect, and the win
+// popup plays the win effect as it opens, each only while sound is on.
 
 #include <string>
 #include <vector>
@@ -52,6 +54,7 @@ public:
 
 private:
     void ApplyMusicVolume();
+    static constexpr float kWinVolume = 0.6f;
     static inline zq::Ref<SoundManager> m_Instnace;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/scene/SceneObject.h"
 #include "game/ads/RewardAdsManager.h"
+#include "game/common/SoundManager.h"
 #include "game/common/Yielders.h"
 #include "game/core/IngameManager.h"
 #include "game/core/Level.h"
@@ -13,6 +14,7 @@ namespace game {
 ZQ_REGISTER_BEHAVIOUR(PopupWin);
 
 void PopupWin::OnShown() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayWinSoundFx();
     m_IsLeaving = false;
     ShowFigure();
     if (zq::Animator* animator = Object().Get<zq::Animator>(); animator && animator->HasParameter("Open"))

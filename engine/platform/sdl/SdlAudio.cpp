@@ -18,6 +18,11 @@ namespace {
 
 // Headroom for several voices at once; the soft limiter takes care of the rest.
 constexpr float kMaster = 0.7f;
+// How fast a voice's loudness follows what it is asked for: a start or a stop is eased over 10 ms
+// (too short to hear as a fade, long enough not to click); a change of volume while it sounds,
+// such as the music being switched off, fades over a third of a second.
+constexpr float kStartRamp = 0.01f;
+constexpr float kVolumeRamp = 0.33f;
 
 }  // namespace
 
@@ -43,6 +48,7 @@ struct SdlAudio::Impl {
         double position = 0;
         float volume = 1;
         float gain = 0;  // follows volume smoothly, so changes and starts do not click
+        float ramp = kStartRamp;  // seconds for the gain to cross from 0 to 1 (or back)
         bool loop = false;
         bool stopping = false;
         bool wrapStart = false;  // the start position may lie beyond the clip's end: wrap it first
@@ -71,39 +77,50 @@ struct SdlAudio::Impl {
 
     void Mix(float* out, int frames) {
         std::fill(out, out + static_cast<size_t>(frames) * channels, 0.0f);
-        const float step = 1.0f / (0.01f * static_cast<float>(rate));  // 10 ms ramps
         for (Voice& v : voices) {
             if (!v.clip->ready.load(std::memory_order_acquire)) {
                 if (v.stopping) v.gain = 0;  // stopped before it ever sounded
                 continue;
             }
-            const std::vector<float>& s = v.clip->clip.samples;
-            if (s.empty()) {
+            const audio::SynthClip& clip = v.clip->clip;
+            const std::vector<float>& s = clip.samples;
+            const size_t length = clip.Frames();
+            if (length == 0) {
                 v.stopping = true, v.gain = 0;
                 continue;
             }
-            const double rateRatio = static_cast<double>(v.clip->clip.sampleRate) / static_cast<double>(rate);
+            const bool stereo = clip.channels == 2;
+            const double rateRatio = static_cast<double>(clip.sampleRate) / static_cast<double>(rate);
             if (v.wrapStart) {
-                v.position = std::fmod(v.position * rateRatio, static_cast<double>(s.size()));
+                v.position = std::fmod(v.position * rateRatio, static_cast<double>(length));
                 v.wrapStart = false;
             }
+            const float step = 1.0f / (v.ramp * static_cast<float>(rate));
             for (int f = 0; f < frames; ++f) {
                 const float target = v.stopping ? 0.0f : v.volume;
                 if (v.gain < target) v.gain = std::min(target, v.gain + step);
                 else if (v.gain > target) v.gain = std::max(target, v.gain - step);
                 if (v.stopping && v.gain <= 0) break;
                 size_t i = static_cast<size_t>(v.position);
-                if (i >= s.size()) {
+                if (i >= length) {
                     if (!v.loop) {
                         v.stopping = true;
                         v.gain = 0;
                         break;
                     }
-                    v.position = std::fmod(v.position, static_cast<double>(s.size()));
+                    v.position = std::fmod(v.position, static_cast<double>(length));
                     i = static_cast<size_t>(v.position);
                 }
-                const float x = s[i] * v.gain * kMaster;
-                for (int c = 0; c < channels; ++c) out[static_cast<size_t>(f) * channels + c] += x;
+                const float g = v.gain * kMaster;
+                const float left = (stereo ? s[2 * i] : s[i]) * g;
+                const float right = (stereo ? s[2 * i + 1] : s[i]) * g;
+                float* frame = out + static_cast<size_t>(f) * channels;
+                if (channels == 1) {
+                    frame[0] += 0.5f * (left + right);
+                } else {
+                    frame[0] += left;
+                    frame[1] += right;
+                }
                 v.position += rateRatio;
             }
         }
@@ -196,7 +213,10 @@ void SdlAudio::SetVolume(SourceId id, float volume) {
     if (!m->device) return;
     Impl::Lock lock(m->device);
     for (auto& v : m->voices)
-        if (v.id == id && !v.stopping) v.volume = std::clamp(volume, 0.0f, 1.0f);
+        if (v.id == id && !v.stopping) {
+            v.volume = std::clamp(volume, 0.0f, 1.0f);
+            v.ramp = kVolumeRamp;
+        }
 }
 
 void SdlAudio::PlayOneShot(const std::string& clip, Vec3, float volume) {

@@ -1,29 +1,49 @@
 #pragma once
 // The engine's audio back end in the browser, on Web Audio: each clip, made in code (ClipSynth),
-// becomes an audio buffer once; sources and one-shots play it through their own gain.
+// becomes an audio buffer once; sources and one-shots play it through their own gain, which eases
+// every start, stop and change of volume so that nothing clicks.
+//
+// The page has no thread to spare, so a tune (about a second of work, more on a phone) is made a
+// few milliseconds a frame; a source asked to play it starts, fading in, once it is ready.
 //
 // Browsers start a page's audio only after the player has touched it: the audio context is made
 // at once but resumed by the first touch, click or key, and what plays before that is silent.
 
+#include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/draw/Music.h"
 
 namespace zq {
 
 class WebAudio : public AudioBackend {
 public:
     WebAudio();
+    ~WebAudio() override;
 
     void PlaySource(SourceId id, const std::string& clip, float volume, bool loop, float startAt) override;
     void StopSource(SourceId id) override;
     void SetVolume(SourceId id, float volume) override;
     void PlayOneShot(const std::string& clip, Vec3 position, float volume) override;
+    void Pump() override;
 
 private:
-    void Prepare(const std::string& clip);
+    // False while the clip is still being made.
+    bool Prepare(const std::string& clip);
+
+    struct Waiting {
+        std::string clip;
+        float volume;
+        bool loop;
+        float startAt;
+    };
     std::set<std::string, std::less<>> m_Made;
+    std::map<std::string, std::unique_ptr<audio::TuneMaker>, std::less<>> m_Making;
+    std::map<SourceId, Waiting> m_Waiting;  // sources whose clip is being made
     bool m_HasContext = false;
 };
 

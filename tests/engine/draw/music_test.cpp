@@ -1,0 +1,103 @@
+// The background tunes and the effects, as numbers: a tune is long, stereo, loops without a seam
+// and never clips; an effect starts and ends at silence; the same name always sounds the same.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/draw/ClipSynth.h"
+#include "engine/draw/Music.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+
+struct Channel {
+    std::vector<float> s;
+    float MaxJump() const {
+        float m = 0;
+        for (size_t i = 1; i < s.size(); ++i) m = std::max(m, std::fabs(s[i] - s[i - 1]));
+        return m;
+    }
+    double Rms(size_t from, size_t count) const {
+        double sum = 0;
+        for (size_t i = from; i < from + count; ++i) sum += static_cast<double>(s[i]) * s[i];
+        return std::sqrt(sum / static_cast<double>(count));
+    }
+};
+
+std::vector<Channel> Split(const std::vector<float>& interleaved) {
+    std::vector<Channel> c(2);
+    for (size_t i = 0; i + 1 < interleaved.size(); i += 2) {
+        c[0].s.push_back(interleaved[i]);
+        c[1].s.push_back(interleaved[i + 1]);
+    }
+    return c;
+}
+
+double Db(double x) { return 20 * std::log10(std::max(x, 1e-9)); }
+
+TEST(MusicTest, EveryTuneIsALongStereoLoopWithoutSeamClipOrGap) {
+    ASSERT_GE(zq::audio::TuneNames().size(), 3u);
+    for (std::string_view name : zq::audio::TuneNames()) {
+        SCOPED_TRACE(std::string(name));
+        const std::vector<Channel> ch = Split(zq::audio::ComposeTune(name, kRate));
+        const size_t n = ch[0].s.size();
+        EXPECT_GE(n, static_cast<size_t>(60 * kRate)) << "a minute or more";
+
+        double dot = 0, ll = 0, rr = 0;
+        for (size_t i = 0; i < n; ++i) {
+            dot += ch[0].s[i] * ch[1].s[i];
+            ll += ch[0].s[i] * ch[0].s[i];
+            rr += ch[1].s[i] * ch[1].s[i];
+        }
+        EXPECT_LT(dot / std::sqrt(ll * rr), 0.95) << "the two channels differ";
+
+        for (const Channel& c : ch) {
+            float peak = 0;
+            for (float v : c.s) peak = std::max(peak, std::fabs(v));
+            EXPECT_LT(Db(peak), -1.0);
+            // The step from the last sample back to the first is no bigger than the tune's own.
+            const float seam = std::fabs(c.s.front() - c.s.back());
+            EXPECT_LE(seam, c.MaxJump());
+            // Nor does the loudness change there: the last and first tenths of a second match.
+            const size_t tenth = kRate / 10;
+            EXPECT_NEAR(Db(c.Rms(n - tenth, tenth)), Db(c.Rms(0, tenth)), 6.0);
+            // No gap anywhere: every tenth of a second has sound in it.
+            for (size_t at = 0; at + tenth <= n; at += tenth) ASSERT_GT(Db(c.Rms(at, tenth)), -45.0) << "at " << at;
+        }
+    }
+}
+
+TEST(MusicTest, NamesPickTunesAndTheSameNameSoundsTheSame) {
+    const auto& names = zq::audio::TuneNames();
+    const std::vector<float> a = zq::audio::ComposeTune(names[0], 8000);
+    const std::vector<float> b = zq::audio::ComposeTune(names[1], 8000);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a, zq::audio::ComposeTune(names[0], 8000));
+
+    // Made a little at a time, a tune comes out the same as made at once.
+    zq::audio::TuneMaker maker(names[0], 8000);
+    int steps = 0;
+    while (!maker.Step(0.001)) ++steps;
+    EXPECT_GT(steps, 10);
+    EXPECT_EQ(maker.Take(), a);
+}
+
+TEST(MusicTest, EffectsStartAndEndInSilence) {
+    for (const char* clip : {"fx_button_click", "fx_win", "fx_lose", "fx_smoke", "fx_pop", "fx_other"}) {
+        SCOPED_TRACE(clip);
+        const zq::audio::SynthClip c = zq::audio::Synthesize(clip, kRate);
+        ASSERT_EQ(c.channels, 1);
+        ASSERT_GT(c.samples.size(), 100u);
+        EXPECT_LT(std::fabs(c.samples.front()), 0.01f);
+        EXPECT_LT(std::fabs(c.samples.back()), 0.01f);
+    }
+    const zq::audio::SynthClip music = zq::audio::Synthesize("music_ingame_1", 8000);
+    EXPECT_EQ(music.channels, 2);
+    EXPECT_TRUE(music.music);
+}
+
+}  // namespace
