@@ -54,7 +54,6 @@ bool FieldCodec<UiClickBinding>::Read(const Json& j, UiClickBinding& out, const 
 bool Button::Click() {
     if (!IsActiveAndEnabled() || !m_Interactable) return false;
     Trace::Emit("click", {{"control", Object().Name()}});
-    UiSystem::ButtonClicked();
     // Copies, so that handlers may change the lists, or destroy this button, while they run.
     const std::vector<UiClickBinding> bindings = m_OnClick;
     const std::vector<Callback> handlers = m_Handlers;
@@ -65,6 +64,7 @@ bool Button::Click() {
         if (auto* method = FindMethod(*target, binding.method, &owner)) (*method)(*owner);
     }
     for (const Callback& handler : handlers) handler();
+    UiSystem::ButtonClicked();
     return true;
 }
 

@@ -62,8 +62,9 @@ class UiSystem : public EngineSystem {
 public:
     // Tells the current engine's interface, if there is one, that elements changed.
     static void LayoutChanged();
-    // Listeners told of every button click, before the button's own handlers run (a click sound,
-    // say). A listener whose target was destroyed is skipped.
+    // Listeners told of every button click, after the button's own handlers ran (a click sound,
+    // say, which then follows a sound switch the click itself turned). A listener whose target
+    // was destroyed is skipped.
     void AddClickListener(Callback listener) { m_ClickListeners.push_back(std::move(listener)); }
     // Called by a button as it is clicked.
     static void ButtonClicked();

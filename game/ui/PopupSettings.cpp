@@ -7,7 +7,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/common/EventManager.h"
-#include "game/common/SoundManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/IngameManager.h"
 #include "game/core/Keys.h"
@@ -18,10 +17,6 @@ namespace game {
 ZQ_REGISTER_BEHAVIOUR(PopupSettings);
 
 namespace {
-
-void Click() {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayButtonClick();
-}
 
 void ShowSwitch(const zq::Ref<zq::Image>& image, const zq::Ref<zq::Text>& text, const char* what, bool on) {
     if (zq::Image* i = image.Get()) i->SetSprite(zq::SpriteName{on ? "ui_btn_green" : "ui_btn_grey"});
@@ -42,17 +37,16 @@ void PopupSettings::Refresh() {
     ShowSwitch(m_ImageMusic, m_TextMusic, "MUSIC", GameManager::GetMusicState() == 1);
 }
 
-// Switching sound off is silent; switching it on clicks, so the player hears that it is on.
+// The click every button plays comes after this: switching sound off is silent, switching it on
+// clicks, so the player hears that it is on.
 void PopupSettings::OnSound() {
     const bool on = GameManager::GetSoundState() != 1;
     zq::Engine::Current().Settings().SetInt(Keys::key_sound, on ? 1 : 0);
     EventManager::TriggerEvent("SoundChange");
-    Click();
     Refresh();
 }
 
 void PopupSettings::OnMusic() {
-    Click();
     const bool on = GameManager::GetMusicState() != 1;
     zq::Engine::Current().Settings().SetInt(Keys::key_music, on ? 1 : 0);
     EventManager::TriggerEvent("MusicChange");
@@ -60,12 +54,10 @@ void PopupSettings::OnMusic() {
 }
 
 void PopupSettings::OnStartAfresh() {
-    Click();
     if (zq::SceneObject* confirm = m_ConfirmAfresh.Get()) confirm->SetActive(true);
 }
 
 void PopupSettings::OnCancelAfresh() {
-    Click();
     if (zq::SceneObject* confirm = m_ConfirmAfresh.Get()) confirm->SetActive(false);
 }
 
@@ -75,14 +67,12 @@ bool PopupSettings::IsAsking() const {
 }
 
 void PopupSettings::OnConfirmAfresh() {
-    Click();
     if (zq::SceneObject* confirm = m_ConfirmAfresh.Get()) confirm->SetActive(false);
     Hide();
     if (PanelIngame* panel = Panel()) panel->StartAfresh();
 }
 
 void PopupSettings::OnClose() {
-    Click();
     Hide();
 }
 

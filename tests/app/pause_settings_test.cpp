@@ -158,8 +158,9 @@ TEST(SettingsScenario, SoundSwitchedOffStaysOffAtTheNextStart) {
     const auto first = Play(dir.Path(), "first", clicks + "tap SettingsSound\nwait 0.3\ntap SettingsClose\nwait 0.3\n", data);
     ASSERT_EQ(first.status, 0) << first.output;
     const auto firstTrace = ReadTrace(dir.Path() / "first.jsonl");
-    EXPECT_EQ(Count(firstTrace, "sound", {{"op", "oneshot"}, {"clip", "fx_button_click"}}), 2u)
-        << "music off and on again: a click each while sound is on; switching sound off is silent";
+    EXPECT_EQ(Count(firstTrace, "sound", {{"op", "oneshot"}, {"clip", "fx_button_click"}}), 3u)
+        << "every button clicks while sound is on (settings opened, music off, music on); switching sound off "
+           "and what follows is silent";
     EXPECT_EQ(Count(firstTrace, "setting", {{"key", "key_sound"}, {"value", 0}}), 1u);
     EXPECT_EQ(Count(firstTrace, "text", {{"text", "SOUND: OFF"}}), 1u);
 

@@ -93,13 +93,14 @@ TEST(SoundCaptureTest, LevelOneToItsWinHasNoClickNoClippingAndSteadyMusic) {
         EXPECT_EQ(clicks, 0u) << "sample-to-sample jumps past 0.08 (largest " << jump << ")";
     }
 
-    // The music from its first seconds on: every second between -32 and -14 dBFS, the softest and
-    // loudest within 12 dB of each other.
-    const size_t first = static_cast<size_t>(std::find_if(c.left.begin(), c.left.end(),
-                                                          [](float v) { return std::fabs(v) > 1e-4f; }) -
-                                             c.left.begin());
+    // The music from its first seconds on (a tune takes a moment to make, and clicks may come
+    // before it): every second between -32 and -14 dBFS, the softest and loudest within 12 dB of
+    // each other.
+    size_t first = 0;
+    while (first + kRate <= c.left.size() && Db(Rms(c.left, first, first + kRate)) < -40) first += kRate / 10;
+    ASSERT_LT(first + 10 * kRate, c.left.size()) << "ten seconds of music at least";
     double softest = 200, loudest = -200;
-    for (size_t at = first + 2 * kRate; at + kRate <= std::min(c.left.size(), first + 30 * kRate); at += kRate) {
+    for (size_t at = first + kRate; at + kRate <= std::min(c.left.size(), first + 40 * kRate); at += kRate) {
         const double db = Db(Rms(c.left, at, at + kRate));
         softest = std::min(softest, db);
         loudest = std::max(loudest, db);
