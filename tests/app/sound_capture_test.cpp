@@ -27,6 +27,14 @@ struct Capture {
     std::string trace;
 };
 
+// The capture runs in real time, as a sound card takes it; a sanitizer build of the game cannot
+// keep that pace on a small machine, so it listens only to the game built as players get it.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kRealTimeCapture = false;
+#else
+constexpr bool kRealTimeCapture = true;
+#endif
+
 // The window played with `args` for at most `seconds` of device time; the data folder `data`
 // may hold stored settings already. A run cut short by `seconds` ends with status 1 (the level
 // undecided); one that got to its end, with 0.
@@ -74,6 +82,7 @@ double Sounding(const std::vector<float>& s) {
 }
 
 TEST(SoundCaptureTest, LevelOneToItsWinHasNoClickNoClippingAndSteadyMusic) {
+    if (!kRealTimeCapture) GTEST_SKIP() << "a sanitizer build cannot keep a sound card's pace";
     TempDir dir;
     const Capture c = Listen(dir.Path(), "--autoplay right --levels 1-1 --seed 3", 60);
     ASSERT_NE(c.trace.find("\"clip\":\"fx_win\""), std::string::npos) << "the win is heard";
@@ -94,14 +103,16 @@ TEST(SoundCaptureTest, LevelOneToItsWinHasNoClickNoClippingAndSteadyMusic) {
     }
 
     // The music from its first seconds on (a tune takes a moment to make, and clicks may come
-    // before it): every second between -32 and -14 dBFS, the softest and loudest within 12 dB of
-    // each other.
+    // before it): every second that sounds between -32 and -14 dBFS, the softest and loudest
+    // within 12 dB of each other. A rewarded video pauses the music while it plays: those seconds
+    // are silent, as a player hears them.
     size_t first = 0;
     while (first + kRate <= c.left.size() && Db(Rms(c.left, first, first + kRate)) < -40) first += kRate / 10;
     ASSERT_LT(first + 10 * kRate, c.left.size()) << "ten seconds of music at least";
     double softest = 200, loudest = -200;
     for (size_t at = first + kRate; at + kRate <= std::min(c.left.size(), first + 40 * kRate); at += kRate) {
         const double db = Db(Rms(c.left, at, at + kRate));
+        if (db < -60) continue;
         softest = std::min(softest, db);
         loudest = std::max(loudest, db);
     }
@@ -119,6 +130,7 @@ TEST(SoundCaptureTest, LevelOneToItsWinHasNoClickNoClippingAndSteadyMusic) {
 }
 
 TEST(SoundCaptureTest, TheSwitchesSilenceWhatTheyName) {
+    if (!kRealTimeCapture) GTEST_SKIP() << "a sanitizer build cannot keep a sound card's pace";
     // Music off: only the clicks of the buttons sound, in short bursts.
     {
         TempDir dir;
