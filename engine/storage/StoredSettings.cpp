@@ -3,8 +3,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <system_error>
 
 #include "engine/log/Log.h"
@@ -112,7 +116,96 @@ void SweepTemporaries(const fs::path& dir) {
 
 }  // namespace
 
+// Runs the checkpoints that writes ask for, one at a time, beside the game: a passive checkpoint
+// copies the log into the file and syncs both without holding up the game's next writes.
+class StoredSettings::Checkpointer {
+public:
+    explicit Checkpointer(std::string file) : m_File(std::move(file)), m_Thread([this] { Run(); }) {}
+    ~Checkpointer() {
+        {
+            std::lock_guard lock(m_Mutex);
+            m_Stop = true;
+        }
+        m_Wake.notify_one();
+        m_Thread.join();
+        if (m_Db) sqlite3_close(m_Db);
+    }
+    void Ask() {
+        {
+            std::lock_guard lock(m_Mutex);
+            m_Pending = true;
+        }
+        m_Wake.notify_one();
+    }
+    void Settle() {
+        std::unique_lock lock(m_Mutex);
+        m_Idle.wait(lock, [&] { return !m_Pending && !m_Running; });
+    }
+    // The last failure since asked, once ("" when none).
+    std::string TakeFailure() {
+        std::lock_guard lock(m_Mutex);
+        return std::exchange(m_Failure, std::string());
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(m_Mutex);
+        for (;;) {
+            m_Wake.wait(lock, [&] { return m_Pending || m_Stop; });
+            if (m_Stop) break;  // closing checkpoints the whole log itself
+            m_Pending = false;
+            m_Running = true;
+            lock.unlock();
+            std::string failure;
+            if (!m_Db && sqlite3_open_v2(m_File.c_str(), &m_Db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+                sqlite3_db_config(m_Db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+                sqlite3_busy_timeout(m_Db, 2000);
+                // A connection checkpoints only once it has read the store through its log.
+                sqlite3_exec(m_Db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+            }
+            if (!m_Db) failure = "cannot open";
+            else if (sqlite3_wal_checkpoint_v2(m_Db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK)
+                failure = sqlite3_errmsg(m_Db);
+            lock.lock();
+            if (!failure.empty()) m_Failure = failure;
+            m_Running = false;
+            m_Idle.notify_all();
+        }
+        m_Running = false;
+        m_Pending = false;
+        m_Idle.notify_all();
+    }
+
+    std::string m_File;
+    sqlite3* m_Db = nullptr;
+    std::mutex m_Mutex;
+    std::condition_variable m_Wake, m_Idle;
+    bool m_Pending = false, m_Running = false, m_Stop = false;
+    std::string m_Failure;
+    std::thread m_Thread;  // last: starts once the rest is made
+};
+
+StoredSettings::StoredSettings() = default;
 StoredSettings::~StoredSettings() { Close(); }
+
+void StoredSettings::AskCheckpoint() {
+#ifndef __EMSCRIPTEN__
+    if (!m_Db || !m_Upsert || m_ReadOnly) return;
+    if (!m_Checkpointer) m_Checkpointer = std::make_unique<Checkpointer>(sqlite3_db_filename(m_Db, "main"));
+    m_Checkpointer->Ask();
+#endif
+}
+
+void StoredSettings::ReportCheckpointFailure() {
+    if (!m_Checkpointer) return;
+    if (const std::string failure = m_Checkpointer->TakeFailure(); !failure.empty())
+        Log::Error(std::string("stored settings: the write-ahead log could not be saved into ") +
+                   sqlite3_db_filename(m_Db, "main") + " (" + failure + "); the values stay in the log");
+}
+
+void StoredSettings::Settle() {
+    if (m_Checkpointer) m_Checkpointer->Settle();
+}
 
 void StoredSettings::Close() {
     CloseFile();
@@ -120,6 +213,11 @@ void StoredSettings::Close() {
 }
 
 void StoredSettings::CloseFile() {
+    if (m_Checkpointer) {
+        m_Checkpointer->Settle();
+        ReportCheckpointFailure();
+        m_Checkpointer.reset();
+    }
     // Only a store that opened whole is checkpointed: one SQLite found damaged is left as it is.
     if (m_Db && m_Upsert && !m_ReadOnly) Checkpoint();
     if (m_Upsert) sqlite3_finalize(m_Upsert);
@@ -453,7 +551,8 @@ bool StoredSettings::Write(std::string_view key, const Value& v) {
     sqlite3_reset(m_Upsert);
     if (!ok) return false;
     durability::NotifyCommitted();
-    if (CheckpointsOn(key)) Checkpoint();
+    ReportCheckpointFailure();
+    if (CheckpointsOn(key)) AskCheckpoint();
     return true;
 }
 

@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,7 @@ namespace zq {
 
 class StoredSettings {
 public:
-    StoredSettings() = default;
+    StoredSettings();
     ~StoredSettings();
     StoredSettings(const StoredSettings&) = delete;
     StoredSettings& operator=(const StoredSettings&) = delete;
@@ -51,6 +52,8 @@ public:
     // The write-ahead log emptied into the file and both synced; false (after a log line) when
     // that failed and the values stay in the log.
     bool Checkpoint();
+    // Waits until the checkpoints that writes asked for are done (they run beside the game).
+    void Settle();
     // Where a damaged file was moved, if that happened at Open.
     const std::filesystem::path& MovedAside() const { return m_MovedAside; }
 
@@ -91,6 +94,13 @@ private:
     // False when the value was not stored (kept for this run only).
     bool Write(std::string_view key, const Value& v);
     void Emit(std::string_view key, const Value& v, bool stored) const;
+
+    // Checkpoints asked for by writes run on a thread of their own with a connection of its own,
+    // so that the game does not wait for the disk to sync.
+    class Checkpointer;
+    void AskCheckpoint();
+    void ReportCheckpointFailure();
+    std::unique_ptr<Checkpointer> m_Checkpointer;
 
     FolderLock m_Lock;
     bool m_ReadOnly = false;

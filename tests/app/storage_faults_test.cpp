@@ -316,6 +316,7 @@ TEST(StorageFaults, EachFileCutShortOrGarbledBeforeAStart) {
         zq::StoredSettings s;
         ASSERT_TRUE(s.Open(seed / "settings.db"));
         for (int i = 1; i <= 20; ++i) s.SetInt("key_select_level", i);
+        s.Settle();
         fs::copy_file(seed / "settings.db-wal", work.Path() / "wal");
     }
     fs::copy_file(work.Path() / "wal", seed / "settings.db-wal", fs::copy_options::overwrite_existing);

@@ -53,6 +53,7 @@ TEST(StoreDamage, ProgressSkinsAndTheRateAnswerAreInTheFileItselfOnceWritten) {
     s.SetString("skin_body", "body/red");
     s.SetInt("k_rate_game", 2);
     s.SetInt("key_select_level", 5);  // not checkpointed: recomputed at every start anyway
+    s.Settle();                        // the checkpoints run beside the game
     // Without its log (a power cut loses what the log held since the last checkpoint).
     zqtest::TempDir other;
     fs::copy_file(file, other.Path() / "settings.db");
@@ -81,6 +82,7 @@ TEST(StoreDamage, ALogCutShortOrGarbledIsSaidAndWhatItHeldUpToThereIsKept) {
         ASSERT_TRUE(s.Open(file));
         s.SetInt("key_level", 3);  // checkpointed: in the file
         for (int i = 1; i <= 40; ++i) s.SetInt("key_select_level", i);  // in the log only
+        s.Settle();
         CopyOpenStore(file, damaged);
         const auto log = Beside(damaged, "-wal");
         std::string bytes = zqtest::ReadFile(log);
@@ -98,7 +100,7 @@ TEST(StoreDamage, ALogCutShortOrGarbledIsSaidAndWhatItHeldUpToThereIsKept) {
         EXPECT_FALSE(again.IsReadOnly()) << c.name;
         EXPECT_EQ(again.GetInt("key_level", 0), 3) << c.name;
         const int select = again.GetInt("key_select_level", 0);
-        EXPECT_TRUE(select >= 0 && select < 40) << c.name << ": " << select;
+        EXPECT_TRUE(select >= 0 && select <= 40) << c.name << ": " << select;  // as far as the file or the log got
         const auto lines = heard.Lines();
         ASSERT_EQ(lines.size(), 1u) << c.name;
         EXPECT_NE(lines[0].find("write-ahead log " + log.string() + " " + c.says), std::string::npos) << lines[0];
@@ -128,6 +130,7 @@ TEST(StoreDamage, ADamagedStoreIsMovedAsideAndWhatCanBeReadIsCarriedOver) {
         s.SetString("skin_quan", "quan/red");
         s.SetInt("k_rate_game", 1);
         s.SetInt("key_select_level", 6);
+        s.Settle();
         CopyOpenStore(file, damaged);
         std::string main = zqtest::ReadFile(damaged);
         if (c.emptyFile) main.clear();
