@@ -2,6 +2,8 @@
 
 #include "app/Autoplay.h"
 #include "app/Record.h"
+#include "app/Session.h"
+#include "app/SessionSetup.h"
 #include "engine/storage/StoredSettings.h"
 
 #include <cstdio>
@@ -42,13 +44,7 @@ int RunHeadless(const Options& given) {
     zq::Log::SetEcho(o.verbose);
 
     std::ofstream traceFile;
-    if (!o.trace.empty()) {
-        traceFile.open(o.trace, std::ios::trunc);
-        if (!traceFile) {
-            std::fprintf(stderr, "zavo: cannot write the trace to %s\n", o.trace.c_str());
-            return 1;
-        }
-    }
+    if (!OpenTraceFile(o.trace, traceFile)) return 1;
 
     zq::ParsedScript script;
     if (!o.script.empty()) {
@@ -68,10 +64,7 @@ int RunHeadless(const Options& given) {
         std::fprintf(stderr, "zavo: %s: %s\n", o.script.c_str(), error.c_str());
         return 2;
     }
-    zq::EngineConfig config;
-    config.assetsDir = AssetsDir(o);
-    config.dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
-    config.version = ZQ_VERSION_STRING;
+    const zq::EngineConfig config = EngineConfigFor(o, DataDirFor(o));
 
     zq::TraceRecorder recorder;  // outlives the engine
     zq::Engine engine(config);
@@ -82,9 +75,7 @@ int RunHeadless(const Options& given) {
         return 2;
     }
     recorder.Attach(engine.GetTrace());
-    // Each line is flushed, so that a run killed at any moment leaves a trace up to its last event.
-    if (traceFile.is_open())
-        engine.GetTrace().AddSink([&](const zq::Json& e) { traceFile << zq::TraceLine(e) << std::endl; });
+    AddTraceFileSink(engine, traceFile);
 
     Session session(engine, o);
     if (!session.Boot()) return 1;

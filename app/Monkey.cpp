@@ -11,6 +11,7 @@
 
 #include "app/Headless.h"
 #include "app/Session.h"
+#include "app/SessionSetup.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/storage/StoredSettings.h"
@@ -160,10 +161,7 @@ std::optional<std::string> PlaySession(const Options& o, const fs::path& dataDir
     std::mt19937 rng(seed);
     auto chance = [&](double p) { return zq::UniformUnit(rng) < p; };
 
-    zq::EngineConfig config;
-    config.assetsDir = AssetsDir(o);
-    config.dataDir = dataDir;
-    config.version = ZQ_VERSION_STRING;
+    const zq::EngineConfig config = EngineConfigFor(o, dataDir);
     zq::TraceRecorder trace;
     std::ofstream traceFile;
     zq::Engine engine(config);
@@ -171,7 +169,7 @@ std::optional<std::string> PlaySession(const Options& o, const fs::path& dataDir
     if (!o.trace.empty()) {
         // Each session overwrites it: what is left is the trace of the last session played.
         traceFile.open(o.trace, std::ios::trunc);
-        engine.GetTrace().AddSink([&](const zq::Json& e) { traceFile << zq::TraceLine(e) << '\n'; });
+        AddTraceFileSink(engine, traceFile, false);
     }
 
     // A new player when the last one finished the range.

@@ -7,6 +7,7 @@
 #include "app/Headless.h"
 #include "app/Record.h"
 #include "app/Session.h"
+#include "app/SessionSetup.h"
 #include "app/ToolPage.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -45,10 +46,7 @@ public:
         if (!scratch.Make(problem)) return false;
         o.dataDir = scratch.Path().string();
 
-        zq::EngineConfig config;
-        config.assetsDir = AssetsDir(o);
-        config.dataDir = o.dataDir;
-        config.version = ZQ_VERSION_STRING;
+        const zq::EngineConfig config = EngineConfigFor(o, o.dataDir);
         zq::TraceRecorder trace;
         zq::Engine engine(config);
         trace.Attach(engine.GetTrace());

@@ -21,6 +21,7 @@
 #include "app/Headless.h"
 #include "app/Record.h"
 #include "app/Session.h"
+#include "app/SessionSetup.h"
 #include "engine/application/Application.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -275,15 +276,6 @@ std::unique_ptr<ShotSeries> OpenShotSeries(const Options& o, bool& unopened) {
     return nullptr;
 }
 
-// The trace file, when one is asked for; false when it cannot be written.
-bool OpenTraceFile(const std::string& path, std::ofstream& file) {
-    if (path.empty()) return true;
-    file.open(path, std::ios::trunc);
-    if (file) return true;
-    std::fprintf(stderr, "zavo: cannot write the trace to %s\n", path.c_str());
-    return false;
-}
-
 // The player's device in the window: taps and keys go through the window's event queue, and a
 // recording notes every service change at its frame.
 zq::ScriptPlayer::Device WindowDevice(Session& session, zq::SdlWindow& window, SessionRecording* recording,
@@ -472,19 +464,14 @@ int RunWindow(const Options& given) {
         return 1;
     }
 
-    zq::EngineConfig config;
-    config.assetsDir = AssetsDir(o);
-    config.dataDir = o.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(o.dataDir);
-    config.version = ZQ_VERSION_STRING;
+    zq::EngineConfig config = EngineConfigFor(o, DataDirFor(o));
     config.platform = "desktop";
     // What the trace feeds outlives the engine, which may still report while it shuts down.
     zq::TraceRecorder recorder;
     AdvertCover advert;
     zq::Engine engine(config);
     recorder.Attach(engine.GetTrace());
-    // Each line is flushed, so that a run killed at any moment leaves a trace up to its last event.
-    if (traceFile.is_open())
-        engine.GetTrace().AddSink([&](const zq::Json& e) { traceFile << zq::TraceLine(e) << std::endl; });
+    AddTraceFileSink(engine, traceFile);
     engine.GetTrace().AddSink([&](const zq::Json& e) { advert.Observe(e); });
     double deviceTime = 0;
     if (shots) engine.GetTrace().AddSink([&](const zq::Json& e) { shots->Observe(e, deviceTime); });
