@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "game/common/EventManager.h"
 #include "game/ui/PanelIngame.h"
 #include "game/ui/PopupLevel.h"
 #include "game/ui/PopupPause.h"
@@ -40,6 +41,14 @@ TEST(Pause, OfferedOnlyWhileTheLevelRunsWithNothingOverIt) {
 
     w.StartAndReach(2);
     EXPECT_TRUE(w.OnScreen("PauseButton")) << "at a choice";
+    game::EventManager::TriggerEvent("TurnOnLoading");  // an interstitial on its way
+    w.DeviceFrame();
+    EXPECT_FALSE(w.OnScreen("PauseButton")) << "behind the advert's loading cover";
+    Escape(w);
+    EXPECT_FALSE(w.Panel()->IsPaused()) << "an advert is never cut short";
+    game::EventManager::TriggerEvent("TurnOffLoading");
+    w.DeviceFrame();
+    EXPECT_TRUE(w.OnScreen("PauseButton"));
     w.FailCurrent();
     w.UntilPopup("rescue");
     w.Run(0.1);
