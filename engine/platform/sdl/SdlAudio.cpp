@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
-#include "engine/draw/ClipSynth.h"
+#include "engine/audio/ClipSynth.h"
 
 namespace zq {
 

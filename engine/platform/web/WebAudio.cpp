@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include "engine/draw/ClipSynth.h"
+#include "engine/audio/ClipSynth.h"
 
 namespace zq {
 

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/draw/Music.h"
+#include "engine/audio/Music.h"
 
 namespace zq {
 

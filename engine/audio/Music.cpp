@@ -1,4 +1,4 @@
-#include "engine/draw/Music.h"
+#include "engine/audio/Music.h"
 
 #include <algorithm>
 #include <array>

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/draw/ClipSynth.h"
-#include "engine/draw/Music.h"
+#include "engine/audio/ClipSynth.h"
+#include "engine/audio/Music.h"
 
 namespace {
 
@@ -98,6 +98,24 @@ TEST(MusicTest, EffectsStartAndEndInSilence) {
     const zq::audio::SynthClip music = zq::audio::Synthesize("music_ingame_1", 8000);
     EXPECT_EQ(music.channels, 2);
     EXPECT_TRUE(music.music);
+}
+
+// The tunes as a fingerprint: the loudness of each of their first eight seconds, as the desktop
+// makes them. The browser build runs this test too, so the page is known to play the same tunes.
+TEST(MusicTest, EveryBuildMakesTheSameTunes) {
+    const std::vector<std::vector<double>> expected = {
+        {-17.21, -18.28, -15.60, -15.41, -16.14, -15.21, -17.19, -17.25},
+        {-16.13, -17.38, -19.95, -21.69, -20.22, -20.47, -18.74, -18.70},
+        {-16.25, -18.03, -15.50, -16.60, -18.30, -17.96, -18.32, -16.70},
+    };
+    const auto& names = zq::audio::TuneNames();
+    ASSERT_EQ(names.size(), expected.size());
+    for (size_t t = 0; t < names.size(); ++t) {
+        SCOPED_TRACE(std::string(names[t]));
+        const std::vector<Channel> ch = Split(zq::audio::ComposeTune(names[t], kRate));
+        for (size_t second = 0; second < expected[t].size(); ++second)
+            EXPECT_NEAR(Db(ch[0].Rms(second * kRate, kRate)), expected[t][second], 0.05) << "second " << second;
+    }
 }
 
 }  // namespace

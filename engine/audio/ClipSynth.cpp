@@ -1,6 +1,6 @@
-#include "engine/draw/ClipSynth.h"
+#include "engine/audio/ClipSynth.h"
 
-#include "engine/draw/Music.h"
+#include "engine/audio/Music.h"
 
 #include <algorithm>
 #include <array>
