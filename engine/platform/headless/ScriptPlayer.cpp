@@ -255,6 +255,42 @@ void ScriptPlayer::RunFor(double seconds) {
     while (m_DeviceTime < end) Frame();
 }
 
+// An expect line: the event among those the previous line traced (from `previousStart`); 0 when
+// seen, else 3 with the events looked at.
+int ScriptPlayer::Expect(const ScriptLine& l, size_t previousStart, std::string& message) const {
+    const auto& events = m_Trace.Events();
+    for (size_t i = previousStart; i < events.size(); ++i)
+        if (TraceRecorder::Matches(events[i], l.name, l.match)) return 0;
+    std::string last;
+    for (size_t i = previousStart; i < events.size() && i < previousStart + 12; ++i) last += "\n  " + events[i].dump();
+    message = "line " + std::to_string(l.number) + ": not seen: " + l.text + "\nevents of the previous line:" + last;
+    return 3;
+}
+
+// An until line: frames run until the event is traced after event `seen`; 0 when it is, 3 when
+// the line's time runs out, 2 when it would run past a day of device time.
+int ScriptPlayer::Until(const ScriptLine& l, size_t seen, std::string& message) {
+    const double deadline = std::min(m_DeviceTime + l.seconds, kMaxDeviceSeconds);
+    const bool pastTheDay = m_DeviceTime + l.seconds > kMaxDeviceSeconds + 1e-6;
+    for (size_t from = seen;;) {
+        const auto& events = m_Trace.Events();
+        for (size_t i = from; i < events.size(); ++i)
+            if (TraceRecorder::Matches(events[i], l.name, l.match)) return 0;
+        from = events.size();
+        if (m_DeviceTime >= deadline - 1e-9) {
+            if (pastTheDay) {
+                message = "line " + std::to_string(l.number) + ": the script plays past a day of device time: " + l.text;
+                return 2;
+            }
+            std::string last;
+            for (size_t i = events.size() > 8 ? events.size() - 8 : 0; i < events.size(); ++i) last += "\n  " + events[i].dump();
+            message = "line " + std::to_string(l.number) + ": ran out of time: " + l.text + "\nlast events:" + last;
+            return 3;
+        }
+        Frame();
+    }
+}
+
 int ScriptPlayer::Run(const ParsedScript& script, std::string& message) {
     if (!script.Ok()) {
         message = script.error;
@@ -264,16 +300,7 @@ int ScriptPlayer::Run(const ParsedScript& script, std::string& message) {
     for (const auto& l : script.lines) {
         const size_t seen = m_Trace.Events().size();
         if (l.kind == ScriptLine::Kind::Expect) {
-            const auto& events = m_Trace.Events();
-            bool found = false;
-            for (size_t i = previousStart; i < events.size() && !found; ++i)
-                found = TraceRecorder::Matches(events[i], l.name, l.match);
-            if (!found) {
-                std::string last;
-                for (size_t i = previousStart; i < events.size() && i < previousStart + 12; ++i) last += "\n  " + events[i].dump();
-                message = "line " + std::to_string(l.number) + ": not seen: " + l.text + "\nevents of the previous line:" + last;
-                return 3;
-            }
+            if (const int status = Expect(l, previousStart, message)) return status;
             continue;  // the previous line's events stay in view for a further expect
         }
         previousStart = seen;
@@ -330,32 +357,9 @@ int ScriptPlayer::Run(const ParsedScript& script, std::string& message) {
             }
             case ScriptLine::Kind::Expect:
                 break;  // handled above
-            case ScriptLine::Kind::Until: {
-                const double deadline = std::min(m_DeviceTime + l.seconds, kMaxDeviceSeconds);
-                const bool pastTheDay = m_DeviceTime + l.seconds > kMaxDeviceSeconds + 1e-6;
-                size_t from = seen;
-                bool found = false;
-                while (!found) {
-                    const auto& events = m_Trace.Events();
-                    for (size_t i = from; i < events.size() && !found; ++i)
-                        found = TraceRecorder::Matches(events[i], l.name, l.match);
-                    from = events.size();
-                    if (found) break;
-                    if (m_DeviceTime >= deadline - 1e-9) {
-                        if (pastTheDay) {
-                            message = "line " + std::to_string(l.number) + ": the script plays past a day of device time: " + l.text;
-                            return 2;
-                        }
-                        std::string last;
-                        const auto& ev = m_Trace.Events();
-                        for (size_t i = ev.size() > 8 ? ev.size() - 8 : 0; i < ev.size(); ++i) last += "\n  " + ev[i].dump();
-                        message = "line " + std::to_string(l.number) + ": ran out of time: " + l.text + "\nlast events:" + last;
-                        return 3;
-                    }
-                    Frame();
-                }
+            case ScriptLine::Kind::Until:
+                if (const int status = Until(l, seen, message)) return status;
                 break;
-            }
         }
     }
     if (m_Queued) Frame();

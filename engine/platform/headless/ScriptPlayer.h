@@ -122,6 +122,8 @@ public:
 
 private:
     void Frame();
+    int Expect(const ScriptLine& line, size_t previousStart, std::string& message) const;
+    int Until(const ScriptLine& line, size_t seen, std::string& message);
     Device m_Device;
     const TraceRecorder& m_Trace;
     double m_DeviceTime = 0;
