@@ -204,6 +204,9 @@ TEST(SettingsScenario, StartAfreshGoesBackToLevelOneAndWritesNothingElse) {
     ASSERT_EQ(next.status, 0) << next.output;
     const auto nextTrace = ReadTrace(dir.Path() / "next.jsonl");
     EXPECT_EQ(Count(nextTrace, "text", {{"text", "MUSIC: OFF"}}), 1u) << "the player's own switch stays";
-    for (const zq::Json& e : nextTrace)
-        if (e["event"] == "skin") EXPECT_EQ(e.dump().find("suit"), std::string::npos) << e.dump();
+    for (const zq::Json& e : nextTrace) {
+        if (e["event"] == "skin") {
+            EXPECT_EQ(e.dump().find("suit"), std::string::npos) << e.dump();
+        }
+    }
 }
