@@ -54,11 +54,7 @@ EM_JS(void, zq_page_status, (const char* text), {
     if (s) { s.textContent = UTF8ToString(text); s.hidden = UTF8ToString(text) === ""; }
 });
 
-EM_JS(void, zq_open_link, (const char* url), {
-    const u = UTF8ToString(url);
-    const store = 'market://details?id=';
-    window.open(u.startsWith(store) ? 'https://play.google.com/store/apps/details?id=' + u.slice(store.length) : u, '_blank');
-});
+EM_JS(void, zq_open_link, (const char* url), { window.open(UTF8ToString(url), '_blank'); });
 
 struct WebGame {
     app::Options options;
@@ -99,7 +95,7 @@ void Start() {
     g.engine->GetTrace().AddSink([](const zq::Json& e) { g_Game->advert.Observe(e); });
     g.engine->System<zq::RenderSystem>().SetDrawListWanted(true);
     g.engine->System<zq::AudioSystem>().SetBackend(std::make_unique<zq::WebAudio>());
-    zq::Application::SetUrlOpener([](const std::string& url) { zq_open_link(url.c_str()); });
+    zq::Application::SetUrlOpener([](const std::string& url) { zq_open_link(zq::Application::BrowserUrl(url).c_str()); });
     g.canvas = std::make_unique<zq::WebCanvas>();
     g.session = std::make_unique<app::Session>(*g.engine, g.options);
     if (!g.session->Boot()) {

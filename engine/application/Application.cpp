@@ -1,5 +1,7 @@
 #include "engine/application/Application.h"
 
+#include <string_view>
+
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
 
@@ -30,6 +32,12 @@ void Application::SetPackageVersion(int code, std::string name) {
     ApplicationState& s = State();
     s.versionCode = code;
     s.versionName = std::move(name);
+}
+
+std::string Application::BrowserUrl(const std::string& url) {
+    static constexpr std::string_view kStore = "market://details?id=";
+    if (url.rfind(kStore, 0) != 0) return url;
+    return "https://play.google.com/store/apps/details?id=" + url.substr(kStore.size());
 }
 
 void Application::OpenUrl(const std::string& url) {

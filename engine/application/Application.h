@@ -34,6 +34,9 @@ public:
     static void OpenUrl(const std::string& url);
     using UrlOpener = std::function<void(const std::string& url)>;
     static void SetUrlOpener(UrlOpener opener);
+    // What a browser opens for `url`: a store link (market://details?id=ID) as the store's web page
+    // of the same app, any other url as it is. For the back ends that have no store to hand it to.
+    static std::string BrowserUrl(const std::string& url);
     static const std::vector<std::string>& OpenedUrls();
 };
 

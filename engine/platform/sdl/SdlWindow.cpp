@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/application/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 
@@ -263,9 +264,7 @@ void SdlWindow::PushKey(Key key) {
 }
 
 bool OpenUrlWithSystem(const std::string& url) {
-    static constexpr std::string_view kStore = "market://details?id=";
-    std::string target = url;
-    if (url.rfind(kStore, 0) == 0) target = "https://play.google.com/store/apps/details?id=" + url.substr(kStore.size());
+    const std::string target = Application::BrowserUrl(url);
     if (SDL_OpenURL(target.c_str()) != 0) {
         Log::Error("cannot open " + target + ": " + SDL_GetError());
         return false;

@@ -48,3 +48,16 @@ TEST(ApplicationTest, OpenUrlIsTracedRecordedAndHandedToTheBackEnd) {
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org"}));
     EXPECT_EQ(Application::OpenedUrls().size(), 2u);
 }
+
+TEST(ApplicationTest, AStoreLinkOpensInABrowserAsTheStoresPage) {
+    const struct {
+        const char* url;
+        const char* browser;
+    } cases[] = {
+        {"market://details?id=com.zavo.quorvane", "https://play.google.com/store/apps/details?id=com.zavo.quorvane"},
+        {"https://example.org/market://details?id=x", "https://example.org/market://details?id=x"},
+        {"market://search?q=zavo", "market://search?q=zavo"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Application::BrowserUrl(c.url), c.browser) << c.url;
+}
