@@ -29,8 +29,11 @@ void PopupLoading::OnEnable() { m_Time = 0; }
 void PopupLoading::OnFrame() {
     m_Time += zq::Time::FrameDuration();
     if (zq::Text* caption = m_TextLoading.Get()) {
+        // A dot a second; the caption is written only when one is added (it keeps counting for as
+        // long as the popup lives, so a string rebuilt every frame grew with the game's length).
         const int stops = m_Time > 0 ? static_cast<int>(m_Time) : 0;
-        caption->SetText("Loading" + std::string(static_cast<size_t>(stops), '.'));
+        if (stops != m_Stops) caption->SetText("Loading" + std::string(static_cast<size_t>(stops), '.'));
+        m_Stops = stops;
     }
 }
 

@@ -27,6 +27,7 @@ public:
     zq::Ref<zq::Text> m_TextLoading;
     zq::Ref<zq::Text> m_TextVersion;
     float m_Time = 0;
+    int m_Stops = -1;  // the dots the caption shows, once set
     std::shared_ptr<zq::SceneLoad> asyncLoad;
 
     zq::Routine OnLoadingMainMenu(std::string sceneName);
