@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include <atomic>
 #include <cassert>
 #include <cmath>
 
@@ -11,6 +12,7 @@ namespace zq {
 
 namespace {
 Engine* g_Current = nullptr;
+std::atomic<size_t> g_SystemSlots{0};
 }
 
 Engine& Engine::Current() {
@@ -18,6 +20,8 @@ Engine& Engine::Current() {
     return *g_Current;
 }
 Engine* Engine::CurrentOrNull() { return g_Current; }
+
+size_t Engine::NextSystemSlot() { return g_SystemSlots.fetch_add(1); }
 
 Engine::Engine(EngineConfig config) : m_Config(std::move(config)) {
     assert(!g_Current && "one engine at a time");
@@ -39,7 +43,7 @@ Engine::~Engine() {
     while (m_Persistent->RootCount()) Destroy(*m_Persistent->RootAt(m_Persistent->RootCount() - 1));
     Reclaim();
     m_Systems.clear();
-    m_SystemIndex.clear();
+    m_SystemBySlot.clear();
     g_Current = nullptr;
 }
 

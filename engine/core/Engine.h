@@ -104,20 +104,24 @@ public:
     StoredSettings& Settings() { return *m_Settings; }
     const EngineConfig& Config() const { return m_Config; }
 
+    // Each system type is numbered the first time any engine asks for it, so that finding one is
+    // an index into the engine's table (the animation and interface systems are asked for many
+    // times a frame), not a hash of the type's name.
     template <class T>
     T& System() {
-        auto it = m_SystemIndex.find(typeid(T));
-        if (it != m_SystemIndex.end()) return static_cast<T&>(*it->second);
+        const size_t slot = SystemSlot<T>();
+        if (slot < m_SystemBySlot.size() && m_SystemBySlot[slot]) return static_cast<T&>(*m_SystemBySlot[slot]);
         auto sys = std::make_unique<T>();
         T& ref = *sys;
-        m_SystemIndex.emplace(typeid(T), sys.get());
+        if (slot >= m_SystemBySlot.size()) m_SystemBySlot.resize(slot + 1, nullptr);
+        m_SystemBySlot[slot] = sys.get();
         m_Systems.push_back(std::move(sys));
         return ref;
     }
     template <class T>
     T* FindSystem() const {
-        auto it = m_SystemIndex.find(typeid(T));
-        return it == m_SystemIndex.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t slot = SystemSlot<T>();
+        return slot < m_SystemBySlot.size() ? static_cast<T*>(m_SystemBySlot[slot]) : nullptr;
     }
 
     size_t LiveBehaviourCount() const { return m_LiveBehaviours; }
@@ -167,7 +171,14 @@ private:
     std::vector<Callback> m_NextFrame;
 
     std::vector<std::unique_ptr<EngineSystem>> m_Systems;
-    std::unordered_map<std::type_index, EngineSystem*> m_SystemIndex;
+    std::vector<EngineSystem*> m_SystemBySlot;  // by SystemSlot<T>(); null where not made
+
+    static size_t NextSystemSlot();
+    template <class T>
+    static size_t SystemSlot() {
+        static const size_t slot = NextSystemSlot();
+        return slot;
+    }
 
     uint64_t m_Frame = 0;
     double m_GameTime = 0;
