@@ -129,5 +129,33 @@ void BM_AnimatedActorsWithBodies(benchmark::State& state) {
 
 }  // namespace
 
+// Parsing the hero's animator set-up of a level (a file that extends Animators/Zavo, with its 135
+// transitions), with the base already read as a session does after its first level: what each
+// level's first build pays for its hero.
+void BM_HeroControllerParse(benchmark::State& state) {
+    const std::filesystem::path assets = ZQ_ASSETS_DIR;
+    const std::string level = "Animators/Level_" + std::to_string(state.range(0)) + "/Zavo";
+    zq::EngineConfig config;
+    config.assetsDir = assets;
+    zq::Engine engine(config);  // the state behaviour types
+    zq::Json json, base;
+    std::vector<zq::AssetError> errors;
+    if (!zq::ReadAssetJson(assets, level, json, errors) || !zq::ReadAssetJson(assets, "Animators/Zavo", base, errors)) {
+        state.SkipWithError("no such animator file");
+        return;
+    }
+    const zq::AssetReader reader = [&](std::string_view, zq::Json& out, std::vector<zq::AssetError>&) {
+        out = base;
+        return true;
+    };
+    for (auto _ : state) {
+        errors.clear();
+        auto c = zq::AnimatorController::Parse(json, zq::AssetFileName(level), errors, &reader);
+        benchmark::DoNotOptimize(c);
+        if (!c) state.SkipWithError("the file did not parse");
+    }
+}
+
+BENCHMARK(BM_HeroControllerParse)->Arg(3)->Arg(8)->ArgName("level")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnimatedActors)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AnimatedActorsWithBodies)->Args({200, 50})->Unit(benchmark::kMicrosecond);
