@@ -1,6 +1,7 @@
 #include "engine/audio/ClipSynth.h"
 
 #include "engine/audio/Music.h"
+#include "engine/audio/SynthRandom.h"
 
 #include <algorithm>
 #include <array>
@@ -16,24 +17,7 @@ constexpr float kTau = 6.28318530718f;
 
 enum class Wave { Sine, Triangle, Soft };
 
-uint32_t Hash(std::string_view s) {
-    uint32_t h = 2166136261u;
-    for (char c : s) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-    return h;
-}
-
-// A small deterministic random source, so a clip sounds the same on every run.
-struct Rng {
-    uint32_t state;
-    uint32_t Next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    }
-    float Unit() { return static_cast<float>(Next() & 0xffffff) / static_cast<float>(0x1000000); }
-    float Signed() { return Unit() * 2 - 1; }
-};
+using Rng = SynthRng;
 
 float Midi(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
 
@@ -139,7 +123,7 @@ SynthClip Synthesize(std::string_view clip, int sampleRate) {
     SynthClip out;
     out.sampleRate = sampleRate > 0 ? sampleRate : 44100;
     Buffer b{{}, out.sampleRate};
-    const uint32_t seed = Hash(clip);
+    const uint32_t seed = NameHash(clip);
     Rng rng{seed | 1u};
     auto length = [&](float seconds) { b.s.assign(static_cast<size_t>(seconds * static_cast<float>(b.rate)), 0.0f); };
 

@@ -1,5 +1,7 @@
 #include "engine/audio/Music.h"
 
+#include "engine/audio/SynthRandom.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -46,19 +48,7 @@ const SineTable& Sine() {
     return table;
 }
 
-// A small deterministic random source, so that a tune is the same on every run and platform.
-struct Rng {
-    uint32_t state;
-    uint32_t Next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    }
-    float Unit() { return static_cast<float>(Next() & 0xffffff) / static_cast<float>(0x1000000); }
-    float Signed() { return Unit() * 2 - 1; }
-    int Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
-};
+using Rng = SynthRng;
 
 double Hz(float midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
 
@@ -582,17 +572,11 @@ private:
     std::vector<MelodyNote> m_Melody;
 };
 
-uint32_t Hash(std::string_view s) {
-    uint32_t h = 2166136261u;
-    for (char c : s) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-    return h;
-}
-
 const Song& SongNamed(std::string_view name) {
     const std::vector<Song>& songs = Songs();
     for (const Song& s : songs)
         if (s.name == name) return s;
-    return songs[Hash(name) % songs.size()];
+    return songs[NameHash(name) % songs.size()];
 }
 
 }  // namespace
