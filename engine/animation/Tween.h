@@ -174,7 +174,7 @@ class TweenAnimation : public Behaviour {
 public:
     template <class B>
     static void Describe(B& b) {
-        b.Field("m_Target", &TweenAnimation::m_Target);
+        b.Optional("m_Target", &TweenAnimation::m_Target);
         b.Field("m_Kind", &TweenAnimation::m_Kind);
         b.Field("m_To", &TweenAnimation::m_To);
         b.Field("m_Duration", &TweenAnimation::m_Duration);

@@ -1,6 +1,8 @@
 #include "engine/core/Handle.h"
 
 #include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 namespace zq {
 
@@ -34,6 +36,20 @@ void HandleTable::Release(HandleId id) {
     s.nextFree = m_FreeHead;
     m_FreeHead = id.index;
     --m_Live;
+}
+
+namespace {
+EmptyReferenceNamer g_Namer = nullptr;
+}  // namespace
+
+void SetEmptyReferenceNamer(EmptyReferenceNamer namer) { g_Namer = namer; }
+
+void StopAtEmptyReference(const void* where) {
+    const std::string named = g_Namer ? g_Namer(where) : std::string();
+    std::fprintf(stderr, "zavo: stopped at an empty reference: %s\n",
+                 named.empty() ? "a reference outside any behaviour's fields (its target is gone or was never set)" : named.c_str());
+    std::fflush(stderr);
+    std::abort();
 }
 
 }  // namespace zq

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -67,7 +68,18 @@ private:
     HandleId m_Handle;
 };
 
-// A typed weak reference. Reads as empty once its target is destroyed.
+// Stops the program at an empty reference that was about to be used, naming where it was read:
+// the object, behaviour and field when a namer is set (the scene layer sets one), and says so on
+// standard error and in the log. Reading through an empty reference is never allowed to be the
+// null pointer a later line crashes on, far from the field a template left out.
+[[noreturn]] void StopAtEmptyReference(const void* where);
+// Names the field of a live behaviour that holds the reference at `where` ("" when none does).
+using EmptyReferenceNamer = std::string (*)(const void* where);
+void SetEmptyReferenceNamer(EmptyReferenceNamer namer);
+
+// A typed weak reference. Reads as empty once its target is destroyed. `->` and `*` on an empty
+// one stop the program naming the field (see StopAtEmptyReference); test with `if (ref)` where
+// a reference may be empty.
 template <class T>
 class Ref {
 public:
@@ -81,13 +93,19 @@ public:
         void* p = HandleTable::Get().Resolve(m_Id);
         return p ? static_cast<T*>(static_cast<Tracked*>(p)) : nullptr;
     }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& o) const { return m_Id == o.m_Id; }
     HandleId Id() const { return m_Id; }
 
 private:
+    T* Checked() const {
+        T* p = Get();
+        if (!p) [[unlikely]]
+            StopAtEmptyReference(this);
+        return p;
+    }
     HandleId m_Id;
 };
 

@@ -2,7 +2,42 @@
 
 #include <cstdio>
 
+#include "engine/core/Engine.h"
+#include "engine/scene/Scene.h"
+
 namespace zq {
+
+namespace {
+
+std::string ObjectPath(const SceneObject& o) {
+    std::string path = o.Name();
+    for (const SceneObject* p = o.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+    return path;
+}
+
+// Looks through every live behaviour of the running engine for the field holding `where`.
+std::string NameEmptyReference(const void* where) {
+    Engine* engine = Engine::CurrentOrNull();
+    if (!engine) return {};
+    std::string named;
+    for (const auto& scene : engine->Scenes())
+        for (size_t r = 0; r < scene->RootCount() && named.empty(); ++r)
+            scene->RootAt(r)->ForEachInChildren<Behaviour>([&](const Behaviour& b) {
+                const TypeInfo* type = named.empty() ? TypeRegistry::Get().OfInstance(b) : nullptr;
+                if (!type) return;
+                for (const FieldInfo& f : type->fields)
+                    if (f.holds && f.holds(b, where)) {
+                        named = "field " + f.name + " of the " + type->name + " on \"" + ObjectPath(b.Object()) + "\"" +
+                                (f.required ? "" : " (an optional reference: check it before use)");
+                        return;
+                    }
+            });
+    return named;
+}
+
+[[maybe_unused]] const bool g_NamerSet = (SetEmptyReferenceNamer(&NameEmptyReference), true);
+
+}  // namespace
 
 TypeRegistry& TypeRegistry::Get() {
     static TypeRegistry registry;

@@ -182,9 +182,29 @@ struct FieldCodec<Ref<T>> {
     }
 };
 
+template <class F>
+struct IsReferenceField : std::false_type {};
+template <class T>
+struct IsReferenceField<Ref<T>> : std::true_type {};
+
+template <class M>
+bool FieldHolds(const M& field, const void* where) {
+    if constexpr (requires { field.data(); field.size(); typename M::value_type; })
+        return field.size() > 0 && where >= static_cast<const void*>(field.data()) &&
+               where < static_cast<const void*>(field.data() + field.size());
+    else
+        return static_cast<const void*>(&field) == where;
+}
+
 struct FieldInfo {
     std::string name;
     std::function<bool(Behaviour&, const Json&, const BindContext&, const std::string&)> bind;
+    // A reference the behaviour uses as it stands: every template must give it. A reference is
+    // required unless its description says Optional (the behaviour checks for it).
+    bool required = false;
+    // Whether the field of `b` holds the reference at `where` (it is that reference, or a list
+    // with it): names the field an empty reference was read from.
+    std::function<bool(const Behaviour& b, const void* where)> holds;
 };
 
 struct TypeInfo {
@@ -209,9 +229,22 @@ public:
         static_assert(std::is_base_of_v<C, T>);
         for (auto& f : m_Info.fields)
             if (f.name == name) return *this;  // a derived class may name a base field again
-        m_Info.fields.push_back({name, [member](Behaviour& b, const Json& j, const BindContext& c, const std::string& p) {
+        m_Info.fields.push_back({name,
+                                 [member](Behaviour& b, const Json& j, const BindContext& c, const std::string& p) {
                                      return FieldCodec<M>::Read(j, static_cast<C&>(static_cast<T&>(b)).*member, c, p);
+                                 },
+                                 IsReferenceField<M>::value,
+                                 [member](const Behaviour& b, const void* where) {
+                                     return FieldHolds(static_cast<const C&>(static_cast<const T&>(b)).*member, where);
                                  }});
+        return *this;
+    }
+    // A reference the behaviour may do without: it checks for it before each use.
+    template <class C, class M>
+    TypeBuilder& Optional(const char* name, M C::*member) {
+        Field(name, member);
+        for (auto& f : m_Info.fields)
+            if (f.name == name) f.required = false;
         return *this;
     }
 

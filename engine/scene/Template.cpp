@@ -318,6 +318,32 @@ void ParseNode(const Json& j, const std::string& file, const std::string& path, 
     if (node.name.empty() && !j.contains("name")) errors.push_back({file, path, "an object needs a \"name\""});
 }
 
+// Names every required reference of `desc` (on `node`) that its template leaves out or gives as
+// null. One an actor template leaves to the level is named where the level places the actor.
+void RequireReferences(const TemplateNode& node, const TemplateNode::BehaviourDesc& desc, const std::string& file,
+                       std::vector<AssetError>& errors) {
+    for (const FieldInfo& f : desc.type->fields) {
+        if (!f.required) continue;
+        const auto given = desc.fields.find(f.name);
+        if (given != desc.fields.end() && !given->is_null()) continue;
+        const bool fromActor = !desc.file.empty() && desc.file != file;
+        errors.push_back({fromActor ? file : desc.file.empty() ? file : desc.file,
+                          fromActor ? node.path : desc.path + "/" + f.name,
+                          "missing reference " + f.name + " of " + desc.type->name +
+                              (fromActor ? " (the actor " + desc.file + " leaves it to the level)" : "") +
+                              ": the behaviour uses it (only one its description marks optional may be left out)"});
+    }
+}
+
+void RequireAllReferences(const TemplateNode& node, const std::string& file, std::vector<AssetError>& errors) {
+    for (const auto& d : node.behaviours) RequireReferences(node, d, file, errors);
+    for (const auto& c : node.children) RequireAllReferences(c, file, errors);
+}
+
+// False while an actor template is read on its own: what it leaves out, the level that places the
+// actor gives (and is checked for, with the actor laid into it).
+bool g_RequireReferences = true;
+
 struct BuildState {
     std::vector<SceneObject*> all;
     std::unordered_multimap<std::string, SceneObject*> byName;
@@ -380,6 +406,8 @@ std::unique_ptr<Template> Template::Parse(const Json& json, std::string file, st
     if (!errors.empty()) return nullptr;
     // Bind every field once on a throw-away copy: type errors and dangling references show now.
     tpl->Build(&errors);
+    if (g_RequireReferences)
+        for (const TemplateNode& root : tpl->m_Roots) RequireAllReferences(root, tpl->m_File, errors);
     if (!errors.empty()) return nullptr;
     return tpl;
 }
@@ -497,7 +525,10 @@ const Templates::Result& Templates::Load(const std::string& resourcePath) {
     if (!ReadJsonFile(file, fileName, json, result.errors)) return result;
     auto previousReader = g_IncludeReader;
     g_IncludeReader = MakeIncludeReader(m_Dir, m_Included);
+    const bool previousRequire = g_RequireReferences;
+    g_RequireReferences = resourcePath.rfind("Actors/", 0) != 0;
     auto tpl = Template::Parse(json, fileName, result.errors);
+    g_RequireReferences = previousRequire;
     g_IncludeReader = previousReader;
     if (tpl) {
         result.value = tpl.get();

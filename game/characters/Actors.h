@@ -23,7 +23,7 @@ public:
     template <class B>
     static void Describe(B& b) {
         Character::Describe(b);
-        b.Field("m_Rigidbody", &Rat::m_Rigidbody);
+        b.Optional("m_Rigidbody", &Rat::m_Rigidbody);
     }
 };
 

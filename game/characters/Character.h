@@ -109,20 +109,20 @@ public:
     template <class B>
     static void Describe(B& b) {
         b.Field("m_CharacterType", &Character::m_CharacterType);
-        b.Field("m_Animator", &Character::m_Animator);
-        b.Field("m_Skeleton", &Character::m_Skeleton);
-        b.Field("m_ThinkImage", &Character::m_ThinkImage);
-        b.Field("m_ThinkingAnimator", &Character::m_ThinkingAnimator);
-        b.Field("m_TalkingBubble", &Character::m_TalkingBubble);
-        b.Field("m_TalkingIcon", &Character::m_TalkingIcon);
-        b.Field("m_TalkingObject", &Character::m_TalkingObject);
-        b.Field("m_Shadow", &Character::m_Shadow);
-        b.Field("m_Rigidbody2D", &Character::m_Rigidbody2D);
-        b.Field("m_Collider2D", &Character::m_Collider2D);
-        b.Field("m_RightHandPosition", &Character::m_RightHandPosition);
-        b.Field("m_LeftHandPosition", &Character::m_LeftHandPosition);
-        b.Field("m_StartThrowPos", &Character::m_StartThrowPos);
-        b.Field("m_ThrowingRigidbody", &Character::m_ThrowingRigidbody);
+        b.Optional("m_Animator", &Character::m_Animator);
+        b.Optional("m_Skeleton", &Character::m_Skeleton);
+        b.Optional("m_ThinkImage", &Character::m_ThinkImage);
+        b.Optional("m_ThinkingAnimator", &Character::m_ThinkingAnimator);
+        b.Optional("m_TalkingBubble", &Character::m_TalkingBubble);
+        b.Optional("m_TalkingIcon", &Character::m_TalkingIcon);
+        b.Optional("m_TalkingObject", &Character::m_TalkingObject);
+        b.Optional("m_Shadow", &Character::m_Shadow);
+        b.Optional("m_Rigidbody2D", &Character::m_Rigidbody2D);
+        b.Optional("m_Collider2D", &Character::m_Collider2D);
+        b.Optional("m_RightHandPosition", &Character::m_RightHandPosition);
+        b.Optional("m_LeftHandPosition", &Character::m_LeftHandPosition);
+        b.Optional("m_StartThrowPos", &Character::m_StartThrowPos);
+        b.Optional("m_ThrowingRigidbody", &Character::m_ThrowingRigidbody);
         b.Field("m_ThrowingDirection", &Character::m_ThrowingDirection);
         b.Field("m_Force", &Character::m_Force);
         b.Field("m_WalkAnimationName", &Character::m_WalkAnimationName);

@@ -15,7 +15,7 @@ public:
     template <class B>
     static void Describe(B& b) {
         Character::Describe(b);
-        b.Field("m_BoxCollider", &Mafia::m_BoxCollider);
+        b.Optional("m_BoxCollider", &Mafia::m_BoxCollider);
     }
 };
 

@@ -65,8 +65,8 @@ public:
     static void Describe(B& b) {
         b.Field("m_RotateSpeed", &Grenade::m_RotateSpeed);
         b.Field("IsActiveSmoke", &Grenade::IsActiveSmoke);
-        b.Field("m_Smoke", &Grenade::m_Smoke);
-        b.Field("m_SmokeFx", &Grenade::m_SmokeFx);
+        b.Optional("m_Smoke", &Grenade::m_Smoke);
+        b.Optional("m_SmokeFx", &Grenade::m_SmokeFx);
     }
 };
 

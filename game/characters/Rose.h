@@ -15,7 +15,7 @@ public:
     template <class B>
     static void Describe(B& b) {
         Character::Describe(b);
-        b.Field("m_Attached", &Rose::m_Attached);
+        b.Optional("m_Attached", &Rose::m_Attached);
     }
 };
 

@@ -18,7 +18,7 @@ public:
     template <class B>
     static void Describe(B& b) {
         Character::Describe(b);
-        b.Field("m_CowboyRope", &Zavo::m_CowboyRope);
+        b.Optional("m_CowboyRope", &Zavo::m_CowboyRope);
     }
 };
 

@@ -35,7 +35,7 @@ public:
         b.Field("m_Camera", &CameraFollower::m_Camera);
         b.Field("targetCameraSize", &CameraFollower::targetCameraSize);
         b.Field("helpCameraSizeFaster", &CameraFollower::helpCameraSizeFaster);
-        b.Field("target", &CameraFollower::target);
+        b.Optional("target", &CameraFollower::target);
         b.Field("helpCameraFollowFaster", &CameraFollower::helpCameraFollowFaster);
         b.Field("minY", &CameraFollower::minY);
         b.Field("maxY", &CameraFollower::maxY);

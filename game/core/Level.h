@@ -75,9 +75,9 @@ public:
     static void Describe(B& b) {
         b.Field("m_LevelID", &Level::m_LevelID);
         b.Field("m_Situations", &Level::m_Situations);
-        b.Field("m_MainCharacter", &Level::m_MainCharacter);
-        b.Field("m_StartCameraPos", &Level::m_StartCameraPos);
-        b.Field("m_BackgroundController", &Level::m_BackgroundController);
+        b.Optional("m_MainCharacter", &Level::m_MainCharacter);
+        b.Optional("m_StartCameraPos", &Level::m_StartCameraPos);
+        b.Optional("m_BackgroundController", &Level::m_BackgroundController);
     }
 };
 

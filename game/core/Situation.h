@@ -89,7 +89,7 @@ public:
 
     template <class B>
     static void Describe(B& b) {
-        b.Field("m_StartPosition", &Situation::m_StartPosition);
+        b.Optional("m_StartPosition", &Situation::m_StartPosition);
         b.Field("m_OptionSprites", &Situation::m_OptionSprites);
         b.Field("m_OptionSprite3", &Situation::m_OptionSprite3);
         b.Field("m_StoreObjects", &Situation::m_StoreObjects);

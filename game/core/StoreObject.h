@@ -27,7 +27,7 @@ public:
 
     template <class B>
     static void Describe(B& b) {
-        b.Field("m_Character", &StoreObject::m_Character);
+        b.Optional("m_Character", &StoreObject::m_Character);
         b.Field("m_TriggerName", &StoreObject::m_TriggerName);
     }
 };

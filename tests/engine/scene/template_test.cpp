@@ -36,8 +36,8 @@ struct Prop : Behaviour {
         b.Field("m_Tint", &Prop::m_Tint);
         b.Field("m_Picture", &Prop::m_Picture);
         b.Field("m_Options", &Prop::m_Options);
-        b.Field("m_Marker", &Prop::m_Marker);
-        b.Field("m_Partner", &Prop::m_Partner);
+        b.Optional("m_Marker", &Prop::m_Marker);
+        b.Optional("m_Partner", &Prop::m_Partner);
         b.Field("m_Others", &Prop::m_Others);
     }
 };

@@ -61,8 +61,8 @@ public:
     template <class B>
     static void Describe(B& b) {
         Situation::Describe(b);
-        b.Field("m_Revealed", &FixtureSituation::m_Revealed);
-        b.Field("m_Moved", &FixtureSituation::m_Moved);
+        b.Optional("m_Revealed", &FixtureSituation::m_Revealed);
+        b.Optional("m_Moved", &FixtureSituation::m_Moved);
     }
 };
 ZQ_REGISTER_BEHAVIOUR(FixtureSituation);
