@@ -214,9 +214,14 @@ float LookDifference(const ActorLook& a, const ActorLook& b) {
     return static_cast<float>(differ) / static_cast<float>(w * h);
 }
 
-std::vector<std::string> CheckFrame(Engine& engine, const FrameReport& report, const std::vector<Painter::Written>& texts,
-                                    bool overlay, bool choosing) {
-    std::vector<std::string> problems;
+namespace {
+
+using Problems = std::vector<std::string>;
+
+// State names drawn as text, letters the fonts do not have, the interface and its texts inside the
+// screen.
+void CheckTexts(Engine& engine, const FrameReport& report, const std::vector<Painter::Written>& texts, bool overlay,
+                Problems& problems) {
     const Viewport& vp = report.viewport;
     const Rect screen{0, 0, UiLayout::kWidth, UiLayout::kHeight};
 
@@ -248,8 +253,11 @@ std::vector<std::string> CheckFrame(Engine& engine, const FrameReport& report, c
                 break;
             }
     }
+}
 
-    // The option panel's heading, and what is drawn over it.
+// The option panel's heading, and what is drawn over it.
+void CheckHeading(const FrameReport& report, const std::vector<Painter::Written>& texts, Problems& problems) {
+    const Viewport& vp = report.viewport;
     for (size_t i = 0; i < report.elements.size(); ++i) {
         const auto& title = report.elements[i];
         if (title.name != "OptionsTitle" || title.text.empty()) continue;
@@ -268,8 +276,11 @@ std::vector<std::string> CheckFrame(Engine& engine, const FrameReport& report, c
                 problems.push_back("\"" + over.name + "\" " + Where(over.reference) + " covers the heading \"" + title.text + "\"");
         }
     }
+}
 
-    // Actors: drawn, described, where they stand, and clear of the option panel.
+// Actors: drawn, described, where they stand, clear of the option panel, and not on one spot with
+// another (the one drawn first mostly under the other).
+void CheckActors(Engine& engine, const FrameReport& report, bool choosing, Problems& problems) {
     const std::vector<Seen> seen = SeeActors(engine, report);
     for (const Seen& a : seen) {
         const std::string name = "actor \"" + a.object->Path() + "\"";
@@ -281,7 +292,6 @@ std::vector<std::string> CheckFrame(Engine& engine, const FrameReport& report, c
         if (choosing && a.behindPanel) problems.push_back(name + " stands behind the option panel: " + Where(a.picture->px));
     }
 
-    // Two actors on one spot: the one drawn first mostly under the other.
     for (const Seen& a : seen) {
         if (!a.picture) continue;
         const Rect& r = a.picture->px;
@@ -299,8 +309,10 @@ std::vector<std::string> CheckFrame(Engine& engine, const FrameReport& report, c
                                    b.object->Path() + "\" " + Where(b.picture->px));
         }
     }
+}
 
-    // Option cards that show what they offer.
+// Option cards that show what they offer.
+void CheckCards(Engine& engine, const FrameReport& report, Problems& problems) {
     const SpriteLibrary& sprites = engine.System<RenderSystem>().Sprites();
     for (const auto& e : report.elements) {
         if (!e.image || !e.object || !e.object->Parent() || !e.object->Parent()->Get<Button>()) continue;
@@ -313,6 +325,17 @@ std::vector<std::string> CheckFrame(Engine& engine, const FrameReport& report, c
         for (const SpritePart& part : card->picture)
             if (!part.desc) problems.push_back("card \"" + card->name + "\" draws the undescribed \"" + part.sprite + "\"");
     }
+}
+
+}  // namespace
+
+std::vector<std::string> CheckFrame(Engine& engine, const FrameReport& report, const std::vector<Painter::Written>& texts,
+                                    bool overlay, bool choosing) {
+    Problems problems;
+    CheckTexts(engine, report, texts, overlay, problems);
+    CheckHeading(report, texts, problems);
+    CheckActors(engine, report, choosing, problems);
+    CheckCards(engine, report, problems);
     return problems;
 }
 
