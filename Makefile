@@ -1,7 +1,7 @@
 # Zavo Quorvane. `make play` and `make test` install what is missing first (tools/bootstrap).
 JOBS ?= $(shell nproc)
 
-.PHONY: game play test test-asan test-web web serve-web bench build release bootstrap clean fuzz install uninstall
+.PHONY: game play test test-asan test-web web serve-web bench build release bootstrap clean fuzz install uninstall format format-check
 
 bootstrap:
 	@tools/bootstrap
@@ -89,8 +89,10 @@ bench: release
 # rewrites them, `format-check` names those that differ and fails if there are any.
 FORMAT_FILES = git ls-files -z '*.cpp' '*.h'
 format:
+	@tools/bootstrap format
 	@$(FORMAT_FILES) | xargs -0 clang-format -i
 format-check:
+	@tools/bootstrap format
 	@$(FORMAT_FILES) | xargs -0 clang-format --dry-run --Werror
 
 clean:
