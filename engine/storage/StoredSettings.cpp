@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <map>
@@ -164,7 +165,7 @@ private:
                 sqlite3_exec(m_Db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
             }
             if (!m_Db) failure = "cannot open";
-            else if (sqlite3_wal_checkpoint_v2(m_Db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK)
+            else if (const int rc = PassiveCheckpoint(); rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
                 failure = sqlite3_errmsg(m_Db);
             lock.lock();
             if (!failure.empty()) m_Failure = failure;
@@ -174,6 +175,20 @@ private:
         m_Running = false;
         m_Pending = false;
         m_Idle.notify_all();
+    }
+
+    // The game's own connection may be checkpointing at the same moment (it does when its log
+    // grows long): the log is then being saved anyway, or the next checkpoint saves it, so a busy
+    // store is tried again a few times and then left to that, never reported as a failure (the
+    // values are safe in the log meanwhile).
+    int PassiveCheckpoint() {
+        int rc = SQLITE_OK;
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            rc = sqlite3_wal_checkpoint_v2(m_Db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return rc;
     }
 
     std::string m_File;
