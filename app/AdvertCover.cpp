@@ -38,8 +38,9 @@ void AdvertCover::Observe(const zq::Json& e) {
         m_Ended = false;
         if (format == "rewarded") {
             const double video = config.Number("ads.video_seconds", 15.0);
-            m_Length = config.Flag("ads.early_close", false) ? std::min(config.Number("ads.early_close_seconds", 3.0), video)
-                                                              : video;
+            m_Length = config.Flag("ads.early_close", false)
+                           ? std::min(config.Number("ads.early_close_seconds", 3.0), video)
+                           : video;
             m_EndCard = config.Number("ads.end_card_seconds", 1.0);
         } else {
             m_Length = config.Number("ads.interstitial_seconds", 5.0);
@@ -103,7 +104,8 @@ void AdvertCover::Draw(zq::draw::Canvas& c) const {
         const float played = std::clamp(static_cast<float>(t / m_Length), 0.0f, 1.0f);
         c.RoundRect({video.x + 30, video.y + video.h - 34, video.w - 60, 14}, 7, Alpha(kWhite, 0.35f));
         c.RoundRect({video.x + 30, video.y + video.h - 34, (video.w - 60) * played, 14}, 7, kWhite);
-        const std::string banner = m_Ended ? "Reward earned!  ✔" : "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s";
+        const std::string banner =
+            m_Ended ? "Reward earned!  ✔" : "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s";
         c.RoundRect({290, 880, 500, 100}, 50, m_Ended ? kMint : Alpha(kNight, 0.6f));
         c.Text(banner, {290, 880, 500, 100}, 44, kWhite, Align::Center, true);
     }

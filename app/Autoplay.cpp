@@ -21,8 +21,8 @@ std::optional<Autoplay::Mode> Autoplay::ModeFromName(const std::string& name) {
 
 Autoplay::Autoplay(Mode mode, int firstLevel, int lastLevel, unsigned seed, zq::ScriptPlayer::Device device,
                    const zq::TraceRecorder& trace, std::FILE* out)
-    : m_Mode(mode), m_Last(lastLevel), m_Random(seed), m_Device(std::move(device)),
-      m_Trace(trace), m_Out(out), m_Target(firstLevel) {}
+    : m_Mode(mode), m_Last(lastLevel), m_Random(seed), m_Device(std::move(device)), m_Trace(trace), m_Out(out),
+      m_Target(firstLevel) {}
 
 void Autoplay::Plan(const std::string& control, double delay) {
     for (auto& p : m_Plan)
@@ -51,17 +51,15 @@ int Autoplay::ChooseOption(int situation, int count) {
             if (!choice) choice = good != m_Good.end() && good->second == 1 ? 2 : 1;
             break;
         }
-        case Mode::Random:
-            choice = zq::UniformInt(m_Random, 1, count);
-            break;
+        case Mode::Random: choice = zq::UniformInt(m_Random, 1, count); break;
     }
     tried.insert(choice);
     return choice;
 }
 
 void Autoplay::Decide(const std::string& outcome) {
-    std::fprintf(m_Out, "level %d: %s (attempts %d, rescues %d, %.1f s of device time)\n", m_Target, outcome.c_str(), m_Attempts,
-                 m_Rescues, m_Time - m_LevelStart);
+    std::fprintf(m_Out, "level %d: %s (attempts %d, rescues %d, %.1f s of device time)\n", m_Target, outcome.c_str(),
+                 m_Attempts, m_Rescues, m_Time - m_LevelStart);
     std::fflush(m_Out);
     m_Attempts = m_Rescues = 0;
     m_LevelStart = m_Time;

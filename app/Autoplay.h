@@ -56,8 +56,8 @@ private:
     uint64_t m_Frames = 0;
     size_t m_Seen = 0;
     std::vector<Planned> m_Plan;
-    int m_Level = 0;          // the level now built
-    int m_Situation = 0;      // the situation whose options were shown last
+    int m_Level = 0;      // the level now built
+    int m_Situation = 0;  // the situation whose options were shown last
     int m_Chosen = 0;
     bool m_Started = false;   // tapped to start the attempt now built
     bool m_Choosing = false;  // a level to pick in the level selection
@@ -65,10 +65,10 @@ private:
     int m_Attempts = 0, m_Rescues = 0;
     double m_LevelStart = 0;
     bool m_Done = false, m_AllAsIntended = true;
-    std::map<std::pair<int, int>, int> m_Good;                // (level, situation) -> option that passed
-    std::map<std::pair<int, int>, std::set<int>> m_Tried;     // options tried there
-    std::map<std::pair<int, int>, std::set<int>> m_Passed;    // options that passed there
-    int m_Offered = 2;                                        // options of the choice shown last
+    std::map<std::pair<int, int>, int> m_Good;              // (level, situation) -> option that passed
+    std::map<std::pair<int, int>, std::set<int>> m_Tried;   // options tried there
+    std::map<std::pair<int, int>, std::set<int>> m_Passed;  // options that passed there
+    int m_Offered = 2;                                      // options of the choice shown last
 };
 
 }  // namespace app

@@ -90,14 +90,14 @@ int CheckAssets(const Options& options) {
                 stack.pop_back();
                 for (size_t i = 0; i < o->BehaviourCount(); ++i) {
                     zq::Behaviour* b = o->BehaviourAt(i);
-                    if (auto* a = dynamic_cast<zq::Animator*>(b); a && !a->ControllerPath().empty() &&
-                                                                  !checked.count(a->ControllerPath())) {
+                    if (auto* a = dynamic_cast<zq::Animator*>(b);
+                        a && !a->ControllerPath().empty() && !checked.count(a->ControllerPath())) {
                         for (auto& e : zq::ValidateController(a->ControllerPath()))
                             problems.push_back({result.value->File(), o->Path(),
                                                 "animator \"" + a->ControllerPath() + "\": " + e.ToString()});
                     }
-                    if (auto* s = dynamic_cast<zq::Skeleton*>(b); s && !s->SkinDataPath().empty() &&
-                                                                  !checked.count(s->SkinDataPath())) {
+                    if (auto* s = dynamic_cast<zq::Skeleton*>(b);
+                        s && !s->SkinDataPath().empty() && !checked.count(s->SkinDataPath())) {
                         for (auto& e : zq::ValidateSkinData(s->SkinDataPath()))
                             problems.push_back({result.value->File(), o->Path(),
                                                 "skin data \"" + s->SkinDataPath() + "\": " + e.ToString()});
@@ -112,8 +112,8 @@ int CheckAssets(const Options& options) {
     if (fs::exists(assets / "Config" / "services.json")) {
         ++files;
         sdk::Json services;
-        Append(problems, sdk::ServiceConfig::ReadFile(assets / "Config" / "services.json", "assets/Config/services.json",
-                                                      services));
+        Append(problems, sdk::ServiceConfig::ReadFile(assets / "Config" / "services.json",
+                                                      "assets/Config/services.json", services));
     }
 
     // The same file named from several places reports once.

@@ -27,12 +27,12 @@ namespace fs = std::filesystem;
 // shorter; a frozen scene does not count, as it is measured in game time).
 constexpr double kOutcomeBound = 90;
 
-const char* const kControls[] = {
-    "TapToStart", "Option1", "Option2", "Option3", "WinNext", "RescueWatch", "RescueNoThanks", "OpenLevels",
-    "LevelClose", "RateLater", "RateNever", "RateNow", "RateClose", "TapToNext",
-    "LevelButton1", "LevelButton2", "LevelButton3", "LevelButton4", "LevelButton5", "LevelButton6", "LevelButton7",
-    "LevelButton8", "LevelButton9", "LevelButton10", "LevelButton11", "LevelButton12", "LevelButton13",
-    "LevelButton14", "LevelButton15"};
+const char* const kControls[] = {"TapToStart",    "Option1",        "Option2",       "Option3",       "WinNext",
+                                 "RescueWatch",   "RescueNoThanks", "OpenLevels",    "LevelClose",    "RateLater",
+                                 "RateNever",     "RateNow",        "RateClose",     "TapToNext",     "LevelButton1",
+                                 "LevelButton2",  "LevelButton3",   "LevelButton4",  "LevelButton5",  "LevelButton6",
+                                 "LevelButton7",  "LevelButton8",   "LevelButton9",  "LevelButton10", "LevelButton11",
+                                 "LevelButton12", "LevelButton13",  "LevelButton14", "LevelButton15"};
 const char* const kKeys[] = {"1", "2", "3", "space", "return", "escape"};
 
 // Watches the trace and the game after every frame; the first broken rule is kept.
@@ -46,7 +46,8 @@ public:
             if (auto v = Event(events[m_Seen])) return v;
         const double now = m_Engine.GameTime();
         if (m_OptionTapped && now - m_TappedAt > kOutcomeBound)
-            return "an option tap led to no result, popup or next options within " + std::to_string(int(kOutcomeBound)) + " s of game time";
+            return "an option tap led to no result, popup or next options within " +
+                   std::to_string(int(kOutcomeBound)) + " s of game time";
         // The loading cover stands only between an interstitial request and the advert.
         if (Cover() && !m_InterstitialPending) {
             if (++m_CoverAlone > 2) return std::string("the advert-loading cover outlived its interstitial");
@@ -58,7 +59,8 @@ public:
                 zq::SceneObject* o = LevelButton(n);
                 auto* b = o ? o->Get<zq::Button>() : nullptr;
                 if (b && o->ActiveInHierarchy() && b->IsInteractable())
-                    return "the level selection offers level " + std::to_string(n) + " with only " + std::to_string(m_Passed) + " passed";
+                    return "the level selection offers level " + std::to_string(n) + " with only " +
+                           std::to_string(m_Passed) + " passed";
             }
         }
         return std::nullopt;
@@ -84,16 +86,21 @@ private:
         const std::string ev = e.value("event", "");
         if (ev == "setting" && e.value("key", "") == "key_level" && e["value"].is_number_integer()) {
             const int v = e["value"].get<int>();
-            if (v < m_Passed) return "the passed level went down from " + std::to_string(m_Passed) + " to " + std::to_string(v);
-            if (v > m_Passed + 1) return "the passed level skipped from " + std::to_string(m_Passed) + " to " + std::to_string(v);
+            if (v < m_Passed)
+                return "the passed level went down from " + std::to_string(m_Passed) + " to " + std::to_string(v);
+            if (v > m_Passed + 1)
+                return "the passed level skipped from " + std::to_string(m_Passed) + " to " + std::to_string(v);
             m_Passed = v;
         } else if (ev == "level.unplayable") {
             // Outside the range played, a level may not be installed yet; inside it every one must build.
             const int level = e.value("level", 0);
-            if (level >= m_From && level <= m_To) return "level " + std::to_string(level) + " of the range cannot be played";
+            if (level >= m_From && level <= m_To)
+                return "level " + std::to_string(level) + " of the range cannot be played";
         } else if (ev == "level.built") {
             const int level = e.value("level", 0);
-            if (level > m_Passed + 1 && level > 1) return "level " + std::to_string(level) + " was built with only " + std::to_string(m_Passed) + " passed";
+            if (level > m_Passed + 1 && level > 1)
+                return "level " + std::to_string(level) + " was built with only " + std::to_string(m_Passed) +
+                       " passed";
             m_RescuesThisAttempt = 0;
             m_Situation = 0;
             m_Paid = false;
@@ -237,7 +244,9 @@ std::optional<std::string> PlaySession(const Options& o, const fs::path& dataDir
 
 // A word of a command line as a shell reads it back.
 std::string ShellWord(const std::string& word) {
-    if (!word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._-+=:,") == std::string::npos)
+    if (!word.empty() &&
+        word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/._-+=:,") ==
+            std::string::npos)
         return word;
     std::string quoted = "'";
     for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -262,8 +271,8 @@ std::string ReplayCommand(const Options& o, int sessions) {
 }
 
 int RunMonkey(const Options& o) {
-    const fs::path dataDir = o.dataDir.empty() ? fs::temp_directory_path() / ("zavo-monkey-" + std::to_string(o.seed))
-                                               : fs::path(o.dataDir);
+    const fs::path dataDir =
+        o.dataDir.empty() ? fs::temp_directory_path() / ("zavo-monkey-" + std::to_string(o.seed)) : fs::path(o.dataDir);
     std::error_code ec;
     if (o.dataDir.empty()) fs::remove_all(dataDir, ec);
     RunTotals totals;

@@ -106,20 +106,39 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                 error = "--window takes WIDTHxHEIGHT from 90x160 to 8192x8192, such as 540x960";
                 return false;
             }
-        }
-        else if (a == "--overlay") o.overlay = true;
+        } else if (a == "--overlay") o.overlay = true;
         else if (a == "--check-assets") o.checkAssets = true;
-        else if (a == "--script") { if (!value(v)) return false; o.script = v; }
-        else if (a == "--trace") { if (!value(v)) return false; o.trace = v; }
-        else if (a == "--data-dir") { if (!value(v)) return false; o.dataDir = v; }
-        else if (a == "--assets") { if (!value(v)) return false; o.assetsDir = v; }
-        else if (a == "--services") { if (!value(v)) return false; o.services = v; }
-        else if (a == "--level") { if (!value(v)) return false; o.level = v; }
-        else if (a == "--screenshot") { if (!value(v)) return false; o.screenshot = v; }
-        else if (a == "--shots") { if (!value(v)) return false; o.shots = v; }
-        else if (a == "--shots-lenient") { if (!value(v)) return false; o.shotsLenient = v; }
-        else if (a == "--record") { if (!value(v)) return false; o.record = v; }
-        else if (a == "--autoplay") {
+        else if (a == "--script") {
+            if (!value(v)) return false;
+            o.script = v;
+        } else if (a == "--trace") {
+            if (!value(v)) return false;
+            o.trace = v;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return false;
+            o.dataDir = v;
+        } else if (a == "--assets") {
+            if (!value(v)) return false;
+            o.assetsDir = v;
+        } else if (a == "--services") {
+            if (!value(v)) return false;
+            o.services = v;
+        } else if (a == "--level") {
+            if (!value(v)) return false;
+            o.level = v;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return false;
+            o.screenshot = v;
+        } else if (a == "--shots") {
+            if (!value(v)) return false;
+            o.shots = v;
+        } else if (a == "--shots-lenient") {
+            if (!value(v)) return false;
+            o.shotsLenient = v;
+        } else if (a == "--record") {
+            if (!value(v)) return false;
+            o.record = v;
+        } else if (a == "--autoplay") {
             if (!value(v)) return false;
             o.autoplay = v;
             if (o.autoplay != "right" && o.autoplay != "wrong" && o.autoplay != "random") {
@@ -128,11 +147,17 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             }
         } else if (a == "--seconds") {
             double s;
-            if (!value(v) || !ToDouble(v, s) || !(s >= 0 && s <= 86400)) { error = "--seconds takes a number of seconds, at most a day"; return false; }
+            if (!value(v) || !ToDouble(v, s) || !(s >= 0 && s <= 86400)) {
+                error = "--seconds takes a number of seconds, at most a day";
+                return false;
+            }
             o.seconds = s;
         } else if (a == "--seed") {
             int s;
-            if (!value(v) || !ToInt(v, s) || s < 0) { error = "--seed takes a whole number"; return false; }
+            if (!value(v) || !ToInt(v, s) || s < 0) {
+                error = "--seed takes a whole number";
+                return false;
+            }
             o.seed = static_cast<unsigned>(s);
             o.seedGiven = true;
         } else if (a == "--progress") {
@@ -141,20 +166,29 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
         } else if (a == "--monkey") {
-            if (!value(v) || !ToInt(v, o.monkey) || o.monkey < 1) { error = "--monkey takes a number of sessions"; return false; }
+            if (!value(v) || !ToInt(v, o.monkey) || o.monkey < 1) {
+                error = "--monkey takes a number of sessions";
+                return false;
+            }
         } else if (a == "--levels") {
             if (!value(v)) return false;
             std::string r = v;
             auto dash = r.find('-');
             int from, to;
             if (dash == std::string::npos) {
-                if (!ToInt(r.c_str(), from)) { error = "--levels takes A-B"; return false; }
+                if (!ToInt(r.c_str(), from)) {
+                    error = "--levels takes A-B";
+                    return false;
+                }
                 to = from;
             } else if (!ToInt(r.substr(0, dash).c_str(), from) || !ToInt(r.substr(dash + 1).c_str(), to)) {
                 error = "--levels takes A-B";
                 return false;
             }
-            if (from < 1 || to > 15 || from > to) { error = "--levels takes A-B within 1-15"; return false; }
+            if (from < 1 || to > 15 || from > to) {
+                error = "--levels takes A-B within 1-15";
+                return false;
+            }
             o.levelFrom = from;
             o.levelTo = to;
             o.levelsGiven = true;

@@ -13,11 +13,11 @@ struct Options {
     bool verbose = false;
     bool checkAssets = false;
     bool version = false;
-    bool overlay = false;     // --overlay: the developer overlay from the start (F3 toggles it)
-    bool fullscreen = false;  // --fullscreen: the window fills the screen (F11 toggles it)
+    bool overlay = false;                   // --overlay: the developer overlay from the start (F3 toggles it)
+    bool fullscreen = false;                // --fullscreen: the window fills the screen (F11 toggles it)
     int windowWidth = 0, windowHeight = 0;  // --window WxH, in window points; 0: the window's own choice
-    std::string shots;  // --shots DIR: window screenshots of every choice, failure and win, checked
-    std::string shotsLenient;  // --shots-lenient KINDS: problems of these kinds are reported, not failed
+    std::string shots;                      // --shots DIR: window screenshots of every choice, failure and win, checked
+    std::string shotsLenient;               // --shots-lenient KINDS: problems of these kinds are reported, not failed
     std::string script, trace, dataDir, assetsDir, services, level, screenshot;
     std::optional<double> seconds;
     std::string autoplay;  // right | wrong | random
@@ -26,7 +26,7 @@ struct Options {
     unsigned seed = 1;
     bool seedGiven = false;  // the window draws a fresh game seed from the clock unless given
     int monkey = 0;
-    int progress = -1;  // --progress N: start as a player who has passed N levels
+    int progress = -1;   // --progress N: start as a player who has passed N levels
     std::string record;  // --record FILE: the window session written as a headless script
     // Set by a script's set-up lines or by a recording, not on the command line: the game's own
     // seed apart from --seed, and the whole service configuration as JSON text in place of a file.

@@ -132,7 +132,8 @@ bool CheckLevel(const std::string& level, bool ownDataDir, const Options& o, std
         return true;
     }
     if (!ownDataDir || OwnLevelFile(level, o.dataDir).empty()) {
-        error = "the level " + level + " is neither a resource of the assets folder nor a file of the script's own data dir";
+        error = "the level " + level +
+                " is neither a resource of the assets folder nor a file of the script's own data dir";
         return false;
     }
     return true;
@@ -199,7 +200,8 @@ std::unique_ptr<SessionRecording> SessionRecording::Begin(Options& o, std::strin
         if (!s.contains("clock_start")) s["clock_start"] = now;
     }
     o.servicesJson = services.dump();
-    if (!o.gameSeed && !o.seedGiven) o.gameSeed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    if (!o.gameSeed && !o.seedGiven)
+        o.gameSeed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 
     std::unique_ptr<SessionRecording> r(new SessionRecording);
     r->m_Path = o.record;
@@ -231,13 +233,15 @@ void SessionRecording::Start(const Options& o, zq::Engine& engine, Session& sess
         const std::string name = entry.path().filename().string();
         zq::Json content;
         std::vector<zq::AssetError> errors;
-        if (!zq::ReadJsonFile(entry.path(), name, content, errors)) f << "# " << name << " is not JSON: the session found it damaged\n";
+        if (!zq::ReadJsonFile(entry.path(), name, content, errors))
+            f << "# " << name << " is not JSON: the session found it damaged\n";
         else f << "data-file " << name << " " << ScriptJson(content) << "\n";
     }
     f << "# What the player did: each touch and key in the frame whose step took it.\n";
     m_MarkAt = f.tellp();
     Mark(0);
-    session.SetFrameListener([this](uint64_t frame, const zq::Input& queued, bool steps) { Frame(frame, queued, steps); });
+    session.SetFrameListener(
+        [this](uint64_t frame, const zq::Input& queued, bool steps) { Frame(frame, queued, steps); });
 }
 
 SessionRecording::~SessionRecording() {
@@ -245,7 +249,8 @@ SessionRecording::~SessionRecording() {
     Mark(m_Next, true);
     m_File.close();
     std::error_code ec;
-    std::filesystem::resize_file(m_Path, static_cast<uintmax_t>(m_MarkAt) + ("frame " + std::to_string(m_Next) + "\n").size(), ec);
+    std::filesystem::resize_file(
+        m_Path, static_cast<uintmax_t>(m_MarkAt) + ("frame " + std::to_string(m_Next) + "\n").size(), ec);
 }
 
 void SessionRecording::Service(uint64_t frame, const std::string& key, const std::string& value) {
@@ -256,7 +261,8 @@ void SessionRecording::Service(uint64_t frame, const std::string& key, const std
 void SessionRecording::Frame(uint64_t frame, const zq::Input& queued, bool steps) {
     // While an advert covers the game the queue waits for the step after it: so does the script.
     if (steps) {
-        for (const zq::Vec2& p : queued.QueuedTouches()) Append(frame, "touch " + Number(p.x) + " " + Number(p.y) + "\n");
+        for (const zq::Vec2& p : queued.QueuedTouches())
+            Append(frame, "touch " + Number(p.x) + " " + Number(p.y) + "\n");
         for (zq::Key k : queued.QueuedKeys()) Append(frame, "press " + std::string(zq::KeyName(k)) + "\n");
     }
     m_Next = frame + 1;

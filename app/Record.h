@@ -74,9 +74,9 @@ private:
 
     std::filesystem::path m_Path;
     std::ofstream m_File;
-    std::streamoff m_MarkAt = 0;              // where the closing `frame` line starts
-    std::optional<uint64_t> m_FrameWritten;   // the frame the last `frame` line named
-    uint64_t m_Next = 0;                      // the frame after the last one heard
+    std::streamoff m_MarkAt = 0;             // where the closing `frame` line starts
+    std::optional<uint64_t> m_FrameWritten;  // the frame the last `frame` line named
+    uint64_t m_Next = 0;                     // the frame after the last one heard
 };
 
 // A JSON value on one line of a script: '#' (which starts a comment there) written \u0023.

@@ -28,8 +28,8 @@ bool LoadServices(const Options& o, std::string& error) {
     if (!o.servicesJson.empty()) {
         const sdk::Json j = sdk::Json::parse(o.servicesJson, nullptr, false);
         const std::string name = "the services line";
-        auto errors = j.is_discarded() ? std::vector<zq::AssetError>{{name, "", "not JSON"}}
-                                       : sdk::ServiceConfig::Check(j, name);
+        auto errors =
+            j.is_discarded() ? std::vector<zq::AssetError>{{name, "", "not JSON"}} : sdk::ServiceConfig::Check(j, name);
         if (!errors.empty()) {
             error = "cannot use the script's service configuration:";
             for (const auto& e : errors) error += "\n" + e.ToString();
@@ -51,9 +51,10 @@ bool LoadServices(const Options& o, std::string& error) {
 // start unless a seed is given.
 void SeedGame(const Options& o) {
     const bool repeatable = o.headless || o.seedGiven;
-    game::Random::Seed(o.gameSeed   ? *o.gameSeed
-                       : repeatable ? o.seed
-                                    : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    game::Random::Seed(o.gameSeed ? *o.gameSeed
+                       : repeatable
+                           ? o.seed
+                           : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
 }  // namespace
@@ -105,7 +106,8 @@ bool Session::Boot() {
     } else if (!m_Options.level.empty()) {
         const auto& result = m_Engine.GetTemplates().Load(m_Options.level);
         if (!result) {
-            std::fprintf(stderr, "zavo: cannot use the level %s:\n%s", m_Options.level.c_str(), result.ErrorText().c_str());
+            std::fprintf(stderr, "zavo: cannot use the level %s:\n%s", m_Options.level.c_str(),
+                         result.ErrorText().c_str());
             return false;
         }
     }
@@ -123,7 +125,8 @@ bool Session::LoadOwnLevel() {
     std::vector<zq::AssetError> errors;
     zq::Json json;
     if (file.empty()) {
-        errors.push_back({level + ".json", "", "a level is a resource of the assets folder or a file of the run's own data dir"});
+        errors.push_back(
+            {level + ".json", "", "a level is a resource of the assets folder or a file of the run's own data dir"});
     } else if (zq::ReadJsonFile(file, file.string(), json, errors)) {
         m_OwnLevel = zq::Template::Parse(json, file.string(), errors);
     }

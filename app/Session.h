@@ -10,8 +10,8 @@
 
 #include "app/Options.h"
 #include "engine/core/Engine.h"
-#include "engine/scene/Template.h"
 #include "engine/platform/headless/ScriptPlayer.h"
+#include "engine/scene/Template.h"
 
 namespace app {
 

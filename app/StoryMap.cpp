@@ -18,10 +18,10 @@ namespace app {
 namespace {
 
 constexpr double kFrame = zq::ScriptPlayer::kFrame;
-constexpr double kThink = 0.4;        // a player's pause before each tap, as autoplay's
-constexpr double kRunBudget = 400;    // device seconds a run may take to reach its end
-constexpr int kMaxRuns = 20;          // a level with more options than this is not one of ours
-constexpr size_t kHappenings = 10;    // triggers kept per option
+constexpr double kThink = 0.4;      // a player's pause before each tap, as autoplay's
+constexpr double kRunBudget = 400;  // device seconds a run may take to reach its end
+constexpr int kMaxRuns = 20;        // a level with more options than this is not one of ours
+constexpr size_t kHappenings = 10;  // triggers kept per option
 
 bool LevelExists(const Options& o, int level) {
     return std::filesystem::exists(AssetsDir(o) / "Levels" / ("Level_" + std::to_string(level) + ".json"));
@@ -33,7 +33,8 @@ bool LevelExists(const Options& o, int level) {
 // times when it wins.
 class Run {
 public:
-    Run(int level, std::map<int, StorySituation>& known, StoryLevel& map) : m_Level(level), m_Known(known), m_Map(map) {}
+    Run(int level, std::map<int, StorySituation>& known, StoryLevel& map)
+        : m_Level(level), m_Known(known), m_Map(map) {}
 
     // False, with the reason in `problem`, when the run could not come to an end.
     bool Play(const Options& given, std::string& problem) {
@@ -282,55 +283,61 @@ std::string StoryMapSvg(const std::vector<StoryLevel>& levels, const std::filesy
             << (l.rightPathSeconds >= 0 ? Seconds(l.rightPathSeconds) : "") << "\">\n"
             << "<rect x=\"4\" y=\"" << y << "\" width=\"" << width - 8 << "\" height=\"" << kRowHeight - 12
             << "\" rx=\"10\" fill=\"#fbfaf7\" stroke=\"#d6d2c8\"/>\n"
-            << "<text x=\"18\" y=\"" << y + 30 << "\" font-size=\"20\" font-weight=\"bold\" fill=\"#1d2433\">Level " << l.level
-            << "</text>\n";
-        const std::string length = l.rightPathSeconds >= 0 ? Seconds(l.rightPathSeconds) + " s on its right path" : "never won";
-        svg << "<text x=\"18\" y=\"" << y + 52 << "\" font-size=\"12\" fill=\"#1d2433\">" << HtmlEscape(length) << "</text>\n"
+            << "<text x=\"18\" y=\"" << y + 30 << "\" font-size=\"20\" font-weight=\"bold\" fill=\"#1d2433\">Level "
+            << l.level << "</text>\n";
+        const std::string length =
+            l.rightPathSeconds >= 0 ? Seconds(l.rightPathSeconds) + " s on its right path" : "never won";
+        svg << "<text x=\"18\" y=\"" << y + 52 << "\" font-size=\"12\" fill=\"#1d2433\">" << HtmlEscape(length)
+            << "</text>\n"
             << "<text x=\"18\" y=\"" << y + 70 << "\" font-size=\"11\" fill=\"#6a7184\">found out in " << l.runs
             << (l.runs == 1 ? " run" : " runs") << "</text>\n";
         if (!l.problem.empty()) {
             int k = 0;
             for (const std::string& line : Wrap(l.problem, 26))
-                svg << "<text class=\"problem\" x=\"18\" y=\"" << y + 90 + 14 * k++ << "\" font-size=\"11\" fill=\"#c0392b\">"
-                    << HtmlEscape(line) << "</text>\n";
+                svg << "<text class=\"problem\" x=\"18\" y=\"" << y + 90 + 14 * k++
+                    << "\" font-size=\"11\" fill=\"#c0392b\">" << HtmlEscape(line) << "</text>\n";
         }
         int x = kHeadWidth;
         for (const StorySituation& s : l.situations) {
             svg << "<g class=\"situation\" data-situation=\"" << s.situation << "\">\n"
-                << "<rect x=\"" << x << "\" y=\"" << y + 8 << "\" width=\"" << kSituationWidth << "\" height=\"" << kRowHeight - 28
-                << "\" rx=\"8\" fill=\"#ffffff\" stroke=\"#b9b4a6\"/>\n"
-                << "<text x=\"" << x + 12 << "\" y=\"" << y + 26 << "\" font-size=\"12\" font-weight=\"bold\" fill=\"#2c3e63\">Situation "
-                << s.situation << "</text>\n";
+                << "<rect x=\"" << x << "\" y=\"" << y + 8 << "\" width=\"" << kSituationWidth << "\" height=\""
+                << kRowHeight - 28 << "\" rx=\"8\" fill=\"#ffffff\" stroke=\"#b9b4a6\"/>\n"
+                << "<text x=\"" << x + 12 << "\" y=\"" << y + 26
+                << "\" font-size=\"12\" font-weight=\"bold\" fill=\"#2c3e63\">Situation " << s.situation << "</text>\n";
             if (s.optionsAt >= 0)
                 svg << "<text x=\"" << x + kSituationWidth - 12 << "\" y=\"" << y + 26
-                    << "\" font-size=\"11\" text-anchor=\"end\" fill=\"#6a7184\">options at " << Seconds(s.optionsAt) << " s</text>\n";
+                    << "\" font-size=\"11\" text-anchor=\"end\" fill=\"#6a7184\">options at " << Seconds(s.optionsAt)
+                    << " s</text>\n";
             int ox = x + 12;
             for (const StoryOption& o : s.options) {
                 const zq::Json& card = cards[o.sprite];
                 const std::string caption = card.value("caption", o.sprite);
                 const bool right = o.outcome == "pass";
                 const int cy = y + 36;
-                svg << "<g class=\"option" << (right ? " right" : "") << "\" data-option=\"" << o.option << "\" data-caption=\""
-                    << HtmlEscape(caption) << "\" data-outcome=\"" << HtmlEscape(o.outcome) << "\">\n"
-                    << "<title>Option " << o.option << ": " << HtmlEscape(caption) << " - " << OutcomeText(o.outcome).first << " "
-                    << OutcomeText(o.outcome).second;
+                svg << "<g class=\"option" << (right ? " right" : "") << "\" data-option=\"" << o.option
+                    << "\" data-caption=\"" << HtmlEscape(caption) << "\" data-outcome=\"" << HtmlEscape(o.outcome)
+                    << "\">\n"
+                    << "<title>Option " << o.option << ": " << HtmlEscape(caption) << " - "
+                    << OutcomeText(o.outcome).first << " " << OutcomeText(o.outcome).second;
                 for (const std::string& h : o.happenings) svg << "\n" << HtmlEscape(h);
                 svg << "</title>\n"
-                    << "<rect x=\"" << ox << "\" y=\"" << cy << "\" width=\"" << kCardWidth << "\" height=\"" << kCardHeight
-                    << "\" rx=\"8\" fill=\"" << HtmlEscape(card.value("fill", "#fff")) << "\" stroke=\""
-                    << (right ? "#2f9e5b" : HtmlEscape(card.value("outline", "#444"))) << "\" stroke-width=\"" << (right ? 4 : 1.5)
-                    << "\"/>\n"
-                    << "<text x=\"" << ox + kCardWidth / 2 << "\" y=\"" << cy + 26 << "\" font-size=\"20\" text-anchor=\"middle\">"
-                    << HtmlEscape(card.value("icon", "")) << "</text>\n";
+                    << "<rect x=\"" << ox << "\" y=\"" << cy << "\" width=\"" << kCardWidth << "\" height=\""
+                    << kCardHeight << "\" rx=\"8\" fill=\"" << HtmlEscape(card.value("fill", "#fff")) << "\" stroke=\""
+                    << (right ? "#2f9e5b" : HtmlEscape(card.value("outline", "#444"))) << "\" stroke-width=\""
+                    << (right ? 4 : 1.5) << "\"/>\n"
+                    << "<text x=\"" << ox + kCardWidth / 2 << "\" y=\"" << cy + 26
+                    << "\" font-size=\"20\" text-anchor=\"middle\">" << HtmlEscape(card.value("icon", ""))
+                    << "</text>\n";
                 int k = 0;
                 for (const std::string& line : Wrap(caption, 15))
                     svg << "<text class=\"caption\" x=\"" << ox + kCardWidth / 2 << "\" y=\"" << cy + 44 + 11 * k++
-                        << "\" font-size=\"11\" text-anchor=\"middle\" fill=\"#1d2433\">" << HtmlEscape(line) << "</text>\n";
+                        << "\" font-size=\"11\" text-anchor=\"middle\" fill=\"#1d2433\">" << HtmlEscape(line)
+                        << "</text>\n";
                 const auto [first, second] = OutcomeText(o.outcome);
                 svg << "<text class=\"outcome\" x=\"" << ox + kCardWidth / 2 << "\" y=\"" << cy + kCardHeight + 16
-                    << "\" font-size=\"11\" text-anchor=\"middle\" font-weight=\"bold\" fill=\"" << OutcomeColour(o.outcome) << "\">"
-                    << first << "<tspan x=\"" << ox + kCardWidth / 2 << "\" dy=\"13\" font-weight=\"normal\">" << second
-                    << "</tspan></text>\n</g>\n";
+                    << "\" font-size=\"11\" text-anchor=\"middle\" font-weight=\"bold\" fill=\""
+                    << OutcomeColour(o.outcome) << "\">" << first << "<tspan x=\"" << ox + kCardWidth / 2
+                    << "\" dy=\"13\" font-weight=\"normal\">" << second << "</tspan></text>\n</g>\n";
                 ox += kOptionStep;
             }
             svg << "</g>\n";
@@ -352,10 +359,13 @@ std::string StoryMapPage(const std::vector<StoryLevel>& levels, const std::files
          << "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'\">\n"
          << "<title>Zavo Quorvane - story map</title>\n"
          << "<style>body { margin: 0; padding: 12px 16px; font: 13px/1.4 \"DejaVu Sans\", sans-serif; color: #1d2433;"
-            " background: #f6f4ef; } h1 { font-size: 20px; margin: 0 0 4px; } p { margin: 0 0 10px; color: #4a5366; }</style>\n"
+            " background: #f6f4ef; } h1 { font-size: 20px; margin: 0 0 4px; } p { margin: 0 0 10px; color: #4a5366; "
+            "}</style>\n"
          << "</head>\n<body>\n<h1>Zavo Quorvane: the story map</h1>\n"
-         << "<p>Every level there is, played headless to find out what each option leads to. The right option has a green "
-            "frame; a wrong one fails with the rescue offered or loses the level (some start it over). The time is the right path's play, "
+         << "<p>Every level there is, played headless to find out what each option leads to. The right option has a "
+            "green "
+            "frame; a wrong one fails with the rescue offered or loses the level (some start it over). The time is the "
+            "right path's play, "
             "from the tap that starts the level to the win, with a player who answers each choice in "
          << kThink << " s. Hover an option for what it sets off.</p>\n"
          << StoryMapSvg(levels, assetsDir) << "</body>\n</html>\n";
@@ -363,7 +373,8 @@ std::string StoryMapPage(const std::vector<StoryLevel>& levels, const std::files
 }
 
 int RunStoryMap(int argc, char** argv) {
-    const char* usage = "usage: zavo story-map [-o MAP.html | MAP.svg] [--levels A-B] [--assets DIR] [--services FILE]\n";
+    const char* usage =
+        "usage: zavo story-map [-o MAP.html | MAP.svg] [--levels A-B] [--assets DIR] [--services FILE]\n";
     std::filesystem::path out = "story-map.html";
     std::vector<char*> rest(1, argv[-1]);  // the options the game's own parser knows, after a program name
     for (int i = 0; i < argc; ++i) {
@@ -399,15 +410,17 @@ int RunStoryMap(int argc, char** argv) {
     for (int level = o.levelFrom; level <= o.levelTo; ++level) {
         if (!LevelExists(o, level)) continue;
         StoryLevel map = ExploreLevel(level, o);
-        std::printf("level %d: %zu situations, %s, %d run%s%s%s\n", level, map.situations.size(),
-                    map.rightPathSeconds >= 0 ? (Seconds(map.rightPathSeconds) + " s on its right path").c_str() : "never won",
-                    map.runs, map.runs == 1 ? "" : "s", map.problem.empty() ? "" : ": ", map.problem.c_str());
+        std::printf(
+            "level %d: %zu situations, %s, %d run%s%s%s\n", level, map.situations.size(),
+            map.rightPathSeconds >= 0 ? (Seconds(map.rightPathSeconds) + " s on its right path").c_str() : "never won",
+            map.runs, map.runs == 1 ? "" : "s", map.problem.empty() ? "" : ": ", map.problem.c_str());
         std::fflush(stdout);
         whole &= map.problem.empty();
         levels.push_back(std::move(map));
     }
-    const std::string text = ext == ".svg" ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + StoryMapSvg(levels, AssetsDir(o))
-                                           : StoryMapPage(levels, AssetsDir(o));
+    const std::string text = ext == ".svg"
+                                 ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + StoryMapSvg(levels, AssetsDir(o))
+                                 : StoryMapPage(levels, AssetsDir(o));
     if (!WriteTextFile(out, text, error)) {
         std::fprintf(stderr, "zavo story-map: %s\n", error.c_str());
         return 1;

@@ -377,7 +377,8 @@ bool IsTraceEvent(const zq::Json& e) {
 
 }  // namespace
 
-bool ReadTrace(const std::filesystem::path& file, std::vector<zq::Json>& events, std::string& error, std::string& warning) {
+bool ReadTrace(const std::filesystem::path& file, std::vector<zq::Json>& events, std::string& error,
+               std::string& warning) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot read the trace " + file.string();
@@ -404,7 +405,8 @@ bool ReadTrace(const std::filesystem::path& file, std::vector<zq::Json>& events,
     const std::string name = file.string();
     if (skipped > 0)
         warning = std::to_string(skipped) + (skipped == 1 ? " line is" : " lines are") +
-                  " not a trace event (a JSON object with \"event\" and a whole \"frame\", under a megabyte) and left out, the first " +
+                  " not a trace event (a JSON object with \"event\" and a whole \"frame\", under a megabyte) and left "
+                  "out, the first " +
                   name + ":" + std::to_string(firstSkipped);
     if (lastCutOff)
         warning += (warning.empty() ? "" : "; ") + name + ":" + std::to_string(number) +
@@ -416,7 +418,8 @@ bool ReadTrace(const std::filesystem::path& file, std::vector<zq::Json>& events,
     return true;
 }
 
-std::string TimelinePage(const std::vector<zq::Json>& events, const std::string& title, const std::filesystem::path& assetsDir) {
+std::string TimelinePage(const std::vector<zq::Json>& events, const std::string& title,
+                         const std::filesystem::path& assetsDir) {
     std::vector<std::string> sprites;
     for (const zq::Json& e : events)
         if (e["event"] == "options.shown" && e.contains("sprites") && e["sprites"].is_array())

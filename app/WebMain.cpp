@@ -19,9 +19,9 @@
 #include "engine/application/Application.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/draw/FrameClock.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
-#include "engine/draw/FrameClock.h"
 #include "engine/platform/web/WebAudio.h"
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebStorage.h"
@@ -34,6 +34,7 @@ namespace {
 constexpr const char* kDataFolder = "/data";
 constexpr const char* kAssetsFolder = "/assets";
 
+// clang-format off
 EM_JS(int, zq_page_arguments, (), {
     const args = ['zavo'];
     new URLSearchParams(location.search).forEach((v, k) => { args.push('--' + k); if (v !== "") args.push(v); });
@@ -42,19 +43,26 @@ EM_JS(int, zq_page_arguments, (), {
     stringToUTF8(json, p, n);
     return p;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, zq_trace_line, (const char* line), {
     const t = Module.zqTrace || (Module.zqTrace = []);
     t.push(UTF8ToString(line));
     if (t.length > 20000) t.splice(0, 10000);  // a long visit keeps the recent part
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, zq_page_status, (const char* text), {
     const s = document.getElementById('status');
     if (s) { s.textContent = UTF8ToString(text); s.hidden = UTF8ToString(text) === ""; }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, zq_open_link, (const char* url), { window.open(UTF8ToString(url), '_blank'); });
+// clang-format on
 
 struct WebGame {
     app::Options options;
@@ -95,7 +103,8 @@ void Start() {
     g.engine->GetTrace().AddSink([](const zq::Json& e) { g_Game->advert.Observe(e); });
     g.engine->System<zq::RenderSystem>().SetDrawListWanted(true);
     g.engine->System<zq::AudioSystem>().SetBackend(std::make_unique<zq::WebAudio>());
-    zq::Application::SetUrlOpener([](const std::string& url) { zq_open_link(zq::Application::BrowserUrl(url).c_str()); });
+    zq::Application::SetUrlOpener(
+        [](const std::string& url) { zq_open_link(zq::Application::BrowserUrl(url).c_str()); });
     g.canvas = std::make_unique<zq::WebCanvas>();
     g.session = std::make_unique<app::Session>(*g.engine, g.options);
     if (!g.session->Boot()) {

@@ -25,10 +25,10 @@
 #include "engine/application/Application.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/log/Log.h"
-#include "engine/platform/headless/ScriptPlayer.h"
 #include "engine/draw/Canvas.h"
 #include "engine/draw/FrameChecks.h"
+#include "engine/log/Log.h"
+#include "engine/platform/headless/ScriptPlayer.h"
 #include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/RenderSystem.h"
@@ -105,7 +105,8 @@ public:
             m_WatchUntil = 1e30;
             m_States = std::string(prefix) + "_states";
         } else if (event == "state" && e.contains("object")) {
-            if (m_Watching && now <= m_WatchUntil) m_Probes.push_back({e.value("object", ""), e.value("name", ""), now + kProbeDelay});
+            if (m_Watching && now <= m_WatchUntil)
+                m_Probes.push_back({e.value("object", ""), e.value("name", ""), now + kProbeDelay});
         } else if ((event == "trigger" || event == "bool" || event == "walk") && e.contains("object")) {
             const std::string object = e.value("object", "");
             if (std::find(m_Acting.begin(), m_Acting.end(), object) == m_Acting.end()) m_Acting.push_back(object);
@@ -130,8 +131,8 @@ public:
     struct Shot {
         std::string name;
         double at = 0;
-        bool choice = false;               // the options as offered
-        std::vector<std::string> acting;   // a result's actors, to be seen
+        bool choice = false;              // the options as offered
+        std::vector<std::string> acting;  // a result's actors, to be seen
     };
 
     // The shot due at `now`, if any (an empty name when none).
@@ -148,7 +149,8 @@ public:
     void Record(const Shot& shot, const zq::png::Picture& picture, std::vector<std::string> problems,
                 const std::vector<zq::draw::ActorPlace>& places) {
         std::string error;
-        if (!zq::png::Write(m_Dir / (shot.name + ".png"), picture, error, true)) std::fprintf(stderr, "zavo: %s\n", error.c_str());
+        if (!zq::png::Write(m_Dir / (shot.name + ".png"), picture, error, true))
+            std::fprintf(stderr, "zavo: %s\n", error.c_str());
         if (shot.choice) m_ChoicePlaces[shot.name] = places;
         const auto unseen = zq::draw::ActorsOutOfSight(places, shot.acting, "at the result");
         problems.insert(problems.end(), unseen.begin(), unseen.end());
@@ -187,8 +189,8 @@ public:
                 auto before = m_Looks.find(look.path);
                 if (before != m_Looks.end() && before->second.state != look.state &&
                     zq::draw::LookDifference(before->second, look) < kSameShare)
-                    problems.push_back("actor \"" + look.path + "\" enters \"" + look.state + "\" but is drawn as in \"" +
-                                       before->second.state + "\"");
+                    problems.push_back("actor \"" + look.path + "\" enters \"" + look.state +
+                                       "\" but is drawn as in \"" + before->second.state + "\"");
                 m_Looks[look.path] = std::move(look);
             }
         if (!problems.empty()) Write(m_States.empty() ? "states" : m_States, problems);
@@ -288,7 +290,7 @@ zq::ScriptPlayer::Device WindowDevice(Session& session, zq::SdlWindow& window, S
     };
     if (recording)
         device.service = [&session, recording, set = device.service](const std::string& key, const std::string& value,
-                                                                      std::string& why) {
+                                                                     std::string& why) {
             if (!set(key, value, why)) return false;
             recording->Service(session.Frames(), key, value);
             return true;
@@ -312,7 +314,8 @@ int RefuseWindowOptions(const Options& o) {
 int PlayAutoplayOrScript(const Options& o, const zq::ParsedScript& script, zq::ScriptPlayer::Device& device,
                          zq::TraceRecorder& recorder, zq::SdlWindow& window) {
     if (!o.autoplay.empty()) {
-        Autoplay autoplay(*Autoplay::ModeFromName(o.autoplay), o.levelFrom, o.levelTo, o.seed, device, recorder, stdout);
+        Autoplay autoplay(*Autoplay::ModeFromName(o.autoplay), o.levelFrom, o.levelTo, o.seed, device, recorder,
+                          stdout);
         const double budget = o.seconds ? *o.seconds : 900.0 * (o.levelTo - o.levelFrom + 1);
         return autoplay.Play(budget) ? 0 : 1;
     }
@@ -320,7 +323,8 @@ int PlayAutoplayOrScript(const Options& o, const zq::ParsedScript& script, zq::S
     zq::ScriptPlayer player(device, recorder);
     std::string message;
     const int status = player.Run(script, message);
-    if (status != 0 && !window.QuitRequested()) std::fprintf(stderr, "zavo: %s: %s\n", o.script.c_str(), message.c_str());
+    if (status != 0 && !window.QuitRequested())
+        std::fprintf(stderr, "zavo: %s: %s\n", o.script.c_str(), message.c_str());
     return status;
 }
 

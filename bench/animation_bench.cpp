@@ -84,7 +84,9 @@ void BuildActors(int count) {
         anim->SetFloat("Speed", 0.8f + 0.01f * static_cast<float>(i % 40));
         // A bobbing body part and a swaying one, both forever.
         zq::SceneObject* head = zq::SceneObject::Create("Head", actor);
-        zq::Tween::SetLoops(zq::Tween::MoveLocalY(*head, 0.2f, 0.4f + 0.01f * static_cast<float>(i % 10), zq::Ease::InOutSine), -1, true);
+        zq::Tween::SetLoops(
+            zq::Tween::MoveLocalY(*head, 0.2f, 0.4f + 0.01f * static_cast<float>(i % 10), zq::Ease::InOutSine), -1,
+            true);
         zq::Tween::SetLoops(zq::Tween::Rotate(*actor, {0, 0, 5}, 0.7f, zq::Ease::InOutQuad), -1, true);
     }
 }

@@ -19,8 +19,8 @@
 #include <string>
 
 #include "app/Options.h"
-#include "bench/AllocCounter.h"
 #include "app/Session.h"
+#include "bench/AllocCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Trace.h"
 #include "engine/platform/headless/ScriptPlayer.h"

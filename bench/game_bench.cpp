@@ -8,12 +8,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
-#include <cstdint>
 #include <vector>
 
 #include "app/Autoplay.h"
@@ -27,7 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool HasLevel(int n) { return fs::exists(fs::path(ZQ_ASSETS_DIR) / "Levels" / ("Level_" + std::to_string(n) + ".json")); }
+bool HasLevel(int n) {
+    return fs::exists(fs::path(ZQ_ASSETS_DIR) / "Levels" / ("Level_" + std::to_string(n) + ".json"));
+}
 
 // The runs of consecutive levels that exist, first and last of each.
 std::vector<std::pair<int, int>> LevelBlocks() {
@@ -250,9 +252,11 @@ void BM_SteadyFrames(benchmark::State& state) {
         std::fclose(sink);
     }
     state.counters["walk_frames"] = static_cast<double>(walkFrames);
-    state.counters["walk_allocs/frame"] = walkFrames ? static_cast<double>(walkAllocs) / static_cast<double>(walkFrames) : 0;
+    state.counters["walk_allocs/frame"] =
+        walkFrames ? static_cast<double>(walkAllocs) / static_cast<double>(walkFrames) : 0;
     state.counters["wait_frames"] = static_cast<double>(waitFrames);
-    state.counters["wait_allocs/frame"] = waitFrames ? static_cast<double>(waitAllocs) / static_cast<double>(waitFrames) : 0;
+    state.counters["wait_allocs/frame"] =
+        waitFrames ? static_cast<double>(waitAllocs) / static_cast<double>(waitFrames) : 0;
 }
 
 // Starts the whole-game runs. A process's peak memory (ru_maxrss) counts what it had before it
@@ -382,7 +386,8 @@ void BM_WholeGameAutoplay(benchmark::State& state) {
             while (f && std::fgets(line, sizeof line, f)) {
                 unsigned long long fr;
                 double device, gt;
-                if (std::sscanf(line, "autoplay: frames %llu, device time %lf s, game time %lf s", &fr, &device, &gt) == 3) {
+                if (std::sscanf(line, "autoplay: frames %llu, device time %lf s, game time %lf s", &fr, &device, &gt) ==
+                    3) {
                     frames += static_cast<double>(fr);
                     gameSeconds += gt;
                 }
@@ -390,7 +395,8 @@ void BM_WholeGameAutoplay(benchmark::State& state) {
             if (f) std::fclose(f);
             fs::remove(out);
             fs::remove_all(dir);
-            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the autoplay did not win every level");
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                state.SkipWithError("the autoplay did not win every level");
         }
     }
     state.counters["levels"] = levels;
@@ -419,7 +425,17 @@ BENCHMARK(BM_LevelBuild)->Apply(LevelBuildArgs)->ArgNames({"level", "cache"})->U
 // no walk.
 BENCHMARK(BM_FrameWhileHeroWalks)->Arg(1)->ArgName("level")->Unit(benchmark::kMicrosecond)->Iterations(90);
 BENCHMARK(BM_FrameWhileHeroWalks)->Arg(4)->Arg(5)->ArgName("level")->Unit(benchmark::kMicrosecond)->Iterations(50);
-BENCHMARK(BM_FrameWhileOptionsWait)->Arg(1)->Arg(4)->Arg(5)->Arg(7)->Arg(12)->Arg(13)->Arg(14)->ArgName("level")->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_FrameWhileOptionsWait)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(5)
+    ->Arg(7)
+    ->Arg(12)
+    ->Arg(13)
+    ->Arg(14)
+    ->ArgName("level")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3000);
 BENCHMARK(BM_BusiestSituation)->Apply(LevelArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SteadyFrames)->Apply(LevelArgs)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeGameAutoplay)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -30,7 +30,9 @@ Color Hex(const nlohmann::json& part, Color fallback) {
     if (!part.is_object() || !part.contains("color") || !part["color"].is_string()) return fallback;
     const std::string s = part["color"];
     if (s.size() != 7 || s[0] != '#') return fallback;
-    const auto byte = [&](int i) { return static_cast<float>(std::strtol(s.substr(1 + 2 * i, 2).c_str(), nullptr, 16)) / 255; };
+    const auto byte = [&](int i) {
+        return static_cast<float>(std::strtol(s.substr(1 + 2 * i, 2).c_str(), nullptr, 16)) / 255;
+    };
     return {byte(0), byte(1), byte(2), 1};
 }
 
@@ -74,7 +76,8 @@ int main(int argc, char** argv) {
         look.hat = zq::Headwear::Fedora;
         look.hatColor = Hex(parts["hat"], look.hatColor);
     }
-    const float top = parts["head"].value("offset", std::vector<float>{0, 1.75f})[1] + Height(parts["head"], 1, 0.8f) / 2;
+    const float top =
+        parts["head"].value("offset", std::vector<float>{0, 1.75f})[1] + Height(parts["head"], 1, 0.8f) / 2;
 
     zq::draw::Painter painter;
     painter.BeginFrame(size, size);

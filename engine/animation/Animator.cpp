@@ -68,7 +68,8 @@ void Animator::OnDestroy() {
 
 void Animator::SetController(std::string resourcePath) {
     if (m_Advancing) {
-        Log::Error("animator on " + Object().Path() + ": the controller cannot change while its own state behaviours or events run");
+        Log::Error("animator on " + Object().Path() +
+                   ": the controller cannot change while its own state behaviours or events run");
         return;
     }
     m_Controller = std::move(resourcePath);
@@ -99,7 +100,8 @@ void Animator::Load() {
     const AnimatorController& data = *result.value;
     m_Values.reserve(data.Parameters().size());
     m_ChangedParameters.reserve(data.Parameters().size());
-    for (auto& p : data.Parameters()) m_Values.push_back(p.kind == AnimatorParameterKind::Trigger ? 0.f : p.defaultValue);
+    for (auto& p : data.Parameters())
+        m_Values.push_back(p.kind == AnimatorParameterKind::Trigger ? 0.f : p.defaultValue);
     m_StateFirst.reserve(data.States().size() + 1);
     for (auto& state : data.States()) {
         m_StateFirst.push_back(static_cast<uint32_t>(m_StateBehaviours.size()));
@@ -134,7 +136,8 @@ int Animator::Lookup(std::string_view name, AnimatorParameterKind kind) const {
     }
     const AnimatorParameterKind actual = m_Data->Parameters()[index].kind;
     if (actual != kind) {
-        Report(name, "\"" + std::string(name) + "\" is a " + ParameterKindName(actual) + ", not a " + ParameterKindName(kind));
+        Report(name, "\"" + std::string(name) + "\" is a " + ParameterKindName(actual) + ", not a " +
+                         ParameterKindName(kind));
         return -1;
     }
     return index;
@@ -236,7 +239,8 @@ int Animator::PickTransition() {
         best = FirstThatHolds(state.transitions, -1);
     } else {
         best = FirstThatHolds(state.own, -1);
-        for (uint32_t p : m_ChangedParameters) best = FirstThatHolds(m_Data->AnyStateTransitionsOn(static_cast<int>(p)), best);
+        for (uint32_t p : m_ChangedParameters)
+            best = FirstThatHolds(m_Data->AnyStateTransitionsOn(static_cast<int>(p)), best);
     }
     m_RecheckAll = false;
     m_ChangedParameters.clear();

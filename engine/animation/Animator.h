@@ -139,7 +139,9 @@ public:
     std::string_view CurrentStateName() const;
     float CurrentStateTime() const { return m_Time; }  // seconds of state time since it was entered
     // The description of the state it is in (its motions and props); null while inert.
-    const AnimatorStateDesc* CurrentState() const { return m_Data && m_State >= 0 ? &m_Data->States()[m_State] : nullptr; }
+    const AnimatorStateDesc* CurrentState() const {
+        return m_Data && m_State >= 0 ? &m_Data->States()[m_State] : nullptr;
+    }
 
     // Visits every state behaviour of type T on any state of this animator.
     template <class T, class F>
@@ -176,7 +178,7 @@ private:
     const AnimatorController* m_Data = nullptr;
     std::vector<float> m_Values;  // one per parameter; booleans and triggers are 0 or 1
     std::vector<std::unique_ptr<StateBehaviour>> m_StateBehaviours;  // grouped by state
-    std::vector<uint32_t> m_StateFirst;                               // per state + 1: start of its group
+    std::vector<uint32_t> m_StateFirst;                              // per state + 1: start of its group
     int m_State = -1;
     float m_Time = 0;
     uint32_t m_NextEvent = 0;  // first event of the current visit not yet delivered

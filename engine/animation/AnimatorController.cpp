@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace zq {
 
 const char* ParameterKindName(AnimatorParameterKind kind) {
@@ -79,7 +78,8 @@ public:
         if (!String(j, p, name)) return -1;
         const int index = c.FindParameter(name);
         if (index < 0) {
-            Fail(p, std::string("unknown ") + ParameterKindName(kind) + " \"" + name + "\": declare it under /parameters");
+            Fail(p,
+                 std::string("unknown ") + ParameterKindName(kind) + " \"" + name + "\": declare it under /parameters");
             return -1;
         }
         const AnimatorParameterKind actual = c.Parameters()[index].kind;
@@ -184,7 +184,8 @@ bool ControllerBuilder::ReadLayers(const Json& json, const AssetReader* reader) 
         Layer& top = *layers.back();
         ps.SetFile(top.file);
         if (!top.json->is_object()) {
-            ps.Fail("", "an animator file is an object with \"parameters\", \"states\" and \"transitions\", got " + JsonKind(*top.json));
+            ps.Fail("", "an animator file is an object with \"parameters\", \"states\" and \"transitions\", got " +
+                            JsonKind(*top.json));
             return false;
         }
         for (auto& [key, value] : top.json->items())
@@ -197,8 +198,10 @@ bool ControllerBuilder::ReadLayers(const Json& json, const AssetReader* reader) 
         if (!ps.String(*base, "/base", basePath)) return false;
         const std::string baseFile = AssetFileName(basePath);
         for (auto& l : layers)
-            if (l->file == baseFile) return ps.Fail("/base", "the base \"" + basePath + "\" leads back to " + l->file), false;
-        if (layers.size() > kMaxBaseDepth) return ps.Fail("/base", "bases nested more than " + std::to_string(kMaxBaseDepth) + " deep"), false;
+            if (l->file == baseFile)
+                return ps.Fail("/base", "the base \"" + basePath + "\" leads back to " + l->file), false;
+        if (layers.size() > kMaxBaseDepth)
+            return ps.Fail("/base", "bases nested more than " + std::to_string(kMaxBaseDepth) + " deep"), false;
         if (!reader) return ps.Fail("/base", "a base set-up cannot be read here"), false;
         auto next = std::make_unique<Layer>();
         std::vector<AssetError> why;
@@ -221,7 +224,8 @@ void ControllerBuilder::Declare(const std::string& name, AnimatorParameterKind k
                                 size_t layer) {
     if (name.empty()) return ps.Fail(p, "a parameter needs a name");
     auto seen = declaredIn.find(name);
-    if (seen != declaredIn.end() && seen->second == layer) return ps.Fail(p, "parameter \"" + name + "\" is declared twice");
+    if (seen != declaredIn.end() && seen->second == layer)
+        return ps.Fail(p, "parameter \"" + name + "\" is declared twice");
     declaredIn[name] = layer;
     if (auto it = c.m_ParameterIndex.find(name); it != c.m_ParameterIndex.end()) {
         if (c.m_Parameters[it->second].kind != kind) retyped[name] = {layer, c.m_Parameters[it->second].kind};
@@ -239,7 +243,8 @@ void ControllerBuilder::ReadParameters(size_t layer) {
     if (it == layerJson.end()) return;
     const Json& params = *it;
     if (!params.is_object()) {
-        ps.Fail("/parameters", "expected an object with \"triggers\", \"booleans\" and \"floats\", got " + JsonKind(params));
+        ps.Fail("/parameters",
+                "expected an object with \"triggers\", \"booleans\" and \"floats\", got " + JsonKind(params));
         return;
     }
     for (auto& [key, value] : params.items()) {
@@ -365,7 +370,8 @@ void ControllerBuilder::ReadState(size_t index) {
         } else if (key == "behaviours") {
             ReadBehaviours(value, kp, stateFile, st);
         } else if (key == "motion") {
-            ParseMotions(value, kp, st.motions, [&](const std::string& mp, std::string m) { ps.Fail(mp, std::move(m)); });
+            ParseMotions(value, kp, st.motions,
+                         [&](const std::string& mp, std::string m) { ps.Fail(mp, std::move(m)); });
         } else if (key == "pose") {
             std::string name;
             if (ps.String(value, kp, name)) {
@@ -452,9 +458,11 @@ void ControllerBuilder::ReadEvents(const Json& value, const std::string& kp, Ani
 // What a state's keys say together; its events are put in time order.
 void ControllerBuilder::CheckState(const Json& s, const std::string& p, bool hasLength, AnimatorStateDesc& st) {
     if (!hasLength && !s.contains("length")) ps.Fail(p, "state \"" + st.name + "\" needs a \"length\" in seconds");
-    if (st.loop && s.contains("length") && st.length <= 0) ps.Fail(p + "/length", "a looping state needs a length above 0");
+    if (st.loop && s.contains("length") && st.length <= 0)
+        ps.Fail(p + "/length", "a looping state needs a length above 0");
     if (st.loop && s.contains("next")) ps.Fail(p + "/next", "a looping state never ends, so it cannot have a \"next\"");
-    if (st.loop && st.playsThrough) ps.Fail(p + "/playsThrough", "a looping state never ends, so it cannot play through");
+    if (st.loop && st.playsThrough)
+        ps.Fail(p + "/playsThrough", "a looping state never ends, so it cannot play through");
     for (size_t e = 0; hasLength && e < st.events.size(); ++e)
         if (st.events[e].time < 0 || st.events[e].time > st.length)
             ps.Fail(p + "/events", "event \"" + st.events[e].call + "\" at " + std::to_string(st.events[e].time) +
@@ -506,15 +514,17 @@ void ControllerBuilder::DropRetypedTransitions(std::vector<Piece>& pieces) {
         const Json& t = *piece.json;
         for (auto& [name, how] : retyped) {
             if (piece.layer >= how.first) continue;
-            const bool asTrigger = how.second == AnimatorParameterKind::Trigger && t.contains("trigger") && t["trigger"] == name;
-            const bool asBool = how.second == AnimatorParameterKind::Bool && t.contains("when") && t["when"].is_object() &&
-                                t["when"].contains(name);
+            const bool asTrigger =
+                how.second == AnimatorParameterKind::Trigger && t.contains("trigger") && t["trigger"] == name;
+            const bool asBool = how.second == AnimatorParameterKind::Bool && t.contains("when") &&
+                                t["when"].is_object() && t["when"].contains(name);
             if (asTrigger || asBool) piece.json = nullptr;
         }
     }
 }
 
-bool ControllerBuilder::ReadFrom(const Json& value, const std::string& kp, AnimatorTransitionDesc& t, std::vector<int>& from) {
+bool ControllerBuilder::ReadFrom(const Json& value, const std::string& kp, AnimatorTransitionDesc& t,
+                                 std::vector<int>& from) {
     bool ok = true;
     if (value.is_string() && value.get_ref<const std::string&>() == "*") {
         t.fromAny = true;
@@ -586,9 +596,12 @@ void ControllerBuilder::ReadTransition(const Piece& piece) {
     if (!tj.contains("from")) ps.Fail(p, "a transition needs a \"from\" (a state name, a list, or \"*\")"), ok = false;
     if (!tj.contains("to")) ps.Fail(p, "a transition needs a \"to\" state"), ok = false;
     if (!tj.contains("trigger") && !tj.contains("when"))
-        ps.Fail(p, "a transition needs a \"trigger\" or a \"when\" condition; a one-shot state's end is its \"next\""), ok = false;
+        ps.Fail(p, "a transition needs a \"trigger\" or a \"when\" condition; a one-shot state's end is its \"next\""),
+            ok = false;
     if (ok && !t.fromAny && t.trigger < 0 && std::find(from.begin(), from.end(), t.to) != from.end()) {
-        ps.Fail(p + "/to", "a transition on booleans alone from a state to itself would restart it every frame; give it a trigger");
+        ps.Fail(
+            p + "/to",
+            "a transition on booleans alone from a state to itself would restart it every frame; give it a trigger");
         ok = false;
     }
     if (!ok) return;
@@ -622,7 +635,8 @@ void ControllerBuilder::IndexTransitions() {
 }
 
 std::unique_ptr<AnimatorController> AnimatorController::Parse(const Json& json, const std::string& file,
-                                                              std::vector<AssetError>& errors, const AssetReader* reader) {
+                                                              std::vector<AssetError>& errors,
+                                                              const AssetReader* reader) {
     auto c = std::make_unique<AnimatorController>();
     c->m_File = file;
     Parser ps(file, errors);

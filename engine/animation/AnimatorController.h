@@ -45,9 +45,9 @@ struct AnimatorStateDesc {
     std::string name;
     float length = 0;  // seconds at speed 1
     bool loop = false;
-    int next = -1;            // state entered when a one-shot state ends; -1 holds the last frame
+    int next = -1;  // state entered when a one-shot state ends; -1 holds the last frame
     float speed = 1;
-    int speedParameter = -1;  // float parameter multiplying the speed, or -1
+    int speedParameter = -1;    // float parameter multiplying the speed, or -1
     bool playsThrough = false;  // a one-shot that "*" transitions on booleans alone do not cut short
     std::vector<StateBehaviourDesc> behaviours;
     std::vector<AnimatorEventDesc> events;  // sorted by time

@@ -2,9 +2,7 @@
 
 namespace zq {
 
-std::string AssetFileName(std::string_view resourcePath) {
-    return "assets/" + std::string(resourcePath) + ".json";
-}
+std::string AssetFileName(std::string_view resourcePath) { return "assets/" + std::string(resourcePath) + ".json"; }
 
 bool ReadAssetJson(const std::filesystem::path& assetsDir, std::string_view resourcePath, Json& out,
                    std::vector<AssetError>& errors) {

@@ -101,11 +101,13 @@ std::unique_ptr<SkinData> SkinData::Parse(const Json& json, const std::string& f
         return nullptr;
     }
     for (auto& [key, value] : json.items())
-        if (key != "slots" && key != "skins" && !IsComment(key)) ctx.Fail("/" + PointerToken(key), "unknown key \"" + key + "\"");
+        if (key != "slots" && key != "skins" && !IsComment(key))
+            ctx.Fail("/" + PointerToken(key), "unknown key \"" + key + "\"");
 
     auto slots = json.find("slots");
     if (slots == json.end() || !slots->is_array()) {
-        ctx.Fail("/slots", slots == json.end() ? "a skin file needs its list of \"slots\"" : "expected a list of slot names, got " + JsonKind(*slots));
+        ctx.Fail("/slots", slots == json.end() ? "a skin file needs its list of \"slots\""
+                                               : "expected a list of slot names, got " + JsonKind(*slots));
         return nullptr;
     }
     for (size_t i = 0; i < slots->size(); ++i) {
@@ -119,7 +121,8 @@ std::unique_ptr<SkinData> SkinData::Parse(const Json& json, const std::string& f
 
     auto skins = json.find("skins");
     if (skins == json.end() || !skins->is_object()) {
-        ctx.Fail("/skins", skins == json.end() ? "a skin file needs its \"skins\"" : "expected an object of skins by name, got " + JsonKind(*skins));
+        ctx.Fail("/skins", skins == json.end() ? "a skin file needs its \"skins\""
+                                               : "expected an object of skins by name, got " + JsonKind(*skins));
         return nullptr;
     }
     for (auto& [name, skin] : skins->items()) {
@@ -191,7 +194,8 @@ void Skeleton::Load() {
         Show(*skin, false);
         SetSlotsToSetupPose();
     } else if (!m_Skin.empty()) {
-        Log::Error("the skeleton on " + Object().Path() + ": " + m_Data->File() + " has no skin \"" + m_Skin + "\" (field m_Skin)");
+        Log::Error("the skeleton on " + Object().Path() + ": " + m_Data->File() + " has no skin \"" + m_Skin +
+                   "\" (field m_Skin)");
     }
 }
 
@@ -239,8 +243,8 @@ void Skeleton::SetSortingLayer(std::string_view name) {
         m_SortingLayer = *layer;
         return;
     }
-    Log::Error("unknown sorting layer \"" + std::string(name) + "\" for " + Object().Path() + " (layers: " +
-               SortingLayer::NameList() + ")");
+    Log::Error("unknown sorting layer \"" + std::string(name) + "\" for " + Object().Path() +
+               " (layers: " + SortingLayer::NameList() + ")");
 }
 
 void Skeleton::AppendDraws(DrawList& list) const {

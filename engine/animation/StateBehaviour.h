@@ -75,9 +75,10 @@ public:
         static_assert(std::is_base_of_v<C, T>);
         for (auto& f : m_Info.fields)
             if (f.name == name) return *this;
-        m_Info.fields.push_back({name, [member](StateBehaviour& b, const Json& j, const BindContext& c, const std::string& p) {
-                                     return FieldCodec<M>::Read(j, static_cast<C&>(static_cast<T&>(b)).*member, c, p);
-                                 }});
+        m_Info.fields.push_back(
+            {name, [member](StateBehaviour& b, const Json& j, const BindContext& c, const std::string& p) {
+                 return FieldCodec<M>::Read(j, static_cast<C&>(static_cast<T&>(b)).*member, c, p);
+             }});
         return *this;
     }
 
@@ -108,7 +109,8 @@ private:
     std::map<std::string, std::unique_ptr<StateBehaviourType>, std::less<>> m_ByName;
 };
 
-#define ZQ_REGISTER_STATE_BEHAVIOUR(Type) \
-    [[maybe_unused]] static const bool zq_state_registered_##Type = ::zq::StateBehaviourRegistry::Get().Register<Type>(#Type)
+#define ZQ_REGISTER_STATE_BEHAVIOUR(Type)                           \
+    [[maybe_unused]] static const bool zq_state_registered_##Type = \
+        ::zq::StateBehaviourRegistry::Get().Register<Type>(#Type)
 
 }  // namespace zq

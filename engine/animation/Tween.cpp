@@ -37,14 +37,14 @@ float Evaluate(Ease ease, float t) {
 
 namespace {
 constexpr std::pair<Ease, const char*> kEaseNames[] = {
-    {Ease::Linear, "Linear"},       {Ease::InQuad, "InQuad"},       {Ease::OutQuad, "OutQuad"},
-    {Ease::InOutQuad, "InOutQuad"}, {Ease::InCubic, "InCubic"},     {Ease::OutCubic, "OutCubic"},
+    {Ease::Linear, "Linear"},         {Ease::InQuad, "InQuad"},       {Ease::OutQuad, "OutQuad"},
+    {Ease::InOutQuad, "InOutQuad"},   {Ease::InCubic, "InCubic"},     {Ease::OutCubic, "OutCubic"},
     {Ease::InOutCubic, "InOutCubic"}, {Ease::InOutSine, "InOutSine"}, {Ease::InBack, "InBack"},
     {Ease::OutBack, "OutBack"},
 };
 constexpr std::pair<TweenKind, const char*> kKindNames[] = {
-    {TweenKind::Move, "Move"},     {TweenKind::MoveLocalY, "MoveLocalY"}, {TweenKind::Rotate, "Rotate"},
-    {TweenKind::Scale, "Scale"},   {TweenKind::Colour, "Colour"},
+    {TweenKind::Move, "Move"},   {TweenKind::MoveLocalY, "MoveLocalY"}, {TweenKind::Rotate, "Rotate"},
+    {TweenKind::Scale, "Scale"}, {TweenKind::Colour, "Colour"},
 };
 
 template <class E, size_t N>
@@ -70,7 +70,8 @@ const char* EaseName(Ease ease) {
 bool FieldCodec<Ease, void>::Read(const Json& j, Ease& out, const BindContext& c, const std::string& p) {
     if (j.is_string())
         if (auto e = EaseFromName(j.get<std::string>())) return out = *e, true;
-    c.Fail(p, "expected an ease name (" + NameList(kEaseNames) + "), got " + (j.is_string() ? "\"" + j.get<std::string>() + "\"" : JsonKind(j)));
+    c.Fail(p, "expected an ease name (" + NameList(kEaseNames) + "), got " +
+                  (j.is_string() ? "\"" + j.get<std::string>() + "\"" : JsonKind(j)));
     return false;
 }
 
@@ -78,7 +79,8 @@ bool FieldCodec<TweenKind, void>::Read(const Json& j, TweenKind& out, const Bind
     if (j.is_string())
         for (auto& [k, n] : kKindNames)
             if (j.get<std::string>() == n) return out = k, true;
-    c.Fail(p, "expected a tween kind (" + NameList(kKindNames) + "), got " + (j.is_string() ? "\"" + j.get<std::string>() + "\"" : JsonKind(j)));
+    c.Fail(p, "expected a tween kind (" + NameList(kKindNames) + "), got " +
+                  (j.is_string() ? "\"" + j.get<std::string>() + "\"" : JsonKind(j)));
     return false;
 }
 
@@ -128,7 +130,8 @@ void TweenRunner::Read(const SceneObject& o, TweenProperty property, const Behav
 }
 
 TweenId TweenRunner::Start(SceneObject& object, const Plan& plan, Behaviour* colourTarget, ColourAccess access) {
-    if (!object.IsAlive() || (plan.property == TweenProperty::Colour && (!colourTarget || !colourTarget->IsAlive() || !access.set)))
+    if (!object.IsAlive() ||
+        (plan.property == TweenProperty::Colour && (!colourTarget || !colourTarget->IsAlive() || !access.set)))
         return {};
     uint32_t index = m_FreeHead;
     if (index) {
@@ -341,8 +344,8 @@ void TweenAnimation::OnCreate() {
     if (!ok) {
         m_Valid = false;
         const char* want = m_Kind == TweenKind::MoveLocalY ? "one number"
-                           : m_Kind == TweenKind::Colour  ? "a colour ([r, g, b], [r, g, b, a] or \"#rrggbb\")"
-                                                          : "[x, y] or [x, y, z]";
+                           : m_Kind == TweenKind::Colour   ? "a colour ([r, g, b], [r, g, b, a] or \"#rrggbb\")"
+                                                           : "[x, y] or [x, y, z]";
         Log::Error("the tween animation on " + Object().Path() + " does nothing: m_To needs " + want + " for its kind");
     }
 }
@@ -369,7 +372,8 @@ bool TweenAnimation::Prepare(TweenRunner::Plan& plan, SceneObject*& target, Beha
         case TweenKind::Colour: plan.property = TweenProperty::Colour, plan.mask = n == 4 ? 0b1111 : 0b0111; break;
     }
     if (m_Kind == TweenKind::Colour && !FindColourTarget(*target, colour, access)) {
-        Log::Error("the tween animation on " + Object().Path() + " has no sprite renderer to colour on " + target->Path());
+        Log::Error("the tween animation on " + Object().Path() + " has no sprite renderer to colour on " +
+                   target->Path());
         return false;
     }
     if (!m_HasFrom) {

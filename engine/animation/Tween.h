@@ -41,7 +41,18 @@ namespace zq {
 
 class SceneObject;
 
-enum class Ease : uint8_t { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InOutSine, InBack, OutBack };
+enum class Ease : uint8_t {
+    Linear,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InOutSine,
+    InBack,
+    OutBack
+};
 float Evaluate(Ease ease, float t);  // t in 0..1; OutBack and InBack leave 0..1 on the way
 std::optional<Ease> EaseFromName(std::string_view name);
 const char* EaseName(Ease ease);

@@ -52,7 +52,9 @@ void AudioSource::Play() {
     m_State = State::Playing;
     m_Time = 0;
     m_Volume = Clamp01(m_Volume);
-    Trace::Emit("sound", {{"clip", m_Clip}, {"op", "play"}, {"object", Object().Name()}, {"volume", m_Volume}, {"loop", m_Loop}});
+    Trace::Emit(
+        "sound",
+        {{"clip", m_Clip}, {"op", "play"}, {"object", Object().Name()}, {"volume", m_Volume}, {"loop", m_Loop}});
     s->Started(*this);
     if (AudioBackend* b = s->Backend()) b->PlaySource(Id(), m_Clip, m_Volume, m_Loop, 0);
 }

@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/scene/AssetFile.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
+#include "engine/scene/AssetFile.h"
 
 namespace zq {
 
@@ -25,7 +25,9 @@ AudioSystem::AudioSystem() {
 
 AudioSystem::~AudioSystem() = default;
 
-void AudioSystem::SetClipLength(std::string clip, float seconds) { m_ClipLengths[std::move(clip)] = std::max(0.0f, seconds); }
+void AudioSystem::SetClipLength(std::string clip, float seconds) {
+    m_ClipLengths[std::move(clip)] = std::max(0.0f, seconds);
+}
 
 std::optional<float> AudioSystem::ClipLength(std::string_view clip) const {
     auto it = m_ClipLengths.find(clip);
@@ -49,7 +51,8 @@ std::vector<AssetError> AudioSystem::LoadClips(const std::filesystem::path& file
         auto length = clip.find("length");
         if (length == clip.end()) continue;  // known to the back end only
         if (!length->is_number() || length->get<float>() < 0) {
-            errors.push_back({fileName, p + "/length", "expected a length in seconds (0 or more), got " + length->dump()});
+            errors.push_back(
+                {fileName, p + "/length", "expected a length in seconds (0 or more), got " + length->dump()});
             continue;
         }
         found[name] = length->get<float>();
@@ -60,7 +63,9 @@ std::vector<AssetError> AudioSystem::LoadClips(const std::filesystem::path& file
 }
 
 void AudioSystem::PlayOneShot(const std::string& clip, Vec3 position, float volume) {
-    Trace::Emit("sound", {{"clip", clip}, {"op", "oneshot"}, {"volume", volume}, {"position", {position.x, position.y, position.z}}});
+    Trace::Emit(
+        "sound",
+        {{"clip", clip}, {"op", "oneshot"}, {"volume", volume}, {"position", {position.x, position.y, position.z}}});
     const float length = ClipLength(clip).value_or(0);
     if (length > 0) m_OneShots.push_back({clip, position, volume, length});
     if (m_Backend) m_Backend->PlayOneShot(clip, position, volume);

@@ -109,7 +109,8 @@ struct Buffer {
     void Normalise(float peak) {
         float m = 0;
         for (float v : s) m = std::max(m, std::fabs(v));
-        if (m > 0) for (float& v : s) v *= peak / m;
+        if (m > 0)
+            for (float& v : s) v *= peak / m;
     }
 };
 
@@ -143,15 +144,17 @@ SynthClip Synthesize(std::string_view clip, int sampleRate) {
         length(1.3f);
         const int notes[] = {72, 76, 79, 84};
         for (int i = 0; i < 4; ++i)
-            b.Tone(0.09f * static_cast<float>(i), 0.12f, Midi(static_cast<float>(notes[i])), 0.3f, Wave::Soft, 0.004f, 0.1f);
-        for (int n : {72, 76, 79, 84}) b.Tone(0.38f, 0.5f, Midi(static_cast<float>(n)), 0.16f, Wave::Triangle, 0.01f, 0.35f, 0, 0.005f);
+            b.Tone(0.09f * static_cast<float>(i), 0.12f, Midi(static_cast<float>(notes[i])), 0.3f, Wave::Soft, 0.004f,
+                   0.1f);
+        for (int n : {72, 76, 79, 84})
+            b.Tone(0.38f, 0.5f, Midi(static_cast<float>(n)), 0.16f, Wave::Triangle, 0.01f, 0.35f, 0, 0.005f);
         b.Normalise(0.75f);
     } else if (Has(clip, "lose") || Has(clip, "fail") || Has(clip, "wrong")) {
         length(1.2f);
         const int notes[] = {67, 64, 60};
         for (int i = 0; i < 3; ++i)
-            b.Tone(0.2f * static_cast<float>(i), 0.2f, Midi(static_cast<float>(notes[i])), 0.3f, Wave::Soft, 0.01f, 0.15f,
-                   i == 2 ? -1.5f : 0);
+            b.Tone(0.2f * static_cast<float>(i), 0.2f, Midi(static_cast<float>(notes[i])), 0.3f, Wave::Soft, 0.01f,
+                   0.15f, i == 2 ? -1.5f : 0);
         b.Normalise(0.7f);
     } else if (Has(clip, "smoke") || Has(clip, "whoosh") || Has(clip, "wind")) {
         length(0.7f);

@@ -21,7 +21,7 @@ struct SynthClip {
     std::vector<float> samples;  // -1..1; with two channels interleaved left, right, left, …
     int sampleRate = 44100;
     int channels = 1;
-    bool music = false;          // made to loop seamlessly
+    bool music = false;  // made to loop seamlessly
 
     size_t Frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
 };

@@ -56,10 +56,10 @@ double Hz(float midi) { return 440.0 * std::pow(2.0, (midi - 69.0) / 12.0); }
 // level, and a raised-cosine release once the key is let go. Each stage starts where the last one
 // left off, so the curve has no corner a listener could hear as a click.
 struct Envelope {
-    float attack = 0.005f;   // seconds
-    float decay = 1.0f;      // seconds for the fall to shrink by e
-    float sustain = 0.0f;    // level the fall tends to
-    float release = 0.08f;   // seconds
+    float attack = 0.005f;  // seconds
+    float decay = 1.0f;     // seconds for the fall to shrink by e
+    float sustain = 0.0f;   // level the fall tends to
+    float release = 0.08f;  // seconds
 
     class Runner {
     public:
@@ -275,12 +275,10 @@ void Play(Loop& out, const NoteEvent& n) {
     const float midi = n.midi;
     const double f = Hz(midi);
     switch (kind) {
-        case Instrument::Keys:
-            Keys(out, start, hold, f, 0.20f * velocity, pan);
-            break;
+        case Instrument::Keys: Keys(out, start, hold, f, 0.20f * velocity, pan); break;
         case Instrument::Pluck: {
-            static const std::vector<Partial> string{{1, 1.0f, 1.3f}, {2, 0.45f, 0.7f}, {3, 0.25f, 0.45f},
-                                                     {4, 0.14f, 0.3f}, {5, 0.08f, 0.2f}};
+            static const std::vector<Partial> string{
+                {1, 1.0f, 1.3f}, {2, 0.45f, 0.7f}, {3, 0.25f, 0.45f}, {4, 0.14f, 0.3f}, {5, 0.08f, 0.2f}};
             static const Envelope env{0.003f, 30.0f, 1.0f, 0.12f};
             Additive(out, start, hold, f, 0.13f * velocity, pan, env, string);
             break;
@@ -311,9 +309,7 @@ void Play(Loop& out, const NoteEvent& n) {
         }
         case Instrument::Kick:
         case Instrument::Brush:
-        case Instrument::Shaker:
-            Drum(out, kind, start, velocity, pan, n.noise);
-            break;
+        case Instrument::Shaker: Drum(out, kind, start, velocity, pan, n.noise); break;
     }
 }
 
@@ -372,7 +368,6 @@ private:
     float m_Feedback = 0.84f, m_Damp = 0.2f;
 };
 
-
 // ---------------------------------------------------------------------------------------------
 // The composer
 
@@ -394,9 +389,9 @@ struct Section {
 struct Song {
     std::string_view name;
     float bpm;
-    int root;     // MIDI note of the key's tonic, in the octave of middle C
+    int root;  // MIDI note of the key's tonic, in the octave of middle C
     bool minor;
-    float swing;  // how late the off-beat eighths come, as a share of an eighth
+    float swing;              // how late the off-beat eighths come, as a share of an eighth
     std::vector<int> chords;  // a scale degree (0 = tonic) a bar; the list repeats
     std::vector<Section> sections;
     Instrument lead;
@@ -407,20 +402,45 @@ struct Song {
 const std::vector<Song>& Songs() {
     static const std::vector<Song> songs = {
         // Sunny and light: flute over electric piano, plucked strings and a soft shuffle.
-        {"music_ingame_1", 92, 65, false, 0.12f, {0, 5, 3, 4, 0, 5, 1, 4},
-         {{8, kPad | kKeys | kBass | kShaker}, {8, kPad | kKeys | kArp | kBass | kDrums | kLead | kShaker},
+        {"music_ingame_1",
+         92,
+         65,
+         false,
+         0.12f,
+         {0, 5, 3, 4, 0, 5, 1, 4},
+         {{8, kPad | kKeys | kBass | kShaker},
+          {8, kPad | kKeys | kArp | kBass | kDrums | kLead | kShaker},
           {8, kKeys | kArp | kBass | kDrums | kLead | kShaker}},
-         Instrument::Flute, Instrument::Pluck, 0x5a17u},
+         Instrument::Flute,
+         Instrument::Pluck,
+         0x5a17u},
         // Sneaking about: marimba in a minor key over a walking bass, brushes and a low pad.
-        {"music_ingame_2", 84, 57, true, 0.08f, {0, 5, 2, 6, 0, 3, 6, 4},
-         {{8, kPad | kBass | kArp | kShaker}, {8, kPad | kBass | kArp | kDrums | kLead | kShaker},
+        {"music_ingame_2",
+         84,
+         57,
+         true,
+         0.08f,
+         {0, 5, 2, 6, 0, 3, 6, 4},
+         {{8, kPad | kBass | kArp | kShaker},
+          {8, kPad | kBass | kArp | kDrums | kLead | kShaker},
           {8, kPad | kKeys | kBass | kDrums | kLead}},
-         Instrument::Marimba, Instrument::Pluck, 0x9e11u},
+         Instrument::Marimba,
+         Instrument::Pluck,
+         0x9e11u},
         // On the move: a bright electric piano tune over a driving bass and drums.
-        {"music_ingame_3", 108, 62, false, 0.0f, {0, 6, 3, 0, 0, 6, 3, 4},
-         {{8, kPad | kArp | kBass | kShaker}, {8, kPad | kArp | kBass | kDrums | kLead | kShaker},
-          {8, kKeys | kBass | kDrums | kLead | kShaker}, {8, kPad | kArp | kBass | kDrums | kLead | kShaker}},
-         Instrument::Keys, Instrument::Marimba, 0x3c4du},
+        {"music_ingame_3",
+         108,
+         62,
+         false,
+         0.0f,
+         {0, 6, 3, 0, 0, 6, 3, 4},
+         {{8, kPad | kArp | kBass | kShaker},
+          {8, kPad | kArp | kBass | kDrums | kLead | kShaker},
+          {8, kKeys | kBass | kDrums | kLead | kShaker},
+          {8, kPad | kArp | kBass | kDrums | kLead | kShaker}},
+         Instrument::Keys,
+         Instrument::Marimba,
+         0x3c4du},
     };
     return songs;
 }
@@ -462,7 +482,8 @@ private:
         return (bar * 8 + e) * m_Beat / 2;
     }
     void Note(Instrument ins, int bar, double eighth, double eighths, float midi, float vel, float pan) {
-        m_Notes.push_back({ins, Time(bar, eighth), static_cast<float>(eighths * m_Beat / 2), midi, vel, pan, m_Rng.Next()});
+        m_Notes.push_back(
+            {ins, Time(bar, eighth), static_cast<float>(eighths * m_Beat / 2), midi, vel, pan, m_Rng.Next()});
     }
 
     void Bar(int bar, unsigned parts, bool lastOfSection) {
@@ -524,8 +545,9 @@ private:
             {{0, 4}, {4, 2}, {6, 2}, {8, 2}, {10, 2}, {12, 4}},
             {{0, 1}, {1, 1}, {2, 2}, {4, 4}, {8, 1}, {9, 1}, {10, 2}, {12, 4}},
         };
-        m_Melody.erase(std::remove_if(m_Melody.begin(), m_Melody.end(), [&](const MelodyNote& n) { return n.bar < firstBar; }),
-                       m_Melody.end());
+        m_Melody.erase(
+            std::remove_if(m_Melody.begin(), m_Melody.end(), [&](const MelodyNote& n) { return n.bar < firstBar; }),
+            m_Melody.end());
         const int a = m_Rng.Below(static_cast<int>(kRhythms.size()));
         const int b = (a + 1 + m_Rng.Below(static_cast<int>(kRhythms.size()) - 1)) % static_cast<int>(kRhythms.size());
         int degree = 7 + 2 * (sectionIndex % 2);

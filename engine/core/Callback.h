@@ -50,9 +50,7 @@ public:
 
     explicit operator bool() const { return static_cast<bool>(m_Fn); }
     bool TargetAlive() const { return !m_Bound || HandleTable::Get().Resolve(m_Target) != nullptr; }
-    bool SameAs(const Callback& o) const {
-        return m_Keyed && o.m_Keyed && m_Target == o.m_Target && m_Key == o.m_Key;
-    }
+    bool SameAs(const Callback& o) const { return m_Keyed && o.m_Keyed && m_Target == o.m_Target && m_Key == o.m_Key; }
 
 private:
     std::function<void()> m_Fn;

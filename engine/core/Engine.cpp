@@ -13,7 +13,7 @@ namespace zq {
 namespace {
 Engine* g_Current = nullptr;
 std::atomic<size_t> g_SystemSlots{0};
-}
+}  // namespace
 
 Engine& Engine::Current() {
     assert(g_Current && "no engine exists");

@@ -52,7 +52,7 @@ public:
 
 struct EngineConfig {
     std::filesystem::path assetsDir = "assets";
-    std::filesystem::path dataDir;  // stored settings; empty keeps them in memory
+    std::filesystem::path dataDir;            // stored settings; empty keeps them in memory
     std::string version = ZQ_VERSION_STRING;  // the project's version, set by the build
     std::string platform = "headless";
 };
@@ -88,7 +88,7 @@ public:
     // Loads and activates a scene at once; false (and a log line) when its file is bad.
     bool LoadScene(const std::string& name, SceneLoadMode mode = SceneLoadMode::Single);
     std::shared_ptr<SceneLoad> LoadSceneInBackground(const std::string& name,
-                                                    SceneLoadMode mode = SceneLoadMode::Additive);
+                                                     SceneLoadMode mode = SceneLoadMode::Additive);
     using SceneLoadedFn = std::function<void(Scene&, SceneLoadMode)>;
     void OnSceneLoaded(const Tracked* listener, SceneLoadedFn fn);
     SceneObject* Find(std::string_view name) const;  // in any loaded scene

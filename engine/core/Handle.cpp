@@ -47,7 +47,8 @@ void SetEmptyReferenceNamer(EmptyReferenceNamer namer) { g_Namer = namer; }
 void StopAtEmptyReference(const void* where) {
     const std::string named = g_Namer ? g_Namer(where) : std::string();
     std::fprintf(stderr, "zavo: stopped at an empty reference: %s\n",
-                 named.empty() ? "a reference outside any behaviour's fields (its target is gone or was never set)" : named.c_str());
+                 named.empty() ? "a reference outside any behaviour's fields (its target is gone or was never set)"
+                               : named.c_str());
     std::fflush(stderr);
     std::abort();
 }

@@ -16,7 +16,7 @@
 namespace zq {
 
 struct HandleId {
-    uint32_t index = 0;       // 0 is never issued: a default handle is empty
+    uint32_t index = 0;  // 0 is never issued: a default handle is empty
     uint32_t generation = 0;
     constexpr bool operator==(const HandleId&) const = default;
     constexpr explicit operator bool() const { return index != 0; }

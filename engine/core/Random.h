@@ -36,7 +36,8 @@ Int UniformInt(Engine& e, Int lo, Int hi) {
     for (;;) {
         r = (static_cast<uint64_t>(RandomBits32(e)) << 32) | RandomBits32(e);
         if (n == 0) break;
-        const uint64_t limit = std::numeric_limits<uint64_t>::max() - (std::numeric_limits<uint64_t>::max() % n + 1) % n;
+        const uint64_t limit =
+            std::numeric_limits<uint64_t>::max() - (std::numeric_limits<uint64_t>::max() % n + 1) % n;
         if (r <= limit) {
             r %= n;
             break;

@@ -17,8 +17,10 @@ Utf8Char DecodeUtf8At(std::string_view s, size_t i) {
     unsigned char lo = 0x80, hi = 0xBF;
     char32_t cp = 0;
     if (b0 >= 0xC2 && b0 <= 0xDF) length = 2, cp = b0 & 0x1F;
-    else if (b0 >= 0xE0 && b0 <= 0xEF) length = 3, cp = b0 & 0x0F, lo = b0 == 0xE0 ? 0xA0 : 0x80, hi = b0 == 0xED ? 0x9F : 0xBF;
-    else if (b0 >= 0xF0 && b0 <= 0xF4) length = 4, cp = b0 & 0x07, lo = b0 == 0xF0 ? 0x90 : 0x80, hi = b0 == 0xF4 ? 0x8F : 0xBF;
+    else if (b0 >= 0xE0 && b0 <= 0xEF)
+        length = 3, cp = b0 & 0x0F, lo = b0 == 0xE0 ? 0xA0 : 0x80, hi = b0 == 0xED ? 0x9F : 0xBF;
+    else if (b0 >= 0xF0 && b0 <= 0xF4)
+        length = 4, cp = b0 & 0x07, lo = b0 == 0xF0 ? 0x90 : 0x80, hi = b0 == 0xF4 ? 0x8F : 0xBF;
     else return {kReplacement, 1, false};
     for (size_t k = 1; k < length; ++k) {
         if (i + k >= s.size()) return {kReplacement, k, false};

@@ -17,7 +17,8 @@ void Canvas::RoundRect(const zq::Rect& r, float radius, Color fill, Color outlin
     const zq::Rect px = m_Viewport.ToPixels(r);
     const float s = m_Viewport.scale;
     m_Painter.FillRoundRect(px, radius * s, fill);
-    if (outlineWidth > 0 && outline.a > 0) m_Painter.StrokeRoundRect(px, radius * s, std::max(outlineWidth * s, 1.0f), outline);
+    if (outlineWidth > 0 && outline.a > 0)
+        m_Painter.StrokeRoundRect(px, radius * s, std::max(outlineWidth * s, 1.0f), outline);
 }
 
 void Canvas::Circle(Vec2 centre, float radius, Color color) {

@@ -11,9 +11,9 @@
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/scene/SceneObject.h"
 #include "engine/ui/UiRect.h"
 
 namespace zq::draw {
@@ -59,10 +59,11 @@ void ForEachObject(Engine& engine, F&& fn) {
 bool Draws(const SceneObject& object) {
     bool any = false;
     ForEachObject(const_cast<SceneObject&>(object), [&](SceneObject& o) {
-        if (const auto* sr = o.Get<SpriteRenderer>(); sr && sr->IsActiveAndEnabled() && !sr->Sprite().empty() &&
-                                                      sr->GetColor().a > 0.02f)
+        if (const auto* sr = o.Get<SpriteRenderer>();
+            sr && sr->IsActiveAndEnabled() && !sr->Sprite().empty() && sr->GetColor().a > 0.02f)
             any = true;
-        if (const auto* sk = o.Get<Skeleton>(); sk && sk->IsActiveAndEnabled() && !sk->Attachments().empty()) any = true;
+        if (const auto* sk = o.Get<Skeleton>(); sk && sk->IsActiveAndEnabled() && !sk->Attachments().empty())
+            any = true;
     });
     return any;
 }
@@ -116,7 +117,8 @@ std::vector<Seen> SeeActors(Engine& engine, const FrameReport& report, bool offV
             if (!IsWithin(pic.object, &o)) continue;
             if (!pic.described) a.placeholder = true;
             const Rect grown{pic.px.x - slack, pic.px.y - slack, pic.px.w + 2 * slack, pic.px.h + 2 * slack};
-            if (pic.described && grown.Contains(a.at) && (!a.picture || pic.px.w * pic.px.h > a.picture->px.w * a.picture->px.h))
+            if (pic.described && grown.Contains(a.at) &&
+                (!a.picture || pic.px.w * pic.px.h > a.picture->px.w * a.picture->px.h))
                 a.picture = &pic, a.order = i;
         }
         if (a.picture && plate) {
@@ -163,12 +165,14 @@ std::vector<ActorLook> LookAtActors(Engine& engine, const FrameReport& report, c
     if (frame.channels < 3 || frame.width <= 0 || frame.height <= 0) return out;
     for (const Seen& a : SeeActors(engine, report)) {
         const Animator* animator = a.object->Get<Animator>();
-        if (!a.picture || (!name.empty() && (a.object->Name() != name || animator->CurrentStateName() != state))) continue;
+        if (!a.picture || (!name.empty() && (a.object->Name() != name || animator->CurrentStateName() != state)))
+            continue;
         // The picture and a quarter of it round about (a lunge or a tip leaves the box).
         const Rect& r = a.picture->px;
         const float mx = r.w * 0.25f, my = r.h * 0.25f;
         const int x0 = std::max(0, static_cast<int>(r.x - mx)), y0 = std::max(0, static_cast<int>(r.y - my));
-        const int x1 = std::min(frame.width, static_cast<int>(r.x + r.w + mx)), y1 = std::min(frame.height, static_cast<int>(r.y + r.h + my));
+        const int x1 = std::min(frame.width, static_cast<int>(r.x + r.w + mx)),
+                  y1 = std::min(frame.height, static_cast<int>(r.y + r.h + my));
         if (x1 <= x0 || y1 <= y0) continue;
         ActorLook look;
         look.path = a.object->Path();
@@ -267,13 +271,15 @@ void CheckHeading(const FrameReport& report, const std::vector<Painter::Written>
             if (w.text == title.text && Overlap(w.px, titlePx)) ink = w.px;
         // What belongs to the panel itself: its cards, covers and marks (a popup over the whole
         // screen covers everything on purpose).
-        const SceneObject* panel = title.object->Parent() && title.object->Parent()->Parent() ? title.object->Parent()->Parent()
-                                                                                               : title.object->Parent();
+        const SceneObject* panel = title.object->Parent() && title.object->Parent()->Parent()
+                                       ? title.object->Parent()->Parent()
+                                       : title.object->Parent();
         for (size_t j = i + 1; j < report.elements.size(); ++j) {
             const auto& over = report.elements[j];
             if (!over.image || IsWithin(over.object, title.object) || !IsWithin(over.object, panel)) continue;
             if (Overlap(vp.ToPixels(over.reference), ink))
-                problems.push_back("\"" + over.name + "\" " + Where(over.reference) + " covers the heading \"" + title.text + "\"");
+                problems.push_back("\"" + over.name + "\" " + Where(over.reference) + " covers the heading \"" +
+                                   title.text + "\"");
         }
     }
 }
@@ -289,7 +295,8 @@ void CheckActors(Engine& engine, const FrameReport& report, bool choosing, Probl
             problems.push_back(name + " has no picture where it stands (" + Where({a.at.x, a.at.y, 0, 0}) + ")");
             continue;
         }
-        if (choosing && a.behindPanel) problems.push_back(name + " stands behind the option panel: " + Where(a.picture->px));
+        if (choosing && a.behindPanel)
+            problems.push_back(name + " stands behind the option panel: " + Where(a.picture->px));
     }
 
     for (const Seen& a : seen) {
@@ -320,17 +327,19 @@ void CheckCards(Engine& engine, const FrameReport& report, Problems& problems) {
         const SpriteDesc* card = image ? sprites.Find(image->Sprite().name) : nullptr;
         if (!card || card->caption.empty()) continue;
         if (card->picture.empty())
-            problems.push_back("card \"" + card->name + "\" (" + card->caption + ") draws " +
-                               (card->icon.empty() ? std::string("no picture") : "only the symbol \"" + card->icon + "\""));
+            problems.push_back(
+                "card \"" + card->name + "\" (" + card->caption + ") draws " +
+                (card->icon.empty() ? std::string("no picture") : "only the symbol \"" + card->icon + "\""));
         for (const SpritePart& part : card->picture)
-            if (!part.desc) problems.push_back("card \"" + card->name + "\" draws the undescribed \"" + part.sprite + "\"");
+            if (!part.desc)
+                problems.push_back("card \"" + card->name + "\" draws the undescribed \"" + part.sprite + "\"");
     }
 }
 
 }  // namespace
 
-std::vector<std::string> CheckFrame(Engine& engine, const FrameReport& report, const std::vector<Painter::Written>& texts,
-                                    bool overlay, bool choosing) {
+std::vector<std::string> CheckFrame(Engine& engine, const FrameReport& report,
+                                    const std::vector<Painter::Written>& texts, bool overlay, bool choosing) {
     Problems problems;
     CheckTexts(engine, report, texts, overlay, problems);
     CheckHeading(report, texts, problems);

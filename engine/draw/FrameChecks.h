@@ -37,8 +37,8 @@ class Engine;
 
 namespace zq::draw {
 
-std::vector<std::string> CheckFrame(Engine& engine, const FrameReport& report, const std::vector<Painter::Written>& texts,
-                                    bool overlay, bool choosing = true);
+std::vector<std::string> CheckFrame(Engine& engine, const FrameReport& report,
+                                    const std::vector<Painter::Written>& texts, bool overlay, bool choosing = true);
 
 // Every actor of the frame by its object's name: whether it is in view, and whether its picture
 // stands mostly behind the option panel while the panel shows.

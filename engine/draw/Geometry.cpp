@@ -31,7 +31,9 @@ void RoundRect(Vec2 c, Vec2 half, float radius, float ppu, Contour& out) {
     out.points.clear();
     out.centre = c;
     if (radius * ppu < 0.75f) {
-        out.points = {{c.x + half.x, c.y + half.y}, {c.x - half.x, c.y + half.y}, {c.x - half.x, c.y - half.y},
+        out.points = {{c.x + half.x, c.y + half.y},
+                      {c.x - half.x, c.y + half.y},
+                      {c.x - half.x, c.y - half.y},
                       {c.x + half.x, c.y - half.y}};
         return;
     }
@@ -94,11 +96,17 @@ void BuildShape(SpriteShape shape, Vec2 size, float corner, float ppu, std::vect
     size_t used = 0;
     switch (shape) {
         case SpriteShape::Rect: RoundRect({}, half, 0, ppu, Next(out, used)); break;
-        case SpriteShape::RoundRect: RoundRect({}, half, std::clamp(corner, 0.0f, 0.5f) * m, ppu, Next(out, used)); break;
+        case SpriteShape::RoundRect:
+            RoundRect({}, half, std::clamp(corner, 0.0f, 0.5f) * m, ppu, Next(out, used));
+            break;
         case SpriteShape::Circle: Ellipse({}, {m * 0.5f, m * 0.5f}, ppu, Next(out, used)); break;
         case SpriteShape::Ellipse: Ellipse({}, half, ppu, Next(out, used)); break;
-        case SpriteShape::Triangle: Polygon({{-half.x, -half.y}, {half.x, -half.y}, {0, half.y}}, Next(out, used)); break;
-        case SpriteShape::Diamond: Polygon({{0, half.y}, {-half.x, 0}, {0, -half.y}, {half.x, 0}}, Next(out, used)); break;
+        case SpriteShape::Triangle:
+            Polygon({{-half.x, -half.y}, {half.x, -half.y}, {0, half.y}}, Next(out, used));
+            break;
+        case SpriteShape::Diamond:
+            Polygon({{0, half.y}, {-half.x, 0}, {0, -half.y}, {half.x, 0}}, Next(out, used));
+            break;
         case SpriteShape::Star: {
             Contour& c = Next(out, used);
             c.points.clear();
@@ -122,14 +130,17 @@ void BuildShape(SpriteShape shape, Vec2 size, float corner, float ppu, std::vect
         case SpriteShape::Bubble: {
             // A speech balloon: a rounded body with its tail pointing down to the speaker.
             const float bottom = -half.y + h * 0.22f;
-            RoundRect({0, (bottom + half.y) * 0.5f}, {half.x, (half.y - bottom) * 0.5f}, m * 0.3f, ppu, Next(out, used));
+            RoundRect({0, (bottom + half.y) * 0.5f}, {half.x, (half.y - bottom) * 0.5f}, m * 0.3f, ppu,
+                      Next(out, used));
             Polygon({{-w * 0.26f, bottom + h * 0.08f}, {-w * 0.04f, bottom + h * 0.08f}, {-w * 0.34f, -half.y}},
                     Next(out, used));
             break;
         }
         case SpriteShape::Cloud: {
             // A thought cloud of overlapping puffs, with two small puffs trailing down to the thinker.
-            struct Puff { float x, y, rx, ry; };
+            struct Puff {
+                float x, y, rx, ry;
+            };
             static constexpr Puff kPuffs[] = {
                 {0.00f, 0.06f, 0.40f, 0.28f},  {-0.27f, 0.08f, 0.21f, 0.23f}, {0.27f, 0.08f, 0.21f, 0.23f},
                 {-0.10f, 0.24f, 0.21f, 0.24f}, {0.13f, 0.23f, 0.21f, 0.24f},  {0.00f, -0.08f, 0.30f, 0.18f},

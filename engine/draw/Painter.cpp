@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/log/Log.h"
 #include "engine/draw/FontSource.h"
+#include "engine/log/Log.h"
 
 namespace zq::draw {
 
@@ -64,8 +64,8 @@ struct Painter::Impl {
     std::unordered_map<uint64_t, Scaled> scaled;
 
     const Scaled& ScaledPicture(const Picture& pic, uint32_t cp, int w, int h, bool mirror) {
-        const uint64_t key = (static_cast<uint64_t>(cp) << 32) ^ (static_cast<uint64_t>(w) << 17) ^ (static_cast<uint64_t>(h) << 1) ^
-                             (mirror ? 1u : 0u);
+        const uint64_t key = (static_cast<uint64_t>(cp) << 32) ^ (static_cast<uint64_t>(w) << 17) ^
+                             (static_cast<uint64_t>(h) << 1) ^ (mirror ? 1u : 0u);
         auto it = scaled.find(key);
         if (it != scaled.end() && it->second.w == w && it->second.h == h) {
             it->second.used = frame;
@@ -97,7 +97,8 @@ struct Painter::Impl {
                 acc[ch] += static_cast<uint32_t>(sum * 64.0f);
             }
         };
-        const float sx = static_cast<float>(lv.w) / static_cast<float>(w), sy = static_cast<float>(lv.h) / static_cast<float>(h);
+        const float sx = static_cast<float>(lv.w) / static_cast<float>(w),
+                    sy = static_cast<float>(lv.h) / static_cast<float>(h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 uint32_t acc[4] = {0, 0, 0, 0};
@@ -125,7 +126,8 @@ struct Painter::Impl {
         int x0 = sw, y0 = sh, x1 = -1, y1 = -1;
         for (int y = 0; y < sh; ++y)
             for (int x = 0; x < sw; ++x)
-                if ((at(x, y) >> 24) > 8) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+                if ((at(x, y) >> 24) > 8)
+                    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
         if (x1 >= x0) {
             Picture::Level full;
             full.w = x1 - x0 + 3;
@@ -134,8 +136,10 @@ struct Painter::Impl {
             for (int y = y0; y <= y1; ++y)
                 for (int x = x0; x <= x1; ++x) {
                     const uint32_t p = at(x, y), a = p >> 24;
-                    const uint32_t r = ((p >> 16) & 0xffu) * a / 255, g = ((p >> 8) & 0xffu) * a / 255, b = (p & 0xffu) * a / 255;
-                    full.pixels[static_cast<size_t>(y - y0 + 1) * full.w + (x - x0 + 1)] = (a << 24) | (r << 16) | (g << 8) | b;
+                    const uint32_t r = ((p >> 16) & 0xffu) * a / 255, g = ((p >> 8) & 0xffu) * a / 255,
+                                   b = (p & 0xffu) * a / 255;
+                    full.pixels[static_cast<size_t>(y - y0 + 1) * full.w + (x - x0 + 1)] =
+                        (a << 24) | (r << 16) | (g << 8) | b;
                 }
             pic.levels.push_back(std::move(full));
             while (pic.levels.back().w > 8 && pic.levels.back().h > 8) {
@@ -148,7 +152,8 @@ struct Painter::Impl {
                     for (int x = 0; x < half.w; ++x) {
                         uint32_t sum[4] = {0, 0, 0, 0};
                         for (int k = 0; k < 4; ++k) {
-                            const int sx = std::min(2 * x + (k & 1), src.w - 1), sy = std::min(2 * y + (k >> 1), src.h - 1);
+                            const int sx = std::min(2 * x + (k & 1), src.w - 1),
+                                      sy = std::min(2 * y + (k >> 1), src.h - 1);
                             const uint32_t p = src.pixels[static_cast<size_t>(sy) * src.w + sx];
                             for (int ch = 0; ch < 4; ++ch) sum[ch] += (p >> (ch * 8)) & 0xffu;
                         }
@@ -308,7 +313,8 @@ bool Painter::Glyph(uint32_t glyph, const Affine& map, Vec2 size, Color tint, bo
 bool Painter::HasFonts() const { return m->fonts->HasFace(0) || m->fonts->HasFace(1); }
 
 bool Painter::CanWrite(std::string_view text) const {
-    return (m->fonts->HasFace(0) && m->fonts->Provides(0, text)) || (m->fonts->HasFace(1) && m->fonts->Provides(1, text));
+    return (m->fonts->HasFace(0) && m->fonts->Provides(0, text)) ||
+           (m->fonts->HasFace(1) && m->fonts->Provides(1, text));
 }
 
 void Painter::BeginFrame(int width, int height) {
@@ -446,12 +452,14 @@ void Painter::Blit(const uint32_t* pixels, int w, int h, int x, int y) {
 
 Rect Painter::Text(std::string_view text, const Rect& box, const TextStyle& style) {
     const Rect used = DrawText(text, box, style);
-    if (m->textLog && !text.empty() && style.color.a > 0.002f) m->textLog->push_back({std::string(text), used, !CanWrite(text)});
+    if (m->textLog && !text.empty() && style.color.a > 0.002f)
+        m->textLog->push_back({std::string(text), used, !CanWrite(text)});
     return used;
 }
 
 Rect Painter::DrawText(std::string_view text, const Rect& box, const TextStyle& style) {
-    if (text.empty() || style.color.a <= 0.002f || style.size < 1) return {box.x + box.w * 0.5f, box.y + box.h * 0.5f, 0, 0};
+    if (text.empty() || style.color.a <= 0.002f || style.size < 1)
+        return {box.x + box.w * 0.5f, box.y + box.h * 0.5f, 0, 0};
     const Impl::Layout* layout = m->Arrange(text, box, style);
     if (!layout) return {};
     const float total = static_cast<float>(layout->lineSkip) * static_cast<float>(layout->text.size());
@@ -469,7 +477,8 @@ Rect Painter::DrawText(std::string_view text, const Rect& box, const TextStyle& 
         used.x = std::min(used.x, x);
         used.w = std::max(used.w, x + w - used.x);
         auto draw = [&](float dx, float dy, Rgba c) {
-            m->raster.Mask(line->coverage.data(), line->w, line->h, line->w, 1, 0, x + dx, y + dy, c, style.angle, centre);
+            m->raster.Mask(line->coverage.data(), line->w, line->h, line->w, 1, 0, x + dx, y + dy, c, style.angle,
+                           centre);
             m->stats.textDraws++;
         };
         if (style.shadow) {

@@ -30,15 +30,15 @@ namespace zq::draw {
 enum class Align : uint8_t { Left, Center, Right };
 
 struct TextStyle {
-    float size = 32;     // pixels of the em
+    float size = 32;  // pixels of the em
     Color color{0, 0, 0, 1};
     Align align = Align::Center;
-    bool wrap = true;    // break lines at spaces to fit the box's width
-    bool fit = true;     // shrink (to half at most) until it fits the box
+    bool wrap = true;       // break lines at spaces to fit the box's width
+    bool fit = true;        // shrink (to half at most) until it fits the box
     float fitFloor = 0.5f;  // the share of `size` that fitting shrinks to at most
-    bool shadow = false; // a soft dark copy below, for light text on bright plates
+    bool shadow = false;    // a soft dark copy below, for light text on bright plates
     bool bold = true;
-    float angle = 0;     // degrees clockwise, about the box's centre (single lines)
+    float angle = 0;  // degrees clockwise, about the box's centre (single lines)
 };
 
 class Painter {
@@ -103,9 +103,9 @@ public:
 
     // Counters for the last frame (benchmarks, tests).
     struct Stats {
-        uint32_t shapes = 0;       // paths filled
-        uint64_t pixels = 0;       // pixels painted, overdraw included
-        uint64_t cells = 0;        // edge cells swept
+        uint32_t shapes = 0;  // paths filled
+        uint64_t pixels = 0;  // pixels painted, overdraw included
+        uint64_t cells = 0;   // edge cells swept
         uint32_t textDraws = 0;
         uint32_t textRenders = 0;  // lines rendered by the font this frame (cache misses)
     };

@@ -23,11 +23,11 @@ struct Limb {
 struct Rig {
     Limb legs[2];  // far, near
     Limb arms[2];
-    float lean = 0;      // the body's tilt forwards from upright, degrees
-    float turn = 0;      // the whole figure, counter-clockwise about `pivot` (units of the height)
+    float lean = 0;  // the body's tilt forwards from upright, degrees
+    float turn = 0;  // the whole figure, counter-clockwise about `pivot` (units of the height)
     Vec2 pivot{};
-    Vec2 shift{};        // after turning, units of the height
-    float lift = 0;      // off the ground, units of the height
+    Vec2 shift{};    // after turning, units of the height
+    float lift = 0;  // off the ground, units of the height
     Mouth mouth = Mouth::Smile;
     bool eyesClosed = false;
 };
@@ -363,11 +363,14 @@ public:
         const Vec2 side{axis.y, -axis.x};
         corner = std::min({corner, half.x, half.y});
         const int n = std::clamp(static_cast<int>(corner * m_Ppu * 0.5f), 2, 8);
-        const Vec2 corners[4] = {{half.x - corner, half.y - corner}, {-half.x + corner, half.y - corner},
-                                 {-half.x + corner, -half.y + corner}, {half.x - corner, -half.y + corner}};
+        const Vec2 corners[4] = {{half.x - corner, half.y - corner},
+                                 {-half.x + corner, half.y - corner},
+                                 {-half.x + corner, -half.y + corner},
+                                 {half.x - corner, -half.y + corner}};
         for (int k = 0; k < 4; ++k) {
             for (int i = 0; i <= n; ++i) {
-                const float a = (static_cast<float>(k) * 90 + 90 * static_cast<float>(i) / static_cast<float>(n)) * kDeg;
+                const float a =
+                    (static_cast<float>(k) * 90 + 90 * static_cast<float>(i) / static_cast<float>(n)) * kDeg;
                 const Vec2 q{corners[k].x + corner * std::cos(a), corners[k].y + corner * std::sin(a)};
                 pts.push_back(Px(centre + side * q.x + axis * q.y));
             }
@@ -451,7 +454,8 @@ void HairFront(Pen& pen, const Body& b, const PersonLook& look) {
                 look.hair);
     if (look.hairStyle == HairStyle::Curly)
         for (float a : {20.0f, 55.0f, 90.0f, 125.0f, 160.0f, 195.0f})
-            pen.Ellipse(at(1.02f * std::cos(a * kDeg), 1.02f * std::sin(a * kDeg)), {r * 0.3f, r * 0.3f}, look.hair, false);
+            pen.Ellipse(at(1.02f * std::cos(a * kDeg), 1.02f * std::sin(a * kDeg)), {r * 0.3f, r * 0.3f}, look.hair,
+                        false);
     if (look.hairStyle == HairStyle::Spiky)
         for (float x : {-0.6f, -0.15f, 0.3f})
             pen.Polygon({at(x - 0.25f, 0.9f), at(x + 0.25f, 0.95f), at(x + 0.05f, 1.45f)}, look.hair, false);
@@ -472,7 +476,8 @@ void Hat(Pen& pen, const Body& b, const PersonLook& look) {
         case Headwear::Police:
         case Headwear::Conductor: {
             const bool police = look.hat == Headwear::Police;
-            pen.Polygon({at(-1.02f, 0.3f), at(1.02f, 0.3f), at(police ? 1.22f : 1.0f, 1.05f), at(police ? -1.18f : -1.0f, 1.0f)},
+            pen.Polygon({at(-1.02f, 0.3f), at(1.02f, 0.3f), at(police ? 1.22f : 1.0f, 1.05f),
+                         at(police ? -1.18f : -1.0f, 1.0f)},
                         hc);
             pen.Box(at(0, 0.4f), {r * 1.04f, r * 0.13f}, up, r * 0.05f, police ? Shade(hc, 0.6f) : kGold, false);
             pen.Capsule(at(0.45f, 0.25f), at(1.3f, 0.12f), r * 0.1f, Shade(hc, 0.5f));
@@ -489,12 +494,10 @@ void Hat(Pen& pen, const Body& b, const PersonLook& look) {
             pen.Capsule(at(-1.08f, 0.15f), at(1.08f, 0.15f), r * 0.16f, Shade(hc, 0.85f));
             pen.Ellipse(at(0, 1.18f), {r * 0.22f, r * 0.22f}, Shade(hc, 1.25f));
             break;
-        case Headwear::Helmet:
-            pen.Ellipse(c, {r * 1.16f, r * 1.16f}, hc, true, -14, 194);
-            break;
+        case Headwear::Helmet: pen.Ellipse(c, {r * 1.16f, r * 1.16f}, hc, true, -14, 194); break;
         case Headwear::Crown:
-            pen.Polygon({at(-0.75f, 0.7f), at(0.75f, 0.7f), at(0.85f, 1.45f), at(0.42f, 1.05f), at(0, 1.5f), at(-0.42f, 1.05f),
-                         at(-0.85f, 1.45f)},
+            pen.Polygon({at(-0.75f, 0.7f), at(0.75f, 0.7f), at(0.85f, 1.45f), at(0.42f, 1.05f), at(0, 1.5f),
+                         at(-0.42f, 1.05f), at(-0.85f, 1.45f)},
                         kGold);
             break;
         case Headwear::Bow:
@@ -519,11 +522,13 @@ void Face(Pen& pen, const Body& b, const PersonLook& look, const Rig& rig) {
         pen.Ellipse(at(x + 0.06f, 0.12f), {r * 0.09f, r * 0.11f}, kPupil, false);
     }
     if (look.glasses)
-        for (float x : {0.05f, 0.58f}) pen.Ellipse(at(x, 0.14f), {r * 0.24f, r * 0.24f}, {0.1f, 0.1f, 0.12f, 0.35f}, true);
+        for (float x : {0.05f, 0.58f})
+            pen.Ellipse(at(x, 0.14f), {r * 0.24f, r * 0.24f}, {0.1f, 0.1f, 0.12f, 0.35f}, true);
     // The nose, towards the way the figure looks.
     pen.Ellipse(at(0.88f, -0.06f), {r * 0.14f, r * 0.12f}, Shade(look.skin, 0.9f), false);
     if (look.beard)
-        pen.Polygon({at(-0.72f, -0.1f), at(0.95f, -0.2f), at(0.75f, -0.78f), at(0.25f, -1.02f), at(-0.35f, -0.82f)}, look.hair);
+        pen.Polygon({at(-0.72f, -0.1f), at(0.95f, -0.2f), at(0.75f, -0.78f), at(0.25f, -1.02f), at(-0.35f, -0.82f)},
+                    look.hair);
     const Vec2 m = at(0.42f, -0.48f);
     switch (rig.mouth) {
         case Mouth::Smile: pen.Ellipse(m, {r * 0.2f, r * 0.12f}, kMouth, false, 180, 360); break;
@@ -546,7 +551,8 @@ void Skates(Pen& pen, const Body& b, int i) {
     pen.Capsule(b.ankle[i] + Vec2{0, b.h * 0.05f}, b.ankle[i], b.legR * 1.1f, Color{0.85f, 0.16f, 0.2f, 1});
     pen.Capsule(heel, toe, b.legR * 0.55f, Color{0.85f, 0.16f, 0.2f, 1});
     const float r = b.h * 0.04f;
-    for (float k : {0.1f, 0.9f}) pen.Ellipse(heel + (toe - heel) * k + Vec2{0, -r * 1.1f}, {r, r}, Color{1.0f, 0.82f, 0.2f, 1});
+    for (float k : {0.1f, 0.9f})
+        pen.Ellipse(heel + (toe - heel) * k + Vec2{0, -r * 1.1f}, {r, r}, Color{1.0f, 0.82f, 0.2f, 1});
 }
 
 // A gas mask over the face: a rubber snout with a round filter, goggles over the eyes.
@@ -554,7 +560,8 @@ void GasMask(Pen& pen, const Body& b) {
     const Vec2 up = b.up, side{up.y, -up.x};
     const float r = b.headR;
     pen.Ellipse(b.head + side * (0.3f * r) + up * (-0.2f * r), {r * 0.72f, r * 0.62f}, Color{0.24f, 0.3f, 0.24f, 1});
-    for (float x : {0.15f, 0.6f}) pen.Ellipse(b.head + side * (x * r) + up * (0.2f * r), {r * 0.2f, r * 0.2f}, Color{0.7f, 0.85f, 0.9f, 1});
+    for (float x : {0.15f, 0.6f})
+        pen.Ellipse(b.head + side * (x * r) + up * (0.2f * r), {r * 0.2f, r * 0.2f}, Color{0.7f, 0.85f, 0.9f, 1});
     pen.Ellipse(b.head + side * (0.95f * r) + up * (-0.45f * r), {r * 0.32f, r * 0.32f}, kMetal);
 }
 
@@ -568,11 +575,14 @@ void Held(Pen& pen, const Body& b, PropSet props) {
         pen.Capsule(hand, hand + along * (b.h * 0.13f), b.armR * 0.55f, kRubber);
         pen.Capsule(hand, hand + Vec2{along.y, -along.x} * (b.h * 0.05f), b.armR * 0.5f, kRubber);
     }
-    if (Has(props, Prop::Stick)) pen.Capsule(hand - along * (b.h * 0.08f), hand + along * (b.h * 0.35f), b.armR * 0.45f, Color{0.5f, 0.33f, 0.16f, 1});
+    if (Has(props, Prop::Stick))
+        pen.Capsule(hand - along * (b.h * 0.08f), hand + along * (b.h * 0.35f), b.armR * 0.45f,
+                    Color{0.5f, 0.33f, 0.16f, 1});
     if (Has(props, Prop::Lantern)) {
         const Vec2 top = hand + Vec2{0, -b.h * 0.03f};
         pen.Capsule(hand, top, b.armR * 0.2f, kMetal, false);
-        pen.Box(top + Vec2{0, -b.h * 0.06f}, {b.h * 0.04f, b.h * 0.055f}, {0, 1}, b.h * 0.01f, Color{1.0f, 0.86f, 0.35f, 1});
+        pen.Box(top + Vec2{0, -b.h * 0.06f}, {b.h * 0.04f, b.h * 0.055f}, {0, 1}, b.h * 0.01f,
+                Color{1.0f, 0.86f, 0.35f, 1});
         pen.Capsule(top + Vec2{-b.h * 0.045f, 0}, top + Vec2{b.h * 0.045f, 0}, b.h * 0.012f, kMetal);
     }
 }
@@ -614,20 +624,24 @@ void DrawPerson(Painter& painter, const PersonDraw& pd) {
     if (Has(pd.props, Prop::Skates)) Skates(pen, b, 0);
     Leg(pen, b, look, 1, 1.0f);
     if (Has(pd.props, Prop::Skates)) Skates(pen, b, 1);
-    if (!look.hasSkirt) pen.Box(b.hip + b.up * (0.02f * b.h), {b.halfW * 0.86f, 0.06f * b.h}, b.up, 0.03f * b.h, look.trousers);
+    if (!look.hasSkirt)
+        pen.Box(b.hip + b.up * (0.02f * b.h), {b.halfW * 0.86f, 0.06f * b.h}, b.up, 0.03f * b.h, look.trousers);
     // The body: a shirt from the hips to the shoulders.
     const Vec2 mid = b.hip + b.up * (b.torsoLen * 0.5f + 0.01f * b.h);
     pen.Box(mid, {b.halfW, b.torsoLen * 0.5f + 0.03f * b.h}, b.up, b.halfW * 0.55f, look.shirt);
     const Vec2 side{b.up.y, -b.up.x};
     if (look.hasTie)
-        pen.Polygon({b.neck - b.up * (0.02f * b.h) + side * (b.halfW * 0.1f), b.neck - b.up * (0.02f * b.h) + side * (b.halfW * 0.32f),
+        pen.Polygon({b.neck - b.up * (0.02f * b.h) + side * (b.halfW * 0.1f),
+                     b.neck - b.up * (0.02f * b.h) + side * (b.halfW * 0.32f),
                      b.neck - b.up * (b.torsoLen * 0.7f) + side * (b.halfW * 0.3f),
                      b.neck - b.up * (b.torsoLen * 0.8f) + side * (b.halfW * 0.2f),
                      b.neck - b.up * (b.torsoLen * 0.7f) + side * (b.halfW * 0.1f)},
                     look.tie);
     if (look.hasBadge)
-        pen.Polygon({b.shoulder - b.up * (0.07f * b.h) + side * (b.halfW * 0.55f), b.shoulder - b.up * (0.1f * b.h) + side * (b.halfW * 0.75f),
-                     b.shoulder - b.up * (0.14f * b.h) + side * (b.halfW * 0.55f), b.shoulder - b.up * (0.1f * b.h) + side * (b.halfW * 0.35f)},
+        pen.Polygon({b.shoulder - b.up * (0.07f * b.h) + side * (b.halfW * 0.55f),
+                     b.shoulder - b.up * (0.1f * b.h) + side * (b.halfW * 0.75f),
+                     b.shoulder - b.up * (0.14f * b.h) + side * (b.halfW * 0.55f),
+                     b.shoulder - b.up * (0.1f * b.h) + side * (b.halfW * 0.35f)},
                     look.badge);
     if (look.hasSkirt) {
         const Vec2 waist = b.hip + b.up * (0.05f * b.h);
@@ -645,7 +659,8 @@ void DrawPerson(Painter& painter, const PersonDraw& pd) {
         pen.Capsule(b.head + side * (-0.85f * b.headR) + b.up * (0.2f * b.headR),
                     b.head + side * (-0.8f * b.headR) + b.up * (-0.3f * b.headR), b.headR * 0.22f, look.hair, false);
     Hat(pen, b, look);
-    if (pd.props & (static_cast<PropSet>(Prop::Gun) | static_cast<PropSet>(Prop::Stick) | static_cast<PropSet>(Prop::Lantern)))
+    if (pd.props &
+        (static_cast<PropSet>(Prop::Gun) | static_cast<PropSet>(Prop::Stick) | static_cast<PropSet>(Prop::Lantern)))
         Held(pen, b, pd.props);
     Arm(pen, b, look, 1, 1.0f);
 }

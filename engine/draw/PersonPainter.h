@@ -25,16 +25,16 @@ struct PersonDraw {
     float headShare = 0;  // head diameter as a share of the height; 0: the usual 0.3
     Affine map;           // figure units (feet at the origin, y up) to pixels
     Color tint{1, 1, 1, 1};
-    PropSet props = 0;    // what the state has it wear or hold: skates, a gas mask, a lantern, a gun, a stick
+    PropSet props = 0;  // what the state has it wear or hold: skates, a gas mask, a lantern, a gun, a stick
 };
 
 // Where the parts of a posed figure are, in figure units: for what is drawn on top of it (the
 // hero's sprite attachments) and for tests.
 struct PersonRig {
-    Vec2 head;        // centre of the head
+    Vec2 head;  // centre of the head
     float headRadius = 0;
     Vec2 neck, hip;
-    Vec2 hands[2];    // far, near
+    Vec2 hands[2];  // far, near
     Vec2 feet[2];
     float bodyTurn = 0;  // degrees counter-clockwise the whole figure is turned (falls, swimming)
 };

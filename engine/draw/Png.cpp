@@ -93,33 +93,33 @@ std::vector<uint8_t> Encode(const Picture& p, bool compress) {
     (void)compress;
 #endif
     if (z.empty()) {
-    z.reserve(raw.size() + raw.size() / 65535 * 5 + 16);
-    z.push_back(0x78);
-    z.push_back(0x01);
-    size_t at = 0;
-    do {
-        const size_t n = raw.size() - at < 65535 ? raw.size() - at : 65535;
-        const bool last = at + n == raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<uint8_t>(n));
-        z.push_back(static_cast<uint8_t>(n >> 8));
-        z.push_back(static_cast<uint8_t>(~n));
-        z.push_back(static_cast<uint8_t>(~n >> 8));
-        z.insert(z.end(), raw.begin() + at, raw.begin() + at + n);
-        at += n;
-    } while (at < raw.size());
-    PutU32(z, Adler32(raw.data(), raw.size()));
+        z.reserve(raw.size() + raw.size() / 65535 * 5 + 16);
+        z.push_back(0x78);
+        z.push_back(0x01);
+        size_t at = 0;
+        do {
+            const size_t n = raw.size() - at < 65535 ? raw.size() - at : 65535;
+            const bool last = at + n == raw.size();
+            z.push_back(last ? 1 : 0);
+            z.push_back(static_cast<uint8_t>(n));
+            z.push_back(static_cast<uint8_t>(n >> 8));
+            z.push_back(static_cast<uint8_t>(~n));
+            z.push_back(static_cast<uint8_t>(~n >> 8));
+            z.insert(z.end(), raw.begin() + at, raw.begin() + at + n);
+            at += n;
+        } while (at < raw.size());
+        PutU32(z, Adler32(raw.data(), raw.size()));
     }
 
     std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     std::vector<uint8_t> header;
     PutU32(header, static_cast<uint32_t>(p.width));
     PutU32(header, static_cast<uint32_t>(p.height));
-    header.push_back(8);                       // bits per channel
+    header.push_back(8);                        // bits per channel
     header.push_back(p.channels == 4 ? 6 : 2);  // colour type: RGBA or RGB
-    header.push_back(0);                       // deflate
-    header.push_back(0);                       // adaptive filtering (every row says "none")
-    header.push_back(0);                       // not interlaced
+    header.push_back(0);                        // deflate
+    header.push_back(0);                        // adaptive filtering (every row says "none")
+    header.push_back(0);                        // not interlaced
     PutChunk(out, "IHDR", header);
     PutChunk(out, "IDAT", z);
     PutChunk(out, "IEND", {});

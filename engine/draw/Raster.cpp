@@ -67,7 +67,8 @@ void Raster::Span(int y, int x0, int x1, Rgba c) {
     const uint32_t srb = (src & 0xff00ffu) * a256, sg = (src & 0x00ff00u) * a256;
     for (int x = x0; x < x1; ++x) {
         const uint32_t d = row[x];
-        row[x] = 0xff000000u | (((srb + (d & 0xff00ffu) * ia) >> 8) & 0xff00ffu) | (((sg + (d & 0x00ff00u) * ia) >> 8) & 0x00ff00u);
+        row[x] = 0xff000000u | (((srb + (d & 0xff00ffu) * ia) >> 8) & 0xff00ffu) |
+                 (((sg + (d & 0x00ff00u) * ia) >> 8) & 0x00ff00u);
     }
 }
 
@@ -82,7 +83,9 @@ void Raster::Rect(float x, float y, float w, float h, Rgba top, Rgba bottom) {
             continue;
         }
         const float t = std::clamp((static_cast<float>(row) + 0.5f - y) / h, 0.0f, 1.0f);
-        auto mix = [t](uint8_t p, uint8_t q) { return static_cast<uint8_t>(static_cast<float>(p) + (static_cast<float>(q) - p) * t + 0.5f); };
+        auto mix = [t](uint8_t p, uint8_t q) {
+            return static_cast<uint8_t>(static_cast<float>(p) + (static_cast<float>(q) - p) * t + 0.5f);
+        };
         Span(row, x0, x1, {mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), mix(top.a, bottom.a)});
     }
 }
@@ -121,7 +124,8 @@ void Raster::FillPolygon(const std::vector<Vec2>& ring, Rgba color) {
     // An axis-aligned rectangle, however its corners are listed, is a box.
     if (ring.size() == 4) {
         const Vec2 a = ring[0], b = ring[1], c = ring[2], d = ring[3];
-        const bool box = (a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y) || (a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x);
+        const bool box = (a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y) ||
+                         (a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x);
         if (box) {
             FillBox(std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y), color);
             return;
@@ -289,10 +293,12 @@ void Raster::Sweep(Rgba color) {
     m_Cells.clear();
 }
 
-void Raster::Mask(const uint8_t* pixels, int w, int h, int pitch, int stride, int alphaOffset, float x, float y, Rgba color,
-                  float degrees, Vec2 pivot) {
+void Raster::Mask(const uint8_t* pixels, int w, int h, int pitch, int stride, int alphaOffset, float x, float y,
+                  Rgba color, float degrees, Vec2 pivot) {
     if (!pixels || w <= 0 || h <= 0 || color.a == 0) return;
-    auto coverage = [&](int sx, int sy) { return pixels[static_cast<size_t>(sy) * pitch + static_cast<size_t>(sx) * stride + alphaOffset]; };
+    auto coverage = [&](int sx, int sy) {
+        return pixels[static_cast<size_t>(sy) * pitch + static_cast<size_t>(sx) * stride + alphaOffset];
+    };
     if (degrees == 0) {
         const int ox = static_cast<int>(std::lround(x)), oy = static_cast<int>(std::lround(y));
         const int y0 = std::max(m_Y0, oy), y1 = std::min(m_Y1, oy + h);
@@ -311,7 +317,9 @@ void Raster::Mask(const uint8_t* pixels, int w, int h, int pitch, int stride, in
     // Turned: every frame pixel in the turned box samples the picture at its nearest texel.
     const float rad = degrees * 3.14159265358979f / 180.0f;
     const float cs = std::cos(rad), sn = std::sin(rad);
-    const Vec2 corners[4] = {{x, y}, {x + static_cast<float>(w), y}, {x, y + static_cast<float>(h)},
+    const Vec2 corners[4] = {{x, y},
+                             {x + static_cast<float>(w), y},
+                             {x, y + static_cast<float>(h)},
                              {x + static_cast<float>(w), y + static_cast<float>(h)}};
     float bx0 = 1e9f, by0 = 1e9f, bx1 = -1e9f, by1 = -1e9f;
     for (Vec2 p : corners) {
@@ -343,9 +351,12 @@ void Raster::Image(const uint32_t* pixels, int w, int h, Vec2 origin, Vec2 ex, V
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     const Vec2 corners[4] = {origin, origin + ex * fw, origin + ey * fh, origin + ex * fw + ey * fh};
     float bx0 = corners[0].x, by0 = corners[0].y, bx1 = bx0, by1 = by0;
-    for (Vec2 p : corners) bx0 = std::min(bx0, p.x), by0 = std::min(by0, p.y), bx1 = std::max(bx1, p.x), by1 = std::max(by1, p.y);
-    const int y0 = std::max(m_Y0, static_cast<int>(std::floor(by0))), y1 = std::min(m_Y1, static_cast<int>(std::ceil(by1)));
-    const int x0 = std::max(m_X0, static_cast<int>(std::floor(bx0))), x1 = std::min(m_X1, static_cast<int>(std::ceil(bx1)));
+    for (Vec2 p : corners)
+        bx0 = std::min(bx0, p.x), by0 = std::min(by0, p.y), bx1 = std::max(bx1, p.x), by1 = std::max(by1, p.y);
+    const int y0 = std::max(m_Y0, static_cast<int>(std::floor(by0))),
+              y1 = std::min(m_Y1, static_cast<int>(std::ceil(by1)));
+    const int x0 = std::max(m_X0, static_cast<int>(std::floor(bx0))),
+              x1 = std::min(m_X1, static_cast<int>(std::ceil(bx1)));
     // Tint in 0..256 per channel; alpha scales the colour too, the picture being premultiplied.
     const uint32_t ta = static_cast<uint32_t>(tint.a) + (tint.a >> 7);
     const uint32_t tr = (static_cast<uint32_t>(tint.r) + (tint.r >> 7)) * ta >> 8;
@@ -366,12 +377,14 @@ void Raster::Image(const uint32_t* pixels, int w, int h, Vec2 origin, Vec2 ex, V
             const int u0 = static_cast<int>(std::floor(u)), v0 = static_cast<int>(std::floor(v));
             const uint32_t fu = static_cast<uint32_t>((u - static_cast<float>(u0)) * 256.0f);
             const uint32_t fv = static_cast<uint32_t>((v - static_cast<float>(v0)) * 256.0f);
-            const uint32_t t00 = texel(u0, v0), t10 = texel(u0 + 1, v0), t01 = texel(u0, v0 + 1), t11 = texel(u0 + 1, v0 + 1);
+            const uint32_t t00 = texel(u0, v0), t10 = texel(u0 + 1, v0), t01 = texel(u0, v0 + 1),
+                           t11 = texel(u0 + 1, v0 + 1);
             if ((t00 | t10 | t01 | t11) == 0) continue;
             const uint32_t w00 = (256 - fu) * (256 - fv), w10 = fu * (256 - fv), w01 = (256 - fu) * fv, w11 = fu * fv;
             auto channel = [&](int shift) {
-                return (((t00 >> shift) & 0xffu) * w00 + ((t10 >> shift) & 0xffu) * w10 + ((t01 >> shift) & 0xffu) * w01 +
-                        ((t11 >> shift) & 0xffu) * w11) >> 16;
+                return (((t00 >> shift) & 0xffu) * w00 + ((t10 >> shift) & 0xffu) * w10 +
+                        ((t01 >> shift) & 0xffu) * w01 + ((t11 >> shift) & 0xffu) * w11) >>
+                       16;
             };
             const uint32_t a = channel(24) * ta >> 8;
             if (a == 0) continue;
@@ -389,8 +402,10 @@ void Raster::Image(const uint32_t* pixels, int w, int h, Vec2 origin, Vec2 ex, V
 
 void Raster::Glow(float cx, float cy, float rx, float ry, Rgba color) {
     if (rx < 0.5f || ry < 0.5f || color.a == 0) return;
-    const int y0 = std::max(m_Y0, static_cast<int>(std::floor(cy - ry))), y1 = std::min(m_Y1, static_cast<int>(std::ceil(cy + ry)));
-    const int x0 = std::max(m_X0, static_cast<int>(std::floor(cx - rx))), x1 = std::min(m_X1, static_cast<int>(std::ceil(cx + rx)));
+    const int y0 = std::max(m_Y0, static_cast<int>(std::floor(cy - ry))),
+              y1 = std::min(m_Y1, static_cast<int>(std::ceil(cy + ry)));
+    const int x0 = std::max(m_X0, static_cast<int>(std::floor(cx - rx))),
+              x1 = std::min(m_X1, static_cast<int>(std::ceil(cx + rx)));
     const float irx = 1 / rx, iry = 1 / ry;
     for (int py = y0; py < y1; ++py) {
         uint32_t* row = m_Pixels.data() + static_cast<size_t>(py) * m_W;
@@ -404,7 +419,8 @@ void Raster::Glow(float cx, float cy, float rx, float ry, Rgba color) {
             if (a == 0) continue;
             uint32_t& d = row[px];
             auto lighten = [&](uint32_t dc, uint32_t sc) { return dc + (sc * a * (255 - dc) + 32512) / 65025; };
-            d = Pack(static_cast<int>(lighten((d >> 16) & 0xffu, color.r)), static_cast<int>(lighten((d >> 8) & 0xffu, color.g)),
+            d = Pack(static_cast<int>(lighten((d >> 16) & 0xffu, color.r)),
+                     static_cast<int>(lighten((d >> 8) & 0xffu, color.g)),
                      static_cast<int>(lighten(d & 0xffu, color.b)));
             m_Painted++;
         }
@@ -439,8 +455,8 @@ void Raster::Blit(const uint32_t* pixels, int w, int h, int x, int y, Rgba tint)
             }
             const uint32_t inv = 256 - (a + (a >> 7));
             const uint32_t rb = ((d & 0xff00ffu) * inv >> 8) & 0xff00ffu, gg = ((d & 0x00ff00u) * inv >> 8) & 0x00ff00u;
-            d = 0xff000000u | (std::min(0xffu, ((rb >> 16) & 0xffu) + r) << 16) | (std::min(0xffu, (gg >> 8) + g) << 8) |
-                std::min(0xffu, (rb & 0xffu) + b);
+            d = 0xff000000u | (std::min(0xffu, ((rb >> 16) & 0xffu) + r) << 16) |
+                (std::min(0xffu, (gg >> 8) + g) << 8) | std::min(0xffu, (rb & 0xffu) + b);
         }
         m_Painted += static_cast<uint64_t>(std::max(x1 - x0, 0));
     }

@@ -11,9 +11,9 @@
 #include "engine/core/Engine.h"
 #include "engine/draw/PersonPainter.h"
 #include "engine/draw/SpritePainter.h"
-#include "engine/render/Pose.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/render/Pose.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -102,7 +102,8 @@ std::optional<Vec2> Viewport::ToReference(Vec2 p) const {
     return r;
 }
 
-void SceneView::Draw(Engine& engine, Painter& painter, const Viewport& vp, int width, int height, const Options& options) {
+void SceneView::Draw(Engine& engine, Painter& painter, const Viewport& vp, int width, int height,
+                     const Options& options) {
     if (m_Report) {
         m_Report->Clear();
         m_Report->viewport = vp;
@@ -225,7 +226,8 @@ void SceneView::DrawWorld(Engine& engine, Painter& painter, const Viewport& vp, 
     }
 }
 
-SceneView::WorldFrame SceneView::BeginWorld(Engine& engine, Painter& painter, const Viewport& vp, const Options& options) {
+SceneView::WorldFrame SceneView::BeginWorld(Engine& engine, Painter& painter, const Viewport& vp,
+                                            const Options& options) {
     const DrawList& list = engine.System<RenderSystem>().DrawList();
     const DrawCamera& cam = list.CameraView();
     const Color light = list.Light();
@@ -249,14 +251,17 @@ SceneView::WorldFrame SceneView::BeginWorld(Engine& engine, Painter& painter, co
         m_Report->ppu = frame.ppu;
         m_Report->stageY = options.stageY - lift;
     }
-    m_Motions.Gather(list, [&frame](Vec3 w) { return frame.ToPixels(w); }, frame.ppu);
+    m_Motions.Gather(
+        list, [&frame](Vec3 w) { return frame.ToPixels(w); }, frame.ppu);
     std::tie(frame.lowestBackdrop, frame.highestBackdrop) = EdgeBackdrops(list, cam.position, vp.px.w / frame.ppu);
     return frame;
 }
 
 void SceneView::Note(const DrawItem& item, Vec2 centre, Vec2 half, bool described) {
     if (!m_Report) return;
-    m_Report->world.push_back({item.object, {centre.x - half.x, centre.y - half.y, 2 * half.x, 2 * half.y}, described,
+    m_Report->world.push_back({item.object,
+                               {centre.x - half.x, centre.y - half.y, 2 * half.x, 2 * half.y},
+                               described,
                                item.sprite && item.sprite->developer});
 }
 
@@ -329,8 +334,10 @@ void SceneView::DrawWorldFigure(const WorldFrame& frame, const DrawItem& item, C
             top = std::max(top, sa.attachment.offset.y + sa.attachment.size.y * 0.5f);
             halfW = std::max(halfW, std::fabs(sa.attachment.offset.x) + sa.attachment.size.x * 0.5f);
         }
-        m_Report->world.push_back({item.object, {centre.x - halfW * sx, centre.y - top * sy, 2 * halfW * sx, top * sy},
-                                   !skeleton->Attachments().empty(), false});
+        m_Report->world.push_back({item.object,
+                                   {centre.x - halfW * sx, centre.y - top * sy, 2 * halfW * sx, top * sy},
+                                   !skeleton->Attachments().empty(),
+                                   false});
     }
     if (frame.options.overlay && !state.empty()) {
         const float tagSize = std::max(9.0f, 20 * frame.vp.scale);
@@ -410,8 +417,15 @@ void SceneView::DrawFigure(Painter& painter, const Skeleton& skeleton, const Aff
             const Attachment& a = sa.attachment;
             const SpriteDesc* desc = !a.sprite.empty() && sprites ? sprites->Find(a.sprite.name) : nullptr;
             const SpriteDesc shape = AttachmentShape(a);
-            DrawSprite(painter, {a.sprite.empty() ? &shape : desc, a.sprite.name, a.size, Shifted(map, a.offset),
-                                 a.sprite.empty() ? tint : Multiply(a.color, tint), {}, 1, ImageFill::Horizontal, !a.sprite.empty()});
+            DrawSprite(painter, {a.sprite.empty() ? &shape : desc,
+                                 a.sprite.name,
+                                 a.size,
+                                 Shifted(map, a.offset),
+                                 a.sprite.empty() ? tint : Multiply(a.color, tint),
+                                 {},
+                                 1,
+                                 ImageFill::Horizontal,
+                                 !a.sprite.empty()});
         }
         return;
     }
@@ -460,8 +474,15 @@ void SceneView::DrawFigure(Painter& painter, const Skeleton& skeleton, const Aff
         const SpriteDesc shape = AttachmentShape(a);
         const bool onHead = sa.slot == "hat" || sa.slot == "mask" || sa.slot == "hair" || sa.slot == "head";
         const Vec2 at = onHead ? rig.head + (a.offset - head->offset) : a.offset;
-        DrawSprite(painter, {a.sprite.empty() ? &shape : desc, a.sprite.name, a.size, Turned(map, at, onHead ? rig.bodyTurn : 0),
-                             a.sprite.empty() ? tint : Multiply(a.color, tint), {}, 1, ImageFill::Horizontal, !a.sprite.empty()});
+        DrawSprite(painter, {a.sprite.empty() ? &shape : desc,
+                             a.sprite.name,
+                             a.size,
+                             Turned(map, at, onHead ? rig.bodyTurn : 0),
+                             a.sprite.empty() ? tint : Multiply(a.color, tint),
+                             {},
+                             1,
+                             ImageFill::Horizontal,
+                             !a.sprite.empty()});
     }
 }
 
@@ -473,9 +494,11 @@ void SceneView::DrawInterface(Engine& engine, Painter& painter, const Viewport& 
         const Rect px = vp.ToPixels(el.screen);
         if (px.w <= 0 || px.h <= 0) return;
         if (m_Report)
-            m_Report->elements.push_back({el.object, el.object->Name(), el.screen, el.image && el.image->GetColor().a > 0.02f,
+            m_Report->elements.push_back({el.object, el.object->Name(), el.screen,
+                                          el.image && el.image->GetColor().a > 0.02f,
                                           el.text ? el.text->GetText() : std::string()});
-        const bool hovered = options.hover && el.button && el.button->IsInteractable() && el.screen.Contains(*options.hover);
+        const bool hovered =
+            options.hover && el.button && el.button->IsInteractable() && el.screen.Contains(*options.hover);
         if (el.image) {
             Color tint = el.image->GetColor();
             if (hovered) tint = {tint.r * 1.12f, tint.g * 1.12f, tint.b * 1.12f, tint.a};
@@ -523,8 +546,10 @@ void SceneView::DrawInterface(Engine& engine, Painter& painter, const Viewport& 
                 Pose pose = animator ? PoseForState(animator->CurrentStateName()) : Pose::Stand;
                 if (name.rfind("Win", 0) == 0) pose = Pose::Cheer;
                 else if (name.rfind("Lose", 0) == 0) pose = Pose::Sad;
-                const float time = animator ? animator->CurrentStateTime() : static_cast<float>(engine.FrameCount()) / 60.0f;
-                DrawFigure(painter, *figure, Affine::Place(feet, {s, s}, 0, mirror), {1, 1, 1, 1}, &sprites, pose, time);
+                const float time =
+                    animator ? animator->CurrentStateTime() : static_cast<float>(engine.FrameCount()) / 60.0f;
+                DrawFigure(painter, *figure, Affine::Place(feet, {s, s}, 0, mirror), {1, 1, 1, 1}, &sprites, pose,
+                           time);
             }
         }
         if (el.text && !el.text->GetText().empty()) {

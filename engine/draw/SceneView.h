@@ -55,27 +55,27 @@ struct Viewport {
 struct FrameReport {
     struct Picture {
         const SceneObject* object = nullptr;
-        Rect px;                  // window pixels the picture spans (unturned)
-        bool described = false;   // drawn from a description (not the placeholder)
+        Rect px;                 // window pixels the picture spans (unturned)
+        bool described = false;  // drawn from a description (not the placeholder)
         bool developer = false;
     };
     struct Element {
         const SceneObject* object = nullptr;
         std::string name;
-        Rect reference;           // layout pixels
-        bool image = false;       // a picture that shows (not fully transparent)
-        std::string text;         // what a text element says
+        Rect reference;      // layout pixels
+        bool image = false;  // a picture that shows (not fully transparent)
+        std::string text;    // what a text element says
     };
     struct Writing {
         std::string text;
-        Rect px;                  // where the text went
+        Rect px;                              // where the text went
         const SceneObject* object = nullptr;  // the interface element, or null in the world
     };
     Viewport viewport;
-    float stageY = 0;             // reference y the camera's centre is drawn at (lift included)
-    Vec3 camera{};                // the camera's view position
-    float ppu = 1;                // window pixels per world unit
-    std::vector<Picture> world;   // in drawing order
+    float stageY = 0;            // reference y the camera's centre is drawn at (lift included)
+    Vec3 camera{};               // the camera's view position
+    float ppu = 1;               // window pixels per world unit
+    std::vector<Picture> world;  // in drawing order
     std::vector<Element> elements;
     std::vector<Writing> writing;
     void Clear() { world.clear(), elements.clear(), writing.clear(); }
@@ -84,15 +84,16 @@ struct FrameReport {
 class SceneView {
 public:
     struct Options {
-        bool overlay = false;        // the developer overlay: state names, start points, markers
+        bool overlay = false;  // the developer overlay: state names, start points, markers
         // Reference y (0 at the top, 1920 at the bottom) where the camera's centre is drawn when
         // nothing covers the scene; the view lifts the picture while a panel would hide the action.
         float stageY = 960;
-        std::optional<Vec2> hover;   // pointer, reference pixels: the button under it lights up
+        std::optional<Vec2> hover;  // pointer, reference pixels: the button under it lights up
     };
 
     // Bars, world, interface. The painter's clip is left unset.
-    void Draw(Engine& engine, Painter& painter, const Viewport& viewport, int width, int height, const Options& options);
+    void Draw(Engine& engine, Painter& painter, const Viewport& viewport, int width, int height,
+              const Options& options);
 
     // Filled by every Draw until detached (null).
     void SetReport(FrameReport* report) { m_Report = report; }
@@ -123,7 +124,7 @@ private:
 
     FrameReport* m_Report = nullptr;
     ActorMotions m_Motions;  // this frame's acting of animals, vehicles and things
-    float m_Lift = 0;  // reference pixels the world is drawn higher
+    float m_Lift = 0;        // reference pixels the world is drawn higher
     uint64_t m_LiftFrame = 0;
 };
 

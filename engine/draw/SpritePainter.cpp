@@ -134,15 +134,18 @@ void Pattern(Painter& painter, const SpriteDraw& sd, const SpriteDesc& d, Color 
         case SpritePattern::Tiles: {
             // Square tiles: thin joints both ways.
             const float t = sp * 0.05f * d.patternWeight;
-            for (float y = bottom - py - sp; y < -bottom + sp; y += sp) Piece(painter, map, left, y - t * 0.5f, -left, y + t * 0.5f, color, sd.cull);
-            for (float x = left - px - sp; x < -left + sp; x += sp) Piece(painter, map, x - t * 0.5f, bottom, x + t * 0.5f, -bottom, color, sd.cull);
+            for (float y = bottom - py - sp; y < -bottom + sp; y += sp)
+                Piece(painter, map, left, y - t * 0.5f, -left, y + t * 0.5f, color, sd.cull);
+            for (float x = left - px - sp; x < -left + sp; x += sp)
+                Piece(painter, map, x - t * 0.5f, bottom, x + t * 0.5f, -bottom, color, sd.cull);
             break;
         }
         case SpritePattern::Planks: {
             // Boards a third of the spacing high, their ends staggered from row to row.
             const float rowH = sp * 0.34f, t = sp * 0.03f * d.patternWeight, len = sp * 2.2f;
             int row = 0;
-            for (float y = bottom - PositiveMod(sd.textureOffset.y * h, rowH) - rowH; y < -bottom + rowH; y += rowH, ++row) {
+            for (float y = bottom - PositiveMod(sd.textureOffset.y * h, rowH) - rowH; y < -bottom + rowH;
+                 y += rowH, ++row) {
                 Piece(painter, map, left, y - t * 0.5f, -left, y + t * 0.5f, color, sd.cull);
                 const float shift = len * static_cast<float>((row * 7) % 5) / 5.0f;
                 for (float x = left - PositiveMod(sd.textureOffset.x * w + shift, len) - len; x < -left + len; x += len)
@@ -158,7 +161,8 @@ void Pattern(Painter& painter, const SpriteDraw& sd, const SpriteDesc& d, Color 
                 const float shift = (row % 2) ? sp * 0.5f : 0;
                 for (float x = left - px - sp + shift; x < -left + sp; x += sp) {
                     Scratch& s = Buffers();
-                    s.piece = {map({x, y}), map({x + sp * 0.22f, y + a}), map({x + sp * 0.44f, y}), map({x + sp * 0.22f, y + a * 0.45f})};
+                    s.piece = {map({x, y}), map({x + sp * 0.22f, y + a}), map({x + sp * 0.44f, y}),
+                               map({x + sp * 0.22f, y + a * 0.45f})};
                     ClipConvex(s.piece, s.clip, s.clipped, s.tmp);
                     painter.FillConvex(s.clipped, color);
                 }
@@ -270,8 +274,9 @@ void Body(Painter& painter, const SpriteDraw& sd, const SpriteDesc& d, const std
     if (d.pattern == SpritePattern::None || radial) return;
     Scratch& s = Buffers();
     if (IsConvex(d.shape)) Inset(px[0].points, outline, s.clip);
-    else s.clip = {sd.map({-sd.size.x / 2, -sd.size.y / 2}), sd.map({sd.size.x / 2, -sd.size.y / 2}),
-                   sd.map({sd.size.x / 2, sd.size.y / 2}), sd.map({-sd.size.x / 2, sd.size.y / 2})};
+    else
+        s.clip = {sd.map({-sd.size.x / 2, -sd.size.y / 2}), sd.map({sd.size.x / 2, -sd.size.y / 2}),
+                  sd.map({sd.size.x / 2, sd.size.y / 2}), sd.map({-sd.size.x / 2, sd.size.y / 2})};
     Pattern(painter, sd, d, Multiply(d.patternColor, sd.tint));
 }
 
@@ -401,7 +406,8 @@ struct PixelBox {
     int x = 0, y = 0, w = 0, h = 0;
 };
 PixelBox BoxOf(const Painter& painter, const SpriteDraw& sd) {
-    if (std::fabs(sd.map.ax.y) > 1e-4f || std::fabs(sd.map.ay.x) > 1e-4f || sd.map.ax.x <= 0 || sd.map.ay.y >= 0) return {};
+    if (std::fabs(sd.map.ax.y) > 1e-4f || std::fabs(sd.map.ay.x) > 1e-4f || sd.map.ax.x <= 0 || sd.map.ay.y >= 0)
+        return {};
     const Vec2 mid = sd.map({0, 0});
     const float hw = sd.size.x * sd.map.ScaleX() * 0.5f, hh = sd.size.y * sd.map.ScaleY() * 0.5f;
     PixelBox b{static_cast<int>(std::floor(mid.x - hw)), static_cast<int>(std::floor(mid.y - hh)), 0, 0};

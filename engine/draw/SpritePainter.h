@@ -28,12 +28,12 @@ struct SpriteDraw {
     Vec2 textureOffset{};              // in picture widths and heights
     float fill = 1;                    // share shown, 0..1
     ImageFill fillMethod = ImageFill::Horizontal;
-    bool text = true;                  // draw icon and caption
-    float textAngle = 0;               // degrees clockwise on the screen
-    const Rect* cull = nullptr;        // pixels: pattern pieces outside are skipped
-    Pose pose = Pose::Stand;           // a person's pose, and the seconds it has been held
+    bool text = true;            // draw icon and caption
+    float textAngle = 0;         // degrees clockwise on the screen
+    const Rect* cull = nullptr;  // pixels: pattern pieces outside are skipped
+    Pose pose = Pose::Stand;     // a person's pose, and the seconds it has been held
     float poseTime = 0;
-    PropSet props = 0;                 // what a person wears or holds (engine/render/Motion.h)
+    PropSet props = 0;  // what a person wears or holds (engine/render/Motion.h)
 };
 
 void DrawSprite(Painter& painter, const SpriteDraw& sprite);

@@ -27,7 +27,10 @@ public:
     void AddSink(Sink sink) { m_Sinks.push_back(std::move(sink)); }
     void ClearSinks() { m_Sinks.clear(); }
     bool HasSinks() const { return !m_Sinks.empty(); }
-    void SetClock(uint64_t frame, double gameTime) { m_Frame = frame; m_GameTime = gameTime; }
+    void SetClock(uint64_t frame, double gameTime) {
+        m_Frame = frame;
+        m_GameTime = gameTime;
+    }
 
 private:
     std::vector<Sink> m_Sinks;

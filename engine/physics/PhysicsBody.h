@@ -43,9 +43,8 @@ struct PhysicsBody {
     Vec2 syncedScale{1, 1};
     b2Vec2 bodyPosition{0, 0};  // the body's own placement at that agreement
     float bodyAngle = 0;        // radians
-    size_t index = 0;  // place in the world's list
+    size_t index = 0;           // place in the world's list
 };
-
 
 constexpr float kDegreesToRadians = 0.017453292519943295f;
 constexpr float kRadiansToDegrees = 57.29577951308232f;

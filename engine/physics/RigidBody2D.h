@@ -43,7 +43,7 @@ public:
 
     Vec2 Velocity() const;
     void SetVelocity(Vec2 velocity);
-    float AngularVelocity() const;  // degrees per second, counter-clockwise
+    float AngularVelocity() const;                    // degrees per second, counter-clockwise
     void SetAngularVelocity(float degreesPerSecond);  // ignored while the rotation is fixed
 
     float GravityScale() const { return m_GravityScale; }
@@ -67,7 +67,7 @@ public:
     bool m_FixedRotation = false;
     float m_LinearDamping = 0;
     float m_AngularDamping = 0.05f;
-    Vec2 m_Velocity{};          // the velocity it starts with; kept while out of the world
+    Vec2 m_Velocity{};            // the velocity it starts with; kept while out of the world
     float m_AngularVelocity = 0;  // degrees per second
 
 private:

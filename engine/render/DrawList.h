@@ -48,8 +48,8 @@ struct DrawItem {
     DrawKind kind = DrawKind::Sprite;
     SortingLayer layer;
     int32_t order = 0;
-    uint32_t part = 0;       // order within its source
-    uint64_t sequence = 0;   // creation order of its source
+    uint32_t part = 0;      // order within its source
+    uint64_t sequence = 0;  // creation order of its source
     const Behaviour* source = nullptr;
     const SceneObject* object = nullptr;
     // World placement of the object: the picture's centre, its scale (a negative x mirrors it)

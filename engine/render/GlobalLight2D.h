@@ -27,7 +27,9 @@ public:
     float Intensity() const { return m_Intensity; }
     void SetIntensity(float intensity) { m_Intensity = intensity; }
     // Colour times intensity, alpha kept: what the pictures are multiplied by.
-    Color Tint() const { return {m_Color.r * m_Intensity, m_Color.g * m_Intensity, m_Color.b * m_Intensity, m_Color.a}; }
+    Color Tint() const {
+        return {m_Color.r * m_Intensity, m_Color.g * m_Intensity, m_Color.b * m_Intensity, m_Color.a};
+    }
 
     uint64_t Sequence() const { return m_Sequence; }
 

@@ -12,8 +12,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-constexpr std::array<std::string_view, 13> kMotionNames{"lunge", "snap",  "hop",        "shake", "spin",  "tipOver", "squash",
-                                                        "flyOff", "breakApart", "sail", "stall", "drop", "swing"};
+constexpr std::array<std::string_view, 13> kMotionNames{"lunge",   "snap",   "hop",    "shake",      "spin",
+                                                        "tipOver", "squash", "flyOff", "breakApart", "sail",
+                                                        "stall",   "drop",   "swing"};
 constexpr std::array<std::string_view, 5> kPropNames{"skates", "gasMask", "lantern", "gun", "stick"};
 
 float Ease(float t) {
@@ -74,7 +75,8 @@ void ParseOne(const Json& j, const std::string& p, std::vector<StateMotion>& out
     const auto kind = [&](const Json& name, const std::string& np) {
         if (!name.is_string()) return fail(np, "expected a motion's name, got " + JsonKind(name)), false;
         const auto k = MotionFromName(name.get<std::string>());
-        if (!k) return fail(np, "unknown motion \"" + name.get<std::string>() + "\" (known: " + MotionNames() + ")"), false;
+        if (!k)
+            return fail(np, "unknown motion \"" + name.get<std::string>() + "\" (known: " + MotionNames() + ")"), false;
         m.kind = *k;
         return true;
     };
@@ -89,7 +91,8 @@ void ParseOne(const Json& j, const std::string& p, std::vector<StateMotion>& out
         const std::string kp = p + "/" + PointerToken(key);
         if (key == "name") ok = kind(value, kp) && ok;
         else if (key == "on") {
-            if (!value.is_string() || value.get<std::string>().empty()) fail(kp, "expected a path such as \"../Lever\" or \"^Bike\""), ok = false;
+            if (!value.is_string() || value.get<std::string>().empty())
+                fail(kp, "expected a path such as \"../Lever\" or \"^Bike\""), ok = false;
             else m.on = value.get<std::string>();
         } else if (key == "from") ok = ReadNumber(value, kp, m.from, fail) && ok;
         else if (key == "to") ok = ReadNumber(value, kp, m.to, fail) && ok;

@@ -51,7 +51,21 @@
 
 namespace zq {
 
-enum class Motion : uint8_t { Lunge, Snap, Hop, Shake, Spin, TipOver, Squash, FlyOff, BreakApart, Sail, Stall, Drop, Swing };
+enum class Motion : uint8_t {
+    Lunge,
+    Snap,
+    Hop,
+    Shake,
+    Spin,
+    TipOver,
+    Squash,
+    FlyOff,
+    BreakApart,
+    Sail,
+    Stall,
+    Drop,
+    Swing
+};
 
 std::string_view MotionName(Motion motion);
 std::optional<Motion> MotionFromName(std::string_view name);
@@ -66,7 +80,7 @@ std::string PropNames();
 
 struct StateMotion {
     Motion kind = Motion::Lunge;
-    std::string on;   // path from the animator's object; empty: the actor
+    std::string on;  // path from the animator's object; empty: the actor
     float from = 0;
     float to = -1;    // < 0: the state's end
     float reach = 0;  // 0: the kind's usual
@@ -81,14 +95,14 @@ struct StateMotion {
 // position, moved by `pivot`), scaled, then turned, then shifted. x is forwards:
 // the painter mirrors it for an actor that faces -x.
 struct MotionPose {
-    Vec2 shift{};          // world units
-    float turn = 0;        // degrees counter-clockwise for an actor facing +x (a forward tip is negative)
+    Vec2 shift{};    // world units
+    float turn = 0;  // degrees counter-clockwise for an actor facing +x (a forward tip is negative)
     Vec2 scale{1, 1};
-    Vec2 pivot{};          // world units from the object's position (x forwards) it turns about
-    float spread = 0;      // pieces stand this share further from the pivot (breaking apart)
-    float pieceTurn = 0;   // degrees each piece turns on its own, alternating in sign
+    Vec2 pivot{};         // world units from the object's position (x forwards) it turns about
+    float spread = 0;     // pieces stand this share further from the pivot (breaking apart)
+    float pieceTurn = 0;  // degrees each piece turns on its own, alternating in sign
     float alpha = 1;
-    bool active = false;   // false: before the motion starts, nothing changes
+    bool active = false;  // false: before the motion starts, nothing changes
 };
 
 // Reads a state's "motion" (a name, one motion or a list) and "props" (a list of prop names) at

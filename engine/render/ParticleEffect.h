@@ -106,11 +106,11 @@ private:
     float BirthTime(uint64_t k) const;
     uint64_t BornBy(float t) const;  // particles born at or before t
 
-    bool m_Active = false;    // played since it was last cleared
+    bool m_Active = false;  // played since it was last cleared
     bool m_Emitting = false;
     float m_Time = 0;
-    float m_StopTime = 0;     // end of emission, when not emitting
-    uint32_t m_Plays = 0;     // varies the pattern from one play to the next
+    float m_StopTime = 0;  // end of emission, when not emitting
+    uint32_t m_Plays = 0;  // varies the pattern from one play to the next
 };
 
 }  // namespace zq

@@ -67,7 +67,8 @@ const zq::DrawList& RenderSystem::BuildDrawList() {
     for (uint32_t i = 0; i < list.m_Items.size(); ++i) {
         const DrawItem& item = list.m_Items[i];
         const uint64_t order = static_cast<uint64_t>(static_cast<int64_t>(item.order) + 0x80000000ll);
-        m_Keys.push_back({(uint64_t(item.layer.Index()) << 32) | order, (item.sequence << 16) | (item.part & 0xffffu), i});
+        m_Keys.push_back(
+            {(uint64_t(item.layer.Index()) << 32) | order, (item.sequence << 16) | (item.part & 0xffffu), i});
     }
     std::sort(m_Keys.begin(), m_Keys.end(), [](const SortKey& a, const SortKey& b) {
         return a.group != b.group ? a.group < b.group : a.place < b.place;

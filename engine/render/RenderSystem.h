@@ -59,7 +59,7 @@ private:
     };
 
     std::vector<Drawable*> m_Drawables;
-    std::vector<Camera*> m_Cameras;       // creation order
+    std::vector<Camera*> m_Cameras;        // creation order
     std::vector<GlobalLight2D*> m_Lights;  // creation order
     zq::DrawList m_List;
     std::vector<SortKey> m_Keys;

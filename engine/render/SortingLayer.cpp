@@ -15,7 +15,8 @@ bool FieldCodec<SortingLayer>::Read(const Json& j, SortingLayer& out, const Bind
     if (!j.is_string()) return c.Fail(p, "expected a sorting layer name, got " + JsonKind(j)), false;
     auto layer = SortingLayer::FromName(j.get<std::string>());
     if (!layer)
-        return c.Fail(p, "unknown sorting layer \"" + j.get<std::string>() + "\" (layers: " + SortingLayer::NameList() + ")"),
+        return c.Fail(p, "unknown sorting layer \"" + j.get<std::string>() + "\" (layers: " + SortingLayer::NameList() +
+                             ")"),
                false;
     out = *layer;
     return true;

@@ -13,13 +13,13 @@ namespace zq {
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kShapes{"rect",    "roundrect", "circle", "ellipse", "triangle", "diamond",
-                                                   "star",    "figure",    "bubble", "cloud",   "person"};
+constexpr std::array<std::string_view, 11> kShapes{"rect", "roundrect", "circle", "ellipse", "triangle", "diamond",
+                                                   "star", "figure",    "bubble", "cloud",   "person"};
 constexpr std::array<std::string_view, 7> kHairStyles{"short", "long", "bun", "ponytail", "curly", "spiky", "bald"};
 constexpr std::array<std::string_view, 9> kHats{"none",   "cap",    "police", "fedora", "conductor",
                                                 "beanie", "helmet", "crown",  "bow"};
-constexpr std::array<std::string_view, 8> kPatterns{"none",  "stripes", "dots",   "checks",
-                                                    "bricks", "tiles",  "planks", "waves"};
+constexpr std::array<std::string_view, 8> kPatterns{"none",   "stripes", "dots",   "checks",
+                                                    "bricks", "tiles",   "planks", "waves"};
 
 template <size_t N>
 std::string Join(const std::array<std::string_view, N>& names) {
@@ -95,8 +95,8 @@ uint32_t ReadGlyph(const std::string& s) {
 }
 
 template <size_t N, class E>
-void Choose(const std::array<std::string_view, N>& names, const Json& value, E& out, const char* what, const BindContext& c,
-            const std::string& p) {
+void Choose(const std::array<std::string_view, N>& names, const Json& value, E& out, const char* what,
+            const BindContext& c, const std::string& p) {
     const int i = value.is_string() ? IndexOf(names, value.get<std::string>()) : -1;
     if (i < 0) c.Fail(p, std::string("unknown ") + what + " " + value.dump() + " (" + Join(names) + ")");
     else out = static_cast<E>(i);
@@ -157,7 +157,8 @@ void ParsePoses(const Json& j, PoseOverrides& out, const BindContext& c, const s
 }
 
 void ParsePart(const Json& j, SpritePart& part, const BindContext& c, const std::string& path) {
-    if (!j.is_object()) return c.Fail(path, "expected a part of a picture (an object with \"sprite\"), got " + JsonKind(j));
+    if (!j.is_object())
+        return c.Fail(path, "expected a part of a picture (an object with \"sprite\"), got " + JsonKind(j));
     bool named = false;
     for (const auto& item : j.items()) {
         const std::string& key = item.key();
@@ -165,7 +166,8 @@ void ParsePart(const Json& j, SpritePart& part, const BindContext& c, const std:
         if (IsComment(key)) continue;
         const std::string p = path + "/" + PointerKey(key);
         if (key == "sprite") {
-            if (!value.is_string() || value.get<std::string>().empty()) c.Fail(p, "expected a sprite's name, got " + value.dump());
+            if (!value.is_string() || value.get<std::string>().empty())
+                c.Fail(p, "expected a sprite's name, got " + value.dump());
             else part.sprite = value.get<std::string>(), named = true;
         } else if (key == "at") {
             FieldCodec<Vec2>::Read(value, part.at, c, p);
@@ -174,7 +176,8 @@ void ParsePart(const Json& j, SpritePart& part, const BindContext& c, const std:
                 c.Fail(p, "expected a number above 0.01 and up to 100, got " + value.dump());
             else part.scale = value.get<float>();
         } else if (key == "rotate") {
-            if (!value.is_number() || !(std::fabs(value.get<float>()) <= 360)) c.Fail(p, "expected degrees from -360 to 360, got " + value.dump());
+            if (!value.is_number() || !(std::fabs(value.get<float>()) <= 360))
+                c.Fail(p, "expected degrees from -360 to 360, got " + value.dump());
             else part.rotation = value.get<float>();
         } else if (key == "flip") {
             if (!value.is_boolean()) c.Fail(p, "expected true or false, got " + JsonKind(value));
@@ -184,7 +187,8 @@ void ParsePart(const Json& j, SpritePart& part, const BindContext& c, const std:
             if (!pose) c.Fail(p, "unknown pose " + value.dump() + " (poses: " + PoseNames() + ")");
             else part.pose = *pose;
         } else if (key == "props") {
-            ParseProps(value, p, part.props, [&](const std::string& where, std::string message) { c.Fail(where, message); });
+            ParseProps(value, p, part.props,
+                       [&](const std::string& where, std::string message) { c.Fail(where, message); });
         } else {
             c.Fail(p, "unknown key \"" + key + "\" of a picture's part (sprite, at, scale, rotate, flip, pose, props)");
         }
@@ -261,7 +265,8 @@ void ParseSprite(const Json& j, SpriteDesc& d, const BindContext& c, const std::
         } else if (key == "glyph") {
             d.glyph = value.is_string() ? ReadGlyph(value.get<std::string>()) : 0;
             if (d.glyph == 0)
-                c.Fail(p, "expected one character of the emoji font, or its code point as \"U+1F415\", got " + value.dump());
+                c.Fail(p, "expected one character of the emoji font, or its code point as \"U+1F415\", got " +
+                              value.dump());
         } else if (key == "faces") {
             if (value == "left") d.facesLeft = true;
             else if (value == "right") d.facesLeft = false;
@@ -291,7 +296,8 @@ void ParseSprite(const Json& j, SpriteDesc& d, const BindContext& c, const std::
     if (!shapeGiven) c.Fail(path, "a sprite description needs a \"shape\" (" + Join(kShapes) + ")");
     if (!patternColourGiven) d.patternColor = Darker(d.fill);
     d.iconGlyph = d.icon.empty() ? 0 : ReadGlyph(d.icon);
-    if (personGiven && d.shape != SpriteShape::Person) c.Fail(path + "/person", "a person's look needs \"shape\": \"person\"");
+    if (personGiven && d.shape != SpriteShape::Person)
+        c.Fail(path + "/person", "a person's look needs \"shape\": \"person\"");
 }
 
 }  // namespace
@@ -421,7 +427,8 @@ std::vector<AssetError> SpriteLibrary::Validate(const std::vector<std::pair<std:
     return errors;
 }
 
-std::vector<AssetError> SpriteLibrary::ValidateNames(const std::vector<std::string>& names, const std::string& file) const {
+std::vector<AssetError> SpriteLibrary::ValidateNames(const std::vector<std::string>& names,
+                                                     const std::string& file) const {
     std::vector<AssetError> errors;
     for (auto& name : names)
         if (!name.empty() && !Contains(name)) errors.push_back({file, "", "unknown sprite \"" + name + "\""});

@@ -87,7 +87,19 @@
 
 namespace zq {
 
-enum class SpriteShape : uint8_t { Rect, RoundRect, Circle, Ellipse, Triangle, Diamond, Star, Figure, Bubble, Cloud, Person };
+enum class SpriteShape : uint8_t {
+    Rect,
+    RoundRect,
+    Circle,
+    Ellipse,
+    Triangle,
+    Diamond,
+    Star,
+    Figure,
+    Bubble,
+    Cloud,
+    Person
+};
 enum class SpritePattern : uint8_t { None, Stripes, Dots, Checks, Bricks, Tiles, Planks, Waves };
 
 enum class HairStyle : uint8_t { Short, Long, Bun, Ponytail, Curly, Spiky, Bald };
@@ -133,7 +145,7 @@ struct SpritePart {
     float rotation = 0;  // degrees counter-clockwise
     bool flip = false;
     Pose pose = Pose::Stand;
-    PropSet props = 0;  // what a person wears or holds, as in the level (skates, a stick...)
+    PropSet props = 0;                 // what a person wears or holds, as in the level (skates, a stick...)
     const SpriteDesc* desc = nullptr;  // set by the library once `sprite` is described
 };
 
@@ -154,14 +166,14 @@ struct SpriteDesc {
     Color patternColor{0, 0, 0, 0.25f};
     float patternSpacing = 1;
     float patternWeight = 1;
-    uint32_t glyph = 0;  // a code point of the emoji font; 0: none
+    uint32_t glyph = 0;      // a code point of the emoji font; 0: none
     uint32_t iconGlyph = 0;  // the icon's code point when it is one character (drawn in colour if the font has it)
     bool facesLeft = false;
     bool developer = false;
     bool reachDown = false, reachUp = false;
     bool light = false;
-    PersonLook person;          // shape Person
-    PoseOverrides poses;        // state name -> pose
+    PersonLook person;                // shape Person
+    PoseOverrides poses;              // state name -> pose
     std::vector<SpritePart> picture;  // drawn inside, back to front
 };
 
@@ -169,7 +181,8 @@ class SpriteLibrary {
 public:
     // Every *.json of `dir`; `label` names the folder in messages ("assets/Sprites"). A part of a
     // picture naming a sprite that no file describes is an error of the file that names it.
-    std::vector<AssetError> LoadDirectory(const std::filesystem::path& dir, const std::string& label = "assets/Sprites");
+    std::vector<AssetError> LoadDirectory(const std::filesystem::path& dir,
+                                          const std::string& label = "assets/Sprites");
     std::vector<AssetError> LoadFile(const std::filesystem::path& path, const std::string& fileName);
     std::vector<AssetError> LoadJson(const Json& json, const std::string& fileName);
     void Clear();

@@ -19,8 +19,8 @@ void SpriteRenderer::SetSortingLayer(std::string_view name) {
         m_SortingLayer = *layer;
         return;
     }
-    Log::Error("unknown sorting layer \"" + std::string(name) + "\" for sprite \"" + m_Sprite.name + "\" (layers: " +
-               SortingLayer::NameList() + ")");
+    Log::Error("unknown sorting layer \"" + std::string(name) + "\" for sprite \"" + m_Sprite.name +
+               "\" (layers: " + SortingLayer::NameList() + ")");
 }
 
 const SpriteDesc* SpriteRenderer::Resolve(const SpriteLibrary& library) const {

@@ -15,10 +15,10 @@
 // and all) when that behaviour's object is destroyed or deactivated. A routine that destroys its
 // own owner keeps running to its next wait, on memory that is reclaimed only after the frame step.
 
-#include "engine/core/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <utility>
+#include "engine/core/Coroutine.h"
 
 namespace zq {
 

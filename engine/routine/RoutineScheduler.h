@@ -3,9 +3,9 @@
 // an owner that leaves play. Entries live in a slot array with a free list, so starting and ending
 // routines in steady state does not allocate beyond the coroutine frames themselves.
 
-#include "engine/core/Coroutine.h"
 #include <cstdint>
 #include <vector>
+#include "engine/core/Coroutine.h"
 
 #include "engine/core/Handle.h"
 #include "engine/routine/Routine.h"

@@ -93,7 +93,8 @@ std::string PointerToken(std::string_view key) {
 
 std::string JsonLimitProblem(std::string_view text, bool comments) {
     if (text.size() > kMaxJsonBytes)
-        return "larger than " + std::to_string(kMaxJsonBytes >> 20) + " MiB (" + std::to_string(text.size()) + " bytes)";
+        return "larger than " + std::to_string(kMaxJsonBytes >> 20) + " MiB (" + std::to_string(text.size()) +
+               " bytes)";
     size_t depth = 0, line = 1, lineStart = 0;
     enum class In { Value, String, Escape, LineComment, BlockComment } in = In::Value;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -148,7 +149,8 @@ bool Parse(std::string_view text, bool comments, Json& out, std::string& path, s
     try {
         Json::sax_parse(text, &tracker, nlohmann::json::input_format_t::json, true, comments);
     } catch (const std::exception& e) {
-        tracker.error = PathTracker::WithoutTag(e.what());  // the parser's own refusals are reported through parse_error
+        tracker.error =
+            PathTracker::WithoutTag(e.what());  // the parser's own refusals are reported through parse_error
     }
     if (tracker.error.empty()) tracker.error = "unreadable text";
     out = Json();

@@ -7,7 +7,9 @@
 
 namespace zq {
 
-std::string_view Behaviour::TypeName() const { return m_Type ? std::string_view(m_Type->name) : std::string_view("Behaviour"); }
+std::string_view Behaviour::TypeName() const {
+    return m_Type ? std::string_view(m_Type->name) : std::string_view("Behaviour");
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (m_Enabled == enabled) return;

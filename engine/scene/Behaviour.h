@@ -90,7 +90,7 @@ private:
     bool m_Enabled = true;
     bool m_Created = false;
     bool m_Started = false;
-    bool m_Live = false;       // registered with the engine and not destroyed
+    bool m_Live = false;           // registered with the engine and not destroyed
     bool m_EnabledCalled = false;  // OnEnable ran without a matching OnDisable
     uint32_t m_Index = 0;          // place in the engine's creation-ordered list
 };

@@ -82,7 +82,8 @@ bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCount, con
         return false;
     }
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return c.Fail(p + "/" + std::to_string(i), "expected a number, got " + JsonKind(j[i])), false;
+        if (!j[i].is_number())
+            return c.Fail(p + "/" + std::to_string(i), "expected a number, got " + JsonKind(j[i])), false;
         out[i] = j[i].get<float>();
     }
     return true;

@@ -175,7 +175,9 @@ struct FieldCodec<Ref<T>> {
             out = target;
         } else {
             T* b = target->Get<T>();
-            if (!b) return c.Fail(p, "object \"" + j.get<std::string>() + "\" has no behaviour of the referenced type"), false;
+            if (!b)
+                return c.Fail(p, "object \"" + j.get<std::string>() + "\" has no behaviour of the referenced type"),
+                       false;
             out = b;
         }
         return true;
@@ -189,11 +191,14 @@ struct IsReferenceField<Ref<T>> : std::true_type {};
 
 template <class M>
 bool FieldHolds(const M& field, const void* where) {
-    if constexpr (requires { field.data(); field.size(); typename M::value_type; })
+    if constexpr (requires {
+                      field.data();
+                      field.size();
+                      typename M::value_type;
+                  })
         return field.size() > 0 && where >= static_cast<const void*>(field.data()) &&
                where < static_cast<const void*>(field.data() + field.size());
-    else
-        return static_cast<const void*>(&field) == where;
+    else return static_cast<const void*>(&field) == where;
 }
 
 struct FieldInfo {

@@ -145,9 +145,7 @@ SceneObject* SceneObject::Root() {
     return o;
 }
 
-float SceneObject::WorldRotationZ() const {
-    return m_LocalEuler.z + (m_Parent ? m_Parent->WorldRotationZ() : 0.f);
-}
+float SceneObject::WorldRotationZ() const { return m_LocalEuler.z + (m_Parent ? m_Parent->WorldRotationZ() : 0.f); }
 
 Vec3 SceneObject::WorldScale() const {
     if (!m_Parent) return m_LocalScale;
@@ -168,9 +166,7 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
     return {safe(d.x, s.x), safe(d.y, s.y), safe(d.z, s.z)};
 }
 
-Vec3 SceneObject::Position() const {
-    return m_Parent ? m_Parent->TransformPoint(m_LocalPosition) : m_LocalPosition;
-}
+Vec3 SceneObject::Position() const { return m_Parent ? m_Parent->TransformPoint(m_LocalPosition) : m_LocalPosition; }
 
 void SceneObject::SetPosition(Vec3 world) {
     m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(world) : world;
@@ -195,9 +191,7 @@ void SceneObject::MarkDestroyed() {
     for (auto& c : m_Children) c->MarkDestroyed();
 }
 
-std::string SceneObject::Path() const {
-    return m_Parent ? m_Parent->Path() + "/" + m_Name : m_Name;
-}
+std::string SceneObject::Path() const { return m_Parent ? m_Parent->Path() + "/" + m_Name : m_Name; }
 
 SceneObject* Scene::Find(std::string_view name) const {
     for (auto& r : m_Roots)

@@ -49,8 +49,8 @@ public:
     void SetParent(SceneObject* parent, bool keepWorldPosition = true);
     size_t ChildCount() const { return m_Children.size(); }
     SceneObject* Child(size_t i) const { return m_Children[i].get(); }
-    SceneObject* FindChild(std::string_view name) const;          // direct child by name
-    SceneObject* FindDescendant(std::string_view name) const;     // depth first, this excluded
+    SceneObject* FindChild(std::string_view name) const;       // direct child by name
+    SceneObject* FindDescendant(std::string_view name) const;  // depth first, this excluded
     SceneObject* Root();
 
     // Placement. Rotation is Euler angles in degrees; only z turns a 2D figure.

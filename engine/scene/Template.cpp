@@ -32,7 +32,8 @@ IncludeReader MakeIncludeReader(const std::filesystem::path& dir, std::map<std::
         }
         std::string text;
         if (!ReadTextFile(dir / (path + ".json"), kMaxJsonBytes, text, why)) {
-            why = why == "cannot be read" ? "missing file assets/" + path + ".json" : "assets/" + path + ".json is " + why;
+            why = why == "cannot be read" ? "missing file assets/" + path + ".json"
+                                          : "assets/" + path + ".json is " + why;
             return nullptr;
         }
         Json parsed;
@@ -44,8 +45,8 @@ IncludeReader MakeIncludeReader(const std::filesystem::path& dir, std::map<std::
 // The file `resource` that an "include" or "extends" (`verb`) at `file`, `path` names; null, with
 // the error added, when it cannot be had: no such file, a cycle, too deep a nesting, or errors of
 // its own (reported as its own, once, where they are).
-const Json* ReadNamedFile(const char* verb, const std::string& resource, const std::string& file, const std::string& path,
-                          std::vector<AssetError>& errors) {
+const Json* ReadNamedFile(const char* verb, const std::string& resource, const std::string& file,
+                          const std::string& path, std::vector<AssetError>& errors) {
     const std::string named = "assets/" + resource + ".json";
     auto fail = [&](const std::string& why) {
         errors.push_back({file, path, std::string("cannot ") + verb + " \"" + resource + "\": " + why});
@@ -75,7 +76,8 @@ struct DropRepeatedErrors {
             const auto same = [&](const AssetError& e) {
                 return e.file == errors[i].file && e.path == errors[i].path && e.message == errors[i].message;
             };
-            if (std::none_of(kept.begin() + static_cast<std::ptrdiff_t>(from), kept.end(), same)) kept.push_back(errors[i]);
+            if (std::none_of(kept.begin() + static_cast<std::ptrdiff_t>(from), kept.end(), same))
+                kept.push_back(errors[i]);
         }
         errors = std::move(kept);
     }
@@ -89,7 +91,8 @@ struct InChain {
     InChain& operator=(const InChain&) = delete;
 };
 
-bool ReadVec3(const Json& j, Vec3& out, const std::string& file, const std::string& path, std::vector<AssetError>& errors) {
+bool ReadVec3(const Json& j, Vec3& out, const std::string& file, const std::string& path,
+              std::vector<AssetError>& errors) {
     BindContext c;
     c.file = file;
     c.errors = &errors;
@@ -199,13 +202,15 @@ void AddBehaviour(const Json& b, TemplateNode::BehaviourDesc d, const std::strin
     if (auto rep = b.find("replaces"); rep != b.end()) {
         match = rep->is_string() ? TypeRegistry::Get().Find(rep->get<std::string>()) : nullptr;
         if (!match || !over) {
-            errors.push_back({file, bp + "/replaces", !over ? "only an object that extends an actor template can replace a behaviour"
-                                                            : "expected the type name of a behaviour of the actor"});
+            errors.push_back({file, bp + "/replaces",
+                              !over ? "only an object that extends an actor template can replace a behaviour"
+                                    : "expected the type name of a behaviour of the actor"});
             return;
         }
     }
     const auto ownEnd = node.behaviours.begin() + static_cast<std::ptrdiff_t>(own);
-    auto same = std::find_if(node.behaviours.begin(), ownEnd, [&](const TemplateNode::BehaviourDesc& o) { return o.type == match; });
+    auto same = std::find_if(node.behaviours.begin(), ownEnd,
+                             [&](const TemplateNode::BehaviourDesc& o) { return o.type == match; });
     if (match != d.type) {
         if (same == ownEnd) {
             errors.push_back({file, bp + "/replaces", "the actor has no " + match->name + " to replace"});
@@ -213,7 +218,9 @@ void AddBehaviour(const Json& b, TemplateNode::BehaviourDesc d, const std::strin
         }
         for (auto& [fk, fv] : same->fields.items())
             if (!d.type->FindField(fk))
-                errors.push_back({file, bp + "/replaces", d.type->name + " has no field \"" + fk + "\" of the " + match->name + " it replaces"});
+                errors.push_back(
+                    {file, bp + "/replaces",
+                     d.type->name + " has no field \"" + fk + "\" of the " + match->name + " it replaces"});
         same->type = d.type;
     }
     if (same == ownEnd) {
@@ -254,8 +261,9 @@ void ParseChildren(const Json& value, const std::string& file, const std::string
         const auto ownEnd = node.children.begin() + static_cast<std::ptrdiff_t>(own);
         auto same = ownEnd;
         if (cj.is_object() && cj.contains("name") && cj["name"].is_string())
-            same = std::find_if(node.children.begin(), ownEnd,
-                                [&](const TemplateNode& c) { return c.name == cj["name"].get_ref<const std::string&>(); });
+            same = std::find_if(node.children.begin(), ownEnd, [&](const TemplateNode& c) {
+                return c.name == cj["name"].get_ref<const std::string&>();
+            });
         if (same != ownEnd) {
             ParseNode(cj, file, cp, *same, errors, true);
         } else {
@@ -297,12 +305,14 @@ void ParseNode(const Json& j, const std::string& file, const std::string& path, 
         return;
     }
     if (g_ObjectDepth >= kMaxObjectDepth) {
-        errors.push_back({file, path, "objects nested deeper than " + std::to_string(kMaxObjectDepth) +
-                                          " (children, includes and extends together)"});
+        errors.push_back({file, path,
+                          "objects nested deeper than " + std::to_string(kMaxObjectDepth) +
+                              " (children, includes and extends together)"});
         return;
     }
     OneDeeper deeper;
-    if (auto ext = j.find("extends"); ext != j.end()) over = ParseExtends(*ext, file, path + "/extends", node, errors) || over;
+    if (auto ext = j.find("extends"); ext != j.end())
+        over = ParseExtends(*ext, file, path + "/extends", node, errors) || over;
     node.path = path;
     const size_t ownBehaviours = over ? node.behaviours.size() : 0;  // those an overlay merges into
     const size_t ownChildren = over ? node.children.size() : 0;
@@ -327,7 +337,9 @@ void RequireReferences(const TemplateNode& node, const TemplateNode::BehaviourDe
         const auto given = desc.fields.find(f.name);
         if (given != desc.fields.end() && !given->is_null()) continue;
         const bool fromActor = !desc.file.empty() && desc.file != file;
-        errors.push_back({fromActor ? file : desc.file.empty() ? file : desc.file,
+        errors.push_back({fromActor           ? file
+                          : desc.file.empty() ? file
+                                              : desc.file,
                           fromActor ? node.path : desc.path + "/" + f.name,
                           "missing reference " + f.name + " of " + desc.type->name +
                               (fromActor ? " (the actor " + desc.file + " leaves it to the level)" : "") +
@@ -412,8 +424,8 @@ std::unique_ptr<Template> Template::Parse(const Json& json, std::string file, st
     return tpl;
 }
 
-std::vector<std::unique_ptr<SceneObject>> Template::Build(std::vector<AssetError>* errors,
-                                                         std::vector<std::pair<std::string, std::string>>* sprites) const {
+std::vector<std::unique_ptr<SceneObject>> Template::Build(
+    std::vector<AssetError>* errors, std::vector<std::pair<std::string, std::string>>* sprites) const {
     BuildState st;
     std::vector<std::unique_ptr<SceneObject>> roots;
     for (auto& r : m_Roots) roots.push_back(BuildNode(r, st));

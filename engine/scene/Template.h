@@ -64,8 +64,8 @@ public:
     const std::vector<TemplateNode>& Roots() const { return m_Roots; }
 
     // A detached copy of every root, fields bound and references resolved.
-    std::vector<std::unique_ptr<SceneObject>> Build(std::vector<AssetError>* errors,
-                                                    std::vector<std::pair<std::string, std::string>>* sprites = nullptr) const;
+    std::vector<std::unique_ptr<SceneObject>> Build(
+        std::vector<AssetError>* errors, std::vector<std::pair<std::string, std::string>>* sprites = nullptr) const;
     // Copies the (first) root into play at `position` (world), under `parent` or as a scene root.
     SceneObject* Copy(Vec3 position, SceneObject* parent = nullptr) const;
 

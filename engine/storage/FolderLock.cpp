@@ -27,7 +27,8 @@ FolderLock::State FolderLock::Take(const std::filesystem::path& dir, std::string
     }
     if (m_Fd >= 0) {
         int rc;
-        while ((rc = ::flock(m_Fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
+        while ((rc = ::flock(m_Fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
         if (rc != 0 && errno == EWOULDBLOCK) {
             ::close(m_Fd);
             m_Fd = -1;

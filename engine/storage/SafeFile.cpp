@@ -97,8 +97,8 @@ bool WriteWhole(const fs::path& file, std::string_view text, std::string& why) {
 }
 
 fs::path FreeName(const fs::path& file, std::string_view tag) {
-    const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     const std::string base = file.string() + "." + std::string(tag) + "-" + std::to_string(stamp);
     fs::path name = base;
     struct stat st {};

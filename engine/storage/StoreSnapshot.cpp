@@ -124,8 +124,9 @@ std::string NewStoreImage(uint32_t pageSize) {
     sqlite3* db = nullptr;
     std::string image;
     if (sqlite3_open(":memory:", &db) == SQLITE_OK) {
-        const std::string sql = "PRAGMA page_size=" + std::to_string(pageSize) +
-                                "; CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT);";
+        const std::string sql =
+            "PRAGMA page_size=" + std::to_string(pageSize) +
+            "; CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT);";
         sqlite3_int64 size = 0;
         if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
             if (unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0)) {
@@ -148,8 +149,8 @@ bool ReadImage(std::string image, std::vector<Row>& rows, std::string& why) {
         return false;
     }
     auto* h = reinterpret_cast<unsigned char*>(image.data());
-    h[18] = h[19] = 1;          // read as a plain file, not through a log
-    PutBe32(h + 28, 0);         // its size is the image's
+    h[18] = h[19] = 1;   // read as a plain file, not through a log
+    PutBe32(h + 28, 0);  // its size is the image's
     sqlite3* db = nullptr;
     if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
         sqlite3_close(db);
@@ -164,8 +165,8 @@ bool ReadImage(std::string image, std::vector<Row>& rows, std::string& why) {
     }
     std::memcpy(buf, image.data(), image.size());
     const auto size = static_cast<sqlite3_int64>(image.size());
-    if (sqlite3_deserialize(db, "main", buf, size, size, SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) !=
-        SQLITE_OK) {
+    if (sqlite3_deserialize(db, "main", buf, size, size,
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
         why = sqlite3_errmsg(db);
         sqlite3_close(db);
         return false;
@@ -256,7 +257,8 @@ bool ReadRows(std::string_view file, std::string_view log, std::vector<Row>& row
         have.resize(freshPages + 1, false);
     }
     for (size_t pg = 1; pg <= freshPages; ++pg)
-        if (pg == 1 || !have[pg]) std::memcpy(image.data() + (pg - 1) * pageSize, fresh.data() + (pg - 1) * pageSize, pageSize);
+        if (pg == 1 || !have[pg])
+            std::memcpy(image.data() + (pg - 1) * pageSize, fresh.data() + (pg - 1) * pageSize, pageSize);
     why.clear();
     if (ReadImage(image, rows, why) && !rows.empty()) return true;
     if (why.empty()) why = "nothing left to read";

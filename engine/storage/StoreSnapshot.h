@@ -22,14 +22,14 @@ struct Row {
 
 // What a write-ahead log holds.
 struct LogReport {
-    uint64_t size = 0;           // bytes in the file
-    bool headerOk = false;       // a log of SQLite's own, with a sound header
-    int transactions = 0;        // whole committed transactions at its start
-    uint64_t goodBytes = 0;      // the bytes those take, header included
+    uint64_t size = 0;       // bytes in the file
+    bool headerOk = false;   // a log of SQLite's own, with a sound header
+    int transactions = 0;    // whole committed transactions at its start
+    uint64_t goodBytes = 0;  // the bytes those take, header included
     // Cut short (ends inside a frame) or garbled (a frame of the current log fails its checksum,
     // or the header is not a log's): what follows the good part is lost.
     bool damaged = false;
-    std::string what;            // how, when damaged: "cut short", "garbled", "not a log"
+    std::string what;  // how, when damaged: "cut short", "garbled", "not a log"
 };
 LogReport InspectLog(std::string_view log);
 

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
-#include <system_error>
 
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
@@ -33,8 +33,8 @@ constexpr const char* kCreateTable =
 // The values a player would miss after a power cut: progress, the chosen skins, the rate answer.
 // Writing one of them checkpoints the log into the file.
 bool CheckpointsOn(std::string_view key) {
-    static constexpr std::string_view keys[] = {"key_level", "skin_mask", "skin_body", "skin_quan", "skin_shoes",
-                                                "k_rate_game"};
+    static constexpr std::string_view keys[] = {"key_level", "skin_mask",  "skin_body",
+                                                "skin_quan", "skin_shoes", "k_rate_game"};
     for (std::string_view k : keys)
         if (k == key) return true;
     return false;
@@ -109,7 +109,8 @@ void SweepTemporaries(const fs::path& dir) {
     for (const auto& e : fs::directory_iterator(dir, ec)) {
         std::string name = e.path().filename().string();
         for (const char* suffix : {"-journal", "-wal", "-shm"})
-            if (name.size() > std::strlen(suffix) && name.compare(name.size() - std::strlen(suffix), std::string::npos, suffix) == 0)
+            if (name.size() > std::strlen(suffix) &&
+                name.compare(name.size() - std::strlen(suffix), std::string::npos, suffix) == 0)
                 name.resize(name.size() - std::strlen(suffix));
         if (files::IsTempName(name)) fs::remove(e.path(), ec);
     }
@@ -244,15 +245,17 @@ void StoredSettings::CloseFile() {
 bool StoredSettings::UseJournal(bool sync) {
 #ifdef __EMSCRIPTEN__
     // The files live in memory until the web back end copies them out: syncing costs nothing.
-    return sqlite3_exec(m_Db, sync ? "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;" : "PRAGMA journal_mode=DELETE;",
+    return sqlite3_exec(m_Db,
+                        sync ? "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;" : "PRAGMA journal_mode=DELETE;",
                         nullptr, nullptr, nullptr) == SQLITE_OK;
 #else
     // A write-ahead log with normal syncing: a write that returned is in the log, whatever happens
     // to the process afterwards, and the file is never left corrupt; a power cut may lose the
     // writes since the last checkpoint, which syncs. Closing checkpoints itself (Close) and keeps
     // the log's files for the next start, so that it needs no room on the disk to begin.
-    const int rc = sqlite3_exec(m_Db, sync ? "PRAGMA synchronous=NORMAL; PRAGMA journal_mode=WAL;" : "PRAGMA journal_mode=WAL;",
-                                nullptr, nullptr, nullptr);
+    const int rc =
+        sqlite3_exec(m_Db, sync ? "PRAGMA synchronous=NORMAL; PRAGMA journal_mode=WAL;" : "PRAGMA journal_mode=WAL;",
+                     nullptr, nullptr, nullptr);
     sqlite3_db_config(m_Db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     return rc == SQLITE_OK;
 #endif
@@ -265,8 +268,8 @@ bool StoredSettings::Checkpoint() {
     if (!m_Db || !m_Upsert || m_ReadOnly) return false;
     const int rc = sqlite3_wal_checkpoint_v2(m_Db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc == SQLITE_OK) return true;
-    Log::Error(std::string("stored settings: the write-ahead log could not be saved into ") + sqlite3_db_filename(m_Db, "main") +
-               " (" + sqlite3_errmsg(m_Db) + "); the values stay in the log");
+    Log::Error(std::string("stored settings: the write-ahead log could not be saved into ") +
+               sqlite3_db_filename(m_Db, "main") + " (" + sqlite3_errmsg(m_Db) + "); the values stay in the log");
     return false;
 #endif
 }
@@ -283,12 +286,12 @@ bool StoredSettings::CreateFile(const fs::path& file, const std::vector<Entry>& 
     // leaves no store, never a half-made one. A store that holds recovered values is synced
     // before the rename; an empty one has nothing to lose.
     run(rows.empty() ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL");
-    run("BEGIN IMMEDIATE; PRAGMA application_id=" + std::to_string(kApplicationId) + "; PRAGMA user_version=" +
-        std::to_string(kSchemaVersion) + "; " + kCreateTable);
+    run("BEGIN IMMEDIATE; PRAGMA application_id=" + std::to_string(kApplicationId) +
+        "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; " + kCreateTable);
     if (ok && !rows.empty()) {
         sqlite3_stmt* st = nullptr;
-        ok = sqlite3_prepare_v2(db, "INSERT INTO settings(key, int_value, text_value) VALUES(?1, ?2, ?3)", -1, &st, nullptr) ==
-             SQLITE_OK;
+        ok = sqlite3_prepare_v2(db, "INSERT INTO settings(key, int_value, text_value) VALUES(?1, ?2, ?3)", -1, &st,
+                                nullptr) == SQLITE_OK;
         for (const Entry& e : rows) {
             if (!ok) break;
             sqlite3_reset(st);
@@ -333,9 +336,9 @@ void StoredSettings::CheckLog(const fs::path& file) {
     std::string why;
     const fs::path copy = files::FreeName(wal, "damaged");
     const bool copied = files::WriteWhole(copy, log, why);
-    Log::Error("stored settings: the write-ahead log " + wal.string() + " is " + r.what + " (" + std::to_string(r.size) +
-               " bytes, " + std::to_string(r.transactions) + " whole writes in the first " + std::to_string(r.goodBytes) +
-               "); what it holds up to there is kept, " +
+    Log::Error("stored settings: the write-ahead log " + wal.string() + " is " + r.what + " (" +
+               std::to_string(r.size) + " bytes, " + std::to_string(r.transactions) + " whole writes in the first " +
+               std::to_string(r.goodBytes) + "); what it holds up to there is kept, " +
                (copied ? "a copy of all of it is at " + copy.string() : "no copy could be made (" + why + ")"));
 }
 
@@ -344,7 +347,8 @@ StoredSettings::Opened StoredSettings::OpenFile(const fs::path& file, std::strin
         why = m_Db ? sqlite3_errmsg(m_Db) : "cannot open";
         return SaysDamaged(rc) ? Opened::Damaged : Opened::Unavailable;
     };
-    if (const int rc = sqlite3_open_v2(file.c_str(), &m_Db, SQLITE_OPEN_READWRITE, nullptr); rc != SQLITE_OK) return fail(rc);
+    if (const int rc = sqlite3_open_v2(file.c_str(), &m_Db, SQLITE_OPEN_READWRITE, nullptr); rc != SQLITE_OK)
+        return fail(rc);
     // Closing never writes a file found damaged: SQLite would otherwise empty the log into it.
     sqlite3_db_config(m_Db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_extended_result_codes(m_Db, 1);
@@ -385,7 +389,8 @@ StoredSettings::Opened StoredSettings::OpenFile(const fs::path& file, std::strin
         return Opened::Damaged;
     }
     if (!UseJournal(true)) return fail(sqlite3_extended_errcode(m_Db));
-    if (rc = sqlite3_prepare_v2(m_Db, "SELECT key, int_value, text_value FROM settings", -1, &st, nullptr); rc != SQLITE_OK)
+    if (rc = sqlite3_prepare_v2(m_Db, "SELECT key, int_value, text_value FROM settings", -1, &st, nullptr);
+        rc != SQLITE_OK)
         return fail(rc);
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         Value v;
@@ -400,10 +405,11 @@ StoredSettings::Opened StoredSettings::OpenFile(const fs::path& file, std::strin
     }
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) return fail(rc);
-    if (rc = sqlite3_prepare_v2(m_Db,
-                                "INSERT INTO settings(key, int_value, text_value) VALUES(?1, ?2, ?3) "
-                                "ON CONFLICT(key) DO UPDATE SET int_value=excluded.int_value, text_value=excluded.text_value",
-                                -1, &m_Upsert, nullptr);
+    if (rc = sqlite3_prepare_v2(
+            m_Db,
+            "INSERT INTO settings(key, int_value, text_value) VALUES(?1, ?2, ?3) "
+            "ON CONFLICT(key) DO UPDATE SET int_value=excluded.int_value, text_value=excluded.text_value",
+            -1, &m_Upsert, nullptr);
         rc != SQLITE_OK)
         return fail(rc);
     return Opened::Ok;
@@ -419,7 +425,8 @@ bool StoredSettings::OpenReadOnly(const fs::path& file, const std::string& messa
     for (const auto& e : rows) m_Values[e.key] = Value{e.isInt, e.i, e.s};
     const bool read = !rows.empty() || why.empty();
     Log::Error("stored settings at " + file.string() + ": " + message + "; " +
-               (rows.empty() ? (why.empty() ? std::string("they hold nothing yet") : "nothing in them could be read (" + why + ")")
+               (rows.empty() ? (why.empty() ? std::string("they hold nothing yet")
+                                            : "nothing in them could be read (" + why + ")")
                              : "playing from what they hold") +
                ", storing nothing this run");
     return read;
@@ -438,16 +445,16 @@ bool StoredSettings::Recover(const fs::path& file, const std::string& why) {
         if (fs::exists(side)) files::RenameNoReplace(side, Beside(aside, suffix), ignored);
     }
     m_MovedAside = aside;
-    const std::string recovered = rows.empty() ? std::string("nothing in it could be read, starting from defaults")
-                                               : "recovered " + Listed(rows);
+    const std::string recovered =
+        rows.empty() ? std::string("nothing in it could be read, starting from defaults") : "recovered " + Listed(rows);
     std::string createWhy, openWhy;
     if (!CreateFile(file, rows, createWhy) || OpenFile(file, openWhy) != Opened::Ok) {
         CloseFile();
         m_Values.clear();
         for (const auto& e : rows) m_Values[e.key] = Value{e.isInt, e.i, e.s};
-        Log::Error("stored settings at " + file.string() + " could not be used (" + why + "); moved to " + aside.string() +
-                   ", " + recovered + "; no new store could be made (" + (createWhy.empty() ? openWhy : createWhy) +
-                   "), keeping them in memory");
+        Log::Error("stored settings at " + file.string() + " could not be used (" + why + "); moved to " +
+                   aside.string() + ", " + recovered + "; no new store could be made (" +
+                   (createWhy.empty() ? openWhy : createWhy) + "), keeping them in memory");
         return false;
     }
     Log::Error("stored settings at " + file.string() + " could not be used (" + why + "); moved to " + aside.string() +
@@ -470,8 +477,7 @@ bool StoredSettings::Open(const fs::path& file) {
             return OpenReadOnly(file, "another game is using the data folder " + dir.string());
         case FolderLock::State::Unwritable:
             return OpenReadOnly(file, "the data folder " + dir.string() + " cannot be written (" + why + ")");
-        default:
-            break;
+        default: break;
     }
     SweepTemporaries(dir);
     const bool exists = fs::exists(file, ec);
@@ -493,14 +499,12 @@ bool StoredSettings::Open(const fs::path& file) {
         CheckLog(file);
     }
     switch (OpenFile(file, why)) {
-        case Opened::Ok:
-            return true;
+        case Opened::Ok: return true;
         case Opened::Damaged:
             CloseFile();
             m_Values.clear();
             return Recover(file, why);
-        case Opened::Unavailable:
-            break;
+        case Opened::Unavailable: break;
     }
     return OpenReadOnly(file, "they cannot be written (" + why + ")");
 }

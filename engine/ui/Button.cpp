@@ -12,7 +12,7 @@ namespace {
 
 // The first behaviour of `object` whose type registered `method`.
 const std::function<void(Behaviour&)>* FindMethod(const SceneObject& object, std::string_view method,
-                                                 Behaviour** owner) {
+                                                  Behaviour** owner) {
     for (size_t i = 0; i < object.BehaviourCount(); ++i) {
         Behaviour* b = object.BehaviourAt(i);
         if (!b->IsAlive() || !b->Type()) continue;
@@ -45,7 +45,8 @@ bool FieldCodec<UiClickBinding>::Read(const Json& j, UiClickBinding& out, const 
     const std::string method = j["method"].get<std::string>();
     Behaviour* owner = nullptr;
     if (!FindMethod(*object, method, &owner))
-        return c.Fail(p + "/method", "no behaviour of \"" + object->Name() + "\" has a method \"" + method + "\""), false;
+        return c.Fail(p + "/method", "no behaviour of \"" + object->Name() + "\" has a method \"" + method + "\""),
+               false;
     out.target = object;
     out.method = method;
     return true;
@@ -70,8 +71,7 @@ bool Button::Click() {
 
 void Button::OnStart() {
     // At start rather than creation: code may add the UiRect right after the button.
-    if (!Object().Get<UiRect>())
-        Log::Error("button " + Object().Path() + " has no UiRect, so it cannot be tapped");
+    if (!Object().Get<UiRect>()) Log::Error("button " + Object().Path() + " has no UiRect, so it cannot be tapped");
 }
 
 void Button::OnEnable() { UiSystem::LayoutChanged(); }

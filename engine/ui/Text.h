@@ -57,7 +57,7 @@ private:
     int m_FontSize = 40;
     Color m_Color{};
     TextAlign m_Alignment = TextAlign::Center;
-    std::string m_Traced;     // what the trace last showed for this label
+    std::string m_Traced;        // what the trace last showed for this label
     bool m_HasBaseline = false;  // m_Traced holds the built-with text or a traced one
 };
 

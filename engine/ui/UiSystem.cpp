@@ -54,9 +54,9 @@ void UiSystem::Refresh() {
     if (m_Dirty || !StillValid()) Rebuild();
     // Rectangles and scales may change at any time without notice; they are cheap to place again.
     for (Entry& e : m_Entries) {
-        const UiPlacement parent = e.parent < 0 ? UiPlacement{UiLayout::Screen(), {1, 1}}
-                                                : UiPlacement{m_Entries[e.parent].element.screen,
-                                                              m_Entries[e.parent].element.scale};
+        const UiPlacement parent =
+            e.parent < 0 ? UiPlacement{UiLayout::Screen(), {1, 1}}
+                         : UiPlacement{m_Entries[e.parent].element.screen, m_Entries[e.parent].element.scale};
         const UiPlacement p = e.element.rect->PlaceIn(parent);
         e.element.screen = p.screen;
         e.element.scale = p.scale;
@@ -93,8 +93,9 @@ void UiSystem::VisitChildren(size_t begin, int parentEntry) {
     // The siblings sit at the end of m_Pending; each visit appends its own children after them
     // and takes them off again, so one buffer serves the whole walk.
     const size_t end = m_Pending.size();
-    std::sort(m_Pending.begin() + static_cast<std::ptrdiff_t>(begin), m_Pending.begin() + static_cast<std::ptrdiff_t>(end),
-              [](const Pending& a, const Pending& b) { return a.order != b.order ? a.order < b.order : a.index < b.index; });
+    std::sort(
+        m_Pending.begin() + static_cast<std::ptrdiff_t>(begin), m_Pending.begin() + static_cast<std::ptrdiff_t>(end),
+        [](const Pending& a, const Pending& b) { return a.order != b.order ? a.order < b.order : a.index < b.index; });
     for (size_t k = begin; k < end; ++k) Visit(*m_Pending[k].object, parentEntry);
     m_Pending.resize(begin);
 }
@@ -158,7 +159,7 @@ void UiSystem::HandleTouch(Vec2 point) {
     Refresh();
     Button* button = nullptr;
     const int hit = Resolve(point, button);
-    const std::string& control = button ? button->Object().Name()
+    const std::string& control = button     ? button->Object().Name()
                                  : hit >= 0 ? m_Entries[static_cast<size_t>(hit)].element.object->Name()
                                             : std::string();
     Trace::Emit("tap", {{"x", point.x}, {"y", point.y}, {"control", control}});

@@ -51,8 +51,8 @@ class Button;
 struct UiElement {
     SceneObject* object = nullptr;
     UiRect* rect = nullptr;
-    Rect screen;          // reference pixels
-    Vec2 scale{1, 1};     // accumulated scale, for font sizes and borders
+    Rect screen;       // reference pixels
+    Vec2 scale{1, 1};  // accumulated scale, for font sizes and borders
     Image* image = nullptr;
     Text* text = nullptr;
     Button* button = nullptr;

@@ -29,7 +29,8 @@ void MediationSdkController::OnStart() {
     Sdk().SetDeviceRewardCallbacks(true);
     // The advertising identifier names the player to whoever reads the log: it is read, as the
     // start-up asks, but only that it was read is logged.
-    zq::Log::Info(Sdk().AdvertisingId().empty() ? "Advertising id: none" : "Advertising id: read (withheld from the log)");
+    zq::Log::Info(Sdk().AdvertisingId().empty() ? "Advertising id: none"
+                                                : "Advertising id: read (withheld from the log)");
     zq::Log::Info("Validate integration");
     Sdk().ValidateIntegration();
     zq::Log::Info("Engine version: " + Sdk().EngineVersion());

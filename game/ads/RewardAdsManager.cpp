@@ -36,7 +36,8 @@ void RewardAdsManager::OnCreate() {
     }
     m_Instance = this;
     Object().SurviveSceneLoads();
-    EventManager::StartListening("UpdateRemoteConfigs", zq::Callback::Member(this, &RewardAdsManager::UpdateRemoteConfigs));
+    EventManager::StartListening("UpdateRemoteConfigs",
+                                 zq::Callback::Member(this, &RewardAdsManager::UpdateRemoteConfigs));
 }
 
 void RewardAdsManager::Init() {
@@ -70,7 +71,8 @@ void RewardAdsManager::OnFrame() {
     if (m_CurrentInterstitialCooldownTime > 0) m_CurrentInterstitialCooldownTime -= dt;
 }
 
-bool RewardAdsManager::ShowInterstitial(zq::Callback closeCallback, zq::Callback successCallback, bool IsSkipCappingTime) {
+bool RewardAdsManager::ShowInterstitial(zq::Callback closeCallback, zq::Callback successCallback,
+                                        bool IsSkipCappingTime) {
     if (IngameManager* ingame = IngameManager::Instance(); ingame && ingame->IsPassAdsLevel()) return false;
     if (m_CurrentInterstitialCooldownTime > 0 && !IsSkipCappingTime) return false;
     AnalysticManager::Instance()->LogAdsInterClickShow();
@@ -94,8 +96,8 @@ void RewardAdsManager::ShowRewardAds(WatchVideoRewardType watchType, zq::Callbac
     m_WatchType = watchType;
     if (IsRewardAdsLoaded()) {
         zq::Log::Info("Start Show Reward");
-        AdsManager::Instance()->ShowRewardVideo(zq::Callback::Member(this, &RewardAdsManager::OnRewardedSuccessCallback),
-                                                std::move(failCallback));
+        AdsManager::Instance()->ShowRewardVideo(
+            zq::Callback::Member(this, &RewardAdsManager::OnRewardedSuccessCallback), std::move(failCallback));
     }
     // Also without a video: an interstitial never follows a rescue request within the interval.
     m_IgnoreRewardTime = 0;

@@ -67,7 +67,7 @@ zq::Vec3 Character::StopPoint() const {
     // The others sent to the same point: those still on their way and nearer to it go first;
     // those already stopped in the row hold their places in it.
     int walkingAhead = 0;
-    uint32_t held = 0;  // places of the row taken by those who stopped, as bits
+    uint32_t held = 0;   // places of the row taken by those who stopped, as bits
     bool before = true;  // those created before this one win a tie
     for (const Character* other : Actors()) {
         if (other == this) {
@@ -83,7 +83,8 @@ zq::Vec3 Character::StopPoint() const {
         }
         const float side = (at.x - m_MoveTarget.x) * towardsMe.x + (at.y - m_MoveTarget.y) * towardsMe.y;
         const float place = std::round(theirs / kSpacing);
-        if (side < -kSamePoint || place > 8 || std::fabs(theirs - place * kSpacing) > kSamePoint + kArrivalDistance) continue;
+        if (side < -kSamePoint || place > 8 || std::fabs(theirs - place * kSpacing) > kSamePoint + kArrivalDistance)
+            continue;
         held |= 1u << static_cast<int>(place);
     }
     // The first free place after those the walkers ahead will take.

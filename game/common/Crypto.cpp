@@ -84,7 +84,8 @@ struct CipherContext {
 
 bool TripleDesEcb(const unsigned char (&key)[16], std::string_view in, bool encrypt, std::string& out) {
     CipherContext c;
-    if (!c.ctx || EVP_CipherInit_ex(c.ctx, EVP_des_ede_ecb(), nullptr, key, nullptr, encrypt ? 1 : 0) != 1) return false;
+    if (!c.ctx || EVP_CipherInit_ex(c.ctx, EVP_des_ede_ecb(), nullptr, key, nullptr, encrypt ? 1 : 0) != 1)
+        return false;
     if (in.size() > static_cast<size_t>(std::numeric_limits<int>::max() - 16)) return false;
     out.resize(in.size() + 16);
     int written = 0, last = 0;

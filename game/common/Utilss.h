@@ -115,7 +115,9 @@ public:
     // values when it starts and draws with a generator of its own. An empty dictionary gives an
     // empty sequence. The dictionary must outlive the sequence.
     template <class Map>
-    static RandomValueSequence<Map> RandomValues(const Map& dict) { return RandomValueSequence<Map>(dict); }
+    static RandomValueSequence<Map> RandomValues(const Map& dict) {
+        return RandomValueSequence<Map>(dict);
+    }
     // Characters from "0123456789ABCDEFGHIJKLMNOPQRSTabcdefghijklmnopqrst" (reads `random`).
     static std::string RandomString(int length);
     // The value among `values` whose name (ToString, found by argument-dependent look-up) matches

@@ -17,7 +17,7 @@ public:
     zq::Ref<zq::SpriteRenderer> m_ImageBG;
     float m_Speed = 0;  // texture widths per second
     bool IsRunning = false;
-    float num = 0;      // accumulated horizontal texture offset
+    float num = 0;  // accumulated horizontal texture offset
     int m_Direct = 1;
 
     void Run(bool isActive, int direct = 1) {

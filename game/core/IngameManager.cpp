@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GlobalLight2D.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Template.h"
@@ -19,7 +20,6 @@
 #include "game/characters/Character.h"
 #include "game/common/SoundManager.h"
 #include "game/common/Yielders.h"
-#include "engine/render/Camera.h"
 #include "game/core/CameraFollower.h"
 #include "game/core/Keys.h"
 #include "game/core/Level.h"
@@ -79,7 +79,8 @@ const zq::Template* IngameManager::GetLevelTemplate(int level) const {
 }
 
 bool IngameManager::HasLevelTemplate(int level) {
-    const auto file = zq::Engine::Current().GetTemplates().AssetsDir() / ("Levels/Level_" + std::to_string(level) + ".json");
+    const auto file =
+        zq::Engine::Current().GetTemplates().AssetsDir() / ("Levels/Level_" + std::to_string(level) + ".json");
     std::error_code ec;
     return std::filesystem::exists(file, ec);
 }
@@ -263,8 +264,7 @@ void IngameManager::SetCameraOffsetX(float offset) {
 }
 
 void IngameManager::SetCameraPosition(zq::Vec3 pos) {
-    if (CameraFollower* follower = m_CameraFollower.Get())
-        follower->CameraTransform().SetPosition({pos.x, pos.y, -10});
+    if (CameraFollower* follower = m_CameraFollower.Get()) follower->CameraTransform().SetPosition({pos.x, pos.y, -10});
     zq::Trace::Emit("camera", {{"op", "position"}, {"x", pos.x}, {"y", pos.y}});
 }
 
@@ -290,8 +290,10 @@ int IngameManager::GetSelectedLevel() const { return Settings().GetInt(Keys::key
 void IngameManager::SetSelectedLevel(int level) { Settings().SetInt(Keys::key_select_level, level); }
 
 std::vector<std::string> IngameManager::GetSkinList() const {
-    return {Settings().GetString(Keys::key_skin_head, "default"), Settings().GetString(Keys::key_skin_body, "body/basic"),
-            Settings().GetString(Keys::key_skin_pant, "quan/basic"), Settings().GetString(Keys::key_skin_shoes, "shoes/basic")};
+    return {Settings().GetString(Keys::key_skin_head, "default"),
+            Settings().GetString(Keys::key_skin_body, "body/basic"),
+            Settings().GetString(Keys::key_skin_pant, "quan/basic"),
+            Settings().GetString(Keys::key_skin_shoes, "shoes/basic")};
 }
 
 void IngameManager::SetString(const char* key, const std::string& value) { Settings().SetString(key, value); }

@@ -38,7 +38,8 @@ void PopupLoading::OnFrame() {
 }
 
 void PopupLoading::OnStart() {
-    zq::Engine::Current().OnSceneLoaded(this, [this](zq::Scene& scene, zq::SceneLoadMode mode) { OnSceneLoaded(scene, mode); });
+    zq::Engine::Current().OnSceneLoaded(
+        this, [this](zq::Scene& scene, zq::SceneLoadMode mode) { OnSceneLoaded(scene, mode); });
     StartRoutine(OnLoadingMainMenu("MainScene"));
 }
 

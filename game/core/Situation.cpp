@@ -86,7 +86,8 @@ zq::Routine Situation::PassAndMoveOn(int opt, float seconds) {
     if (Level* level = m_Level.Get()) level->MoveToNextSituation();
 }
 
-zq::Routine Situation::GlanceAt(zq::SceneObject& target, float offsetX, float seconds, zq::SceneObject& back, float backOffsetX) {
+zq::Routine Situation::GlanceAt(zq::SceneObject& target, float offsetX, float seconds, zq::SceneObject& back,
+                                float backOffsetX) {
     Ingame().SetCameraOffsetX(offsetX);
     Ingame().SetCameraFollowTarget(&target);
     co_await Yielders::Get(seconds);

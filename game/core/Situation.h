@@ -81,7 +81,8 @@ public:
     static IngameManager& Ingame();
     // The camera looks at `target` with the horizontal offset `offsetX` for `seconds`, then goes
     // back to following `back` with `backOffsetX`.
-    zq::Routine GlanceAt(zq::SceneObject& target, float offsetX, float seconds, zq::SceneObject& back, float backOffsetX);
+    zq::Routine GlanceAt(zq::SceneObject& target, float offsetX, float seconds, zq::SceneObject& back,
+                         float backOffsetX);
 
     // Where the hero stands while the options are shown.
     zq::Vec3 StartPosition() const;

@@ -37,7 +37,8 @@ void PushNotificationManager::RegisterChannels() {
     }
 }
 
-void PushNotificationManager::RegisterNotificationChannel(const std::string& channelID, const std::string& channelName) {
+void PushNotificationManager::RegisterNotificationChannel(const std::string& channelID,
+                                                          const std::string& channelName) {
     sdk::NotificationChannel channel;
     channel.id = channelID;
     channel.name = channelName;

@@ -39,7 +39,8 @@ void RemoteConfigManager::FetchComplete(const sdk::FetchTask& fetchTask) {
             // The values active now are what the callback reads (the defaults on a first run):
             // it runs without waiting for the fetched values to be applied.
             remote.FetchAndApply();
-            zq::Log::Info("Remote data loaded and ready (last fetch time " + sdk::FormatDeviceTime(info.fetchTimeMs) + ").");
+            zq::Log::Info("Remote data loaded and ready (last fetch time " + sdk::FormatDeviceTime(info.fetchTimeMs) +
+                          ").");
             if (m_FetchSuccessCallback) m_FetchSuccessCallback();
             break;
         case sdk::FetchStatus::Failure:
@@ -47,16 +48,11 @@ void RemoteConfigManager::FetchComplete(const sdk::FetchTask& fetchTask) {
                 case sdk::FetchFailure::Throttled:
                     zq::Log::Info("Fetch throttled until " + sdk::FormatDeviceTime(info.throttledUntilMs));
                     break;
-                case sdk::FetchFailure::Error:
-                    zq::Log::Info("Fetch failed for unknown reason");
-                    break;
-                default:
-                    break;
+                case sdk::FetchFailure::Error: zq::Log::Info("Fetch failed for unknown reason"); break;
+                default: break;
             }
             break;
-        case sdk::FetchStatus::Pending:
-            zq::Log::Info("Latest Fetch call still pending.");
-            break;
+        case sdk::FetchStatus::Pending: zq::Log::Info("Latest Fetch call still pending."); break;
     }
 }
 

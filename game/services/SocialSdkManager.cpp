@@ -27,8 +27,13 @@ void SocialSdkManager::OnStart() {
     }
     // The SDK may call back after this object is gone; the handle turns those calls into nothing.
     zq::Ref<SocialSdkManager> self(this);
-    social.Init([self] { if (auto* m = self.Get()) m->InitCallback(); },
-                [self](bool shown) { if (auto* m = self.Get()) m->OnHideGame(shown); });
+    social.Init(
+        [self] {
+            if (auto* m = self.Get()) m->InitCallback();
+        },
+        [self](bool shown) {
+            if (auto* m = self.Get()) m->OnHideGame(shown);
+        });
 }
 
 void SocialSdkManager::InitCallback() {

@@ -18,9 +18,9 @@
 #include "game/ui/PopupLevel.h"
 #include "game/ui/PopupLose.h"
 #include "game/ui/PopupPause.h"
-#include "game/ui/PopupSettings.h"
 #include "game/ui/PopupRate.h"
 #include "game/ui/PopupRescue.h"
+#include "game/ui/PopupSettings.h"
 #include "game/ui/PopupWin.h"
 #include "game/ui/UILevel.h"
 #include "game/ui/UIPanelSelect.h"
@@ -73,7 +73,8 @@ void PanelIngame::ActiveOptions(const std::vector<zq::SpriteName>& sprites, zq::
         select->Setup(sprites, OptionForwarder(1, std::move(selectCallback1)),
                       OptionForwarder(2, std::move(selectCallback2)));
         IngameManager* ingame = IngameManager::Instance();
-        if (Level* level = ingame ? ingame->m_CurrentLevel.Get() : nullptr) select->SetChooser(level->GetMainCharacterType());
+        if (Level* level = ingame ? ingame->m_CurrentLevel.Get() : nullptr)
+            select->SetChooser(level->GetMainCharacterType());
     }
 
     m_Shown = {};
@@ -217,8 +218,8 @@ bool PanelIngame::CanPause() const {
     const zq::SceneObject* loading = m_PanelLoadingAds.Get();
     if (loading && loading->ActiveSelf()) return false;
     if (!IsBlackLifted()) return false;
-    const Popup* popups[] = {m_PopupWin.Get(), m_PopupLose.Get(), m_PopupRescue.Get(), m_PopupLevel.Get(),
-                             m_PopupRate.Get(), m_PopupSettings.Get()};
+    const Popup* popups[] = {m_PopupWin.Get(),   m_PopupLose.Get(), m_PopupRescue.Get(),
+                             m_PopupLevel.Get(), m_PopupRate.Get(), m_PopupSettings.Get()};
     for (const Popup* popup : popups)
         if (popup && popup->IsShown()) return false;
     return true;
@@ -330,7 +331,8 @@ void PanelIngame::OnLateFrame() {
         zq::Time::SetTimeScale(0);
     }
     const bool pausable = CanPause();
-    if (zq::SceneObject* button = m_ButtonPause.Get(); button && button->ActiveSelf() != pausable) button->SetActive(pausable);
+    if (zq::SceneObject* button = m_ButtonPause.Get(); button && button->ActiveSelf() != pausable)
+        button->SetActive(pausable);
 }
 
 void PanelIngame::HandleKeys() {

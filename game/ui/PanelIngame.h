@@ -54,7 +54,7 @@ public:
     zq::Ref<PopupRate> m_PopupRate;
     zq::Ref<PopupPause> m_PopupPause;
     zq::Ref<PopupSettings> m_PopupSettings;
-    zq::Ref<zq::SceneObject> m_ButtonPause;  // shown while the level can be paused
+    zq::Ref<zq::SceneObject> m_ButtonPause;      // shown while the level can be paused
     zq::Ref<zq::Animator> m_BlackPanelAnimator;  // triggers "Show" and "Hide"
     zq::Ref<zq::SceneObject> m_PanelTapToStart;  // shown in the scene at start
     zq::Ref<zq::SceneObject> m_PanelTapToNext;

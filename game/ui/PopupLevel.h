@@ -14,7 +14,7 @@ namespace game {
 
 class PopupLevel : public Popup {
 public:
-    zq::Ref<zq::SceneObject> m_TextComingSoon;         // shown once every level is passed
+    zq::Ref<zq::SceneObject> m_TextComingSoon;             // shown once every level is passed
     std::vector<zq::Ref<UILevelButton>> m_UILevelButtons;  // index i stands for level i + 1
 
     void Setup();

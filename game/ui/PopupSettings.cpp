@@ -72,9 +72,7 @@ void PopupSettings::OnConfirmAfresh() {
     if (PanelIngame* panel = Panel()) panel->StartAfresh();
 }
 
-void PopupSettings::OnClose() {
-    Hide();
-}
+void PopupSettings::OnClose() { Hide(); }
 
 void PopupSettings::OnBack() {
     if (IsAsking()) OnCancelAfresh();

@@ -82,7 +82,8 @@ void UIPanelSelect::Setup(const std::vector<zq::SpriteName>& sprites, zq::Callba
     if (sprites.size() < 2)
         zq::Log::Error("option panel: a choice needs two pictures, got " + std::to_string(sprites.size()));
     for (int i = 0; i < 2; ++i)
-        if (zq::Image* image = OptionImage(i)) image->SetSprite(i < static_cast<int>(sprites.size()) ? sprites[i] : zq::SpriteName{});
+        if (zq::Image* image = OptionImage(i))
+            image->SetSprite(i < static_cast<int>(sprites.size()) ? sprites[i] : zq::SpriteName{});
     ResetOption(0);
     ResetOption(1);
 

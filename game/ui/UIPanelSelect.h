@@ -26,14 +26,14 @@ class UIPanelSelect : public zq::Behaviour {
 public:
     static constexpr int kOptionCount = 3;
 
-    std::vector<zq::Ref<zq::Image>> m_ImageOpts;           // the option pictures
-    std::vector<zq::Ref<zq::Image>> m_ImageResultOpts;     // per option, the right or wrong mark
-    std::vector<zq::Ref<zq::SceneObject>> m_ResultOpts;    // per option, the mark's holder
+    std::vector<zq::Ref<zq::Image>> m_ImageOpts;              // the option pictures
+    std::vector<zq::Ref<zq::Image>> m_ImageResultOpts;        // per option, the right or wrong mark
+    std::vector<zq::Ref<zq::SceneObject>> m_ResultOpts;       // per option, the mark's holder
     std::vector<zq::Ref<zq::SceneObject>> m_BlockObjectOpts;  // only the third: its extra frame
-    std::vector<zq::Ref<zq::SceneObject>> m_BlockOpts;     // per option, the cover of an option not chosen
-    std::vector<zq::Ref<zq::Button>> m_ButtonOpts;         // clicks bound to OnSelectOpt1..3
-    std::vector<zq::SpriteName> m_ResultSprites;           // 0: the right mark, 1: the wrong mark
-    zq::Ref<zq::Text> m_Title;                             // the heading over the cards, may be empty
+    std::vector<zq::Ref<zq::SceneObject>> m_BlockOpts;        // per option, the cover of an option not chosen
+    std::vector<zq::Ref<zq::Button>> m_ButtonOpts;            // clicks bound to OnSelectOpt1..3
+    std::vector<zq::SpriteName> m_ResultSprites;              // 0: the right mark, 1: the wrong mark
+    zq::Ref<zq::Text> m_Title;                                // the heading over the cards, may be empty
     zq::Callback m_OptionCallback1;
     zq::Callback m_OptionCallback2;
     zq::Callback m_OptionCallback3;
@@ -42,8 +42,7 @@ public:
     // The heading asks about the one who chooses: Rose in her own levels, Zavo in the others
     // (the spaceship is his to fly).
     void SetChooser(CharacterType type);
-    void Setup(const std::vector<zq::SpriteName>& sprites, zq::Callback optionCallback1,
-               zq::Callback optionCallback2);
+    void Setup(const std::vector<zq::SpriteName>& sprites, zq::Callback optionCallback1, zq::Callback optionCallback2);
     // Adds a third option to the choice just prepared.
     void ActiveOption3(const zq::SpriteName& sp, zq::Callback optionCallback3);
 

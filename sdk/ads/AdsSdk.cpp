@@ -238,7 +238,8 @@ void AdsSdk::ShowRewardedVideo() {
         m_Events.RewardedEnded.Emit();
         if (reward && !afterClose) Reward();
     });
-    At(length + Seconds("ads.end_card_seconds", 1.0), [this, afterClose] { CloseFullScreen(AdFormat::Rewarded, afterClose); });
+    At(length + Seconds("ads.end_card_seconds", 1.0),
+       [this, afterClose] { CloseFullScreen(AdFormat::Rewarded, afterClose); });
 }
 
 void AdsSdk::Reward() {

@@ -1,6 +1,5 @@
 #include "sdk/analytics/AnalyticsSdk.h"
 
-
 #include <fmt/format.h>
 
 #include "engine/log/Log.h"
@@ -21,7 +20,8 @@ AnalyticsSdk& AnalyticsSdk::Get() { return zq::Engine::Current().System<Analytic
 
 void AnalyticsSdk::ThrowIfFailing() const {
     const ServiceConfig& c = ServiceConfig::Get();
-    if (c.Flag("analytics.fail", false)) throw AnalyticsError(c.Text("analytics.fail_text", "analytics service unavailable"));
+    if (c.Flag("analytics.fail", false))
+        throw AnalyticsError(c.Text("analytics.fail_text", "analytics service unavailable"));
 }
 
 void AnalyticsSdk::LogEvent(std::string_view name) { Record(name, {}); }
@@ -61,8 +61,8 @@ void AnalyticsSdk::Append(const nlohmann::json& line) {
     const bool ok = m_Log->Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), why);
     if (const uint64_t dropped = m_Log->DroppedTail(); dropped && !m_ToldDroppedTail) {
         m_ToldDroppedTail = true;
-        zq::Log::Error("analytics.jsonl in the data dir ended in a line cut short; that part (" + std::to_string(dropped) +
-                       " bytes) was dropped");
+        zq::Log::Error("analytics.jsonl in the data dir ended in a line cut short; that part (" +
+                       std::to_string(dropped) + " bytes) was dropped");
     }
     if (!ok) zq::Log::Error("analytics.jsonl in the data dir: an event was not recorded (" + why + ")");
 }

@@ -59,7 +59,16 @@ struct CloudError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-enum class DependencyStatus { Available, Disabled, Invalid, Missing, PermissionDenied, UpdateRequired, Updating, Other };
+enum class DependencyStatus {
+    Available,
+    Disabled,
+    Invalid,
+    Missing,
+    PermissionDenied,
+    UpdateRequired,
+    Updating,
+    Other
+};
 // "available", "disabled", … as in the configuration.
 std::string_view ToString(DependencyStatus status);
 DependencyStatus DependencyStatusFromText(std::string_view text);  // unknown text gives Other

@@ -1,6 +1,5 @@
 #include "sdk/core/DataFile.h"
 
-
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/scene/AssetFile.h"
@@ -55,8 +54,8 @@ void DataFile::SetAside(std::string_view why, std::string_view consequence) cons
     std::string moveWhy;
     const std::filesystem::path aside = zq::files::MoveAside(m_File, "damaged", moveWhy);
     if (aside.empty())
-        zq::Log::Error(name + " in the data dir could not be used (" + std::string(why) + ") nor moved aside (" + moveWhy +
-                       "); " + std::string(consequence));
+        zq::Log::Error(name + " in the data dir could not be used (" + std::string(why) + ") nor moved aside (" +
+                       moveWhy + "); " + std::string(consequence));
     else
         zq::Log::Error(name + " in the data dir could not be used (" + std::string(why) + "); moved to " +
                        aside.filename().string() + ", " + std::string(consequence));
@@ -71,7 +70,8 @@ bool DataFile::Save(const nlohmann::json& content) const {
     std::filesystem::create_directories(m_File.parent_path(), ec);
     std::string why;
     if (!zq::files::WriteWhole(m_File, text, why)) {
-        zq::Log::Error(m_File.filename().string() + " in the data dir was not saved (" + why + "); it keeps what it held");
+        zq::Log::Error(m_File.filename().string() + " in the data dir was not saved (" + why +
+                       "); it keeps what it held");
         return false;
     }
     m_OnDisk = std::move(text);

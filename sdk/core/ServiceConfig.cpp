@@ -82,20 +82,19 @@ std::string Shortest(double v) {
 // Why `v` does not fit the setting; empty when it does.
 std::string Misfit(const Setting& s, const Json& v) {
     switch (s.kind) {
-        case Setting::Kind::Flag:
-            return v.is_boolean() ? "" : "expected true or false, got " + zq::JsonKind(v);
+        case Setting::Kind::Flag: return v.is_boolean() ? "" : "expected true or false, got " + zq::JsonKind(v);
         case Setting::Kind::Number:
         case Setting::Kind::Integer: {
             const bool integer = s.kind == Setting::Kind::Integer;
             const std::string wanted = std::string(integer ? "a whole number" : "a number") + " from " +
                                        Shortest(s.min) + " to " + Shortest(s.max);
-            if (integer ? !v.is_number_integer() : !v.is_number()) return "expected " + wanted + ", got " + zq::JsonKind(v);
+            if (integer ? !v.is_number_integer() : !v.is_number())
+                return "expected " + wanted + ", got " + zq::JsonKind(v);
             const double d = v.get<double>();
             if (d < s.min || d > s.max) return "expected " + wanted + ", got " + v.dump();
             return "";
         }
-        case Setting::Kind::Text:
-            return v.is_string() ? "" : "expected a text, got " + zq::JsonKind(v);
+        case Setting::Kind::Text: return v.is_string() ? "" : "expected a text, got " + zq::JsonKind(v);
         case Setting::Kind::Choice: {
             const std::string choices = s.choices;
             std::string list;

@@ -38,7 +38,10 @@ public:
     static std::vector<zq::AssetError> Check(const Json& root, const std::string& fileName);
     // Tests set up a configuration directly; it is not checked.
     void LoadJson(Json json) { m_Root = std::move(json); }
-    void Seed(uint64_t seed) { m_Random.seed(seed); m_Seed = seed; }
+    void Seed(uint64_t seed) {
+        m_Random.seed(seed);
+        m_Seed = seed;
+    }
     uint64_t SeedValue() const { return m_Seed; }
 
     // A value by dotted key ("ads.fill"); the default when absent or of another type.

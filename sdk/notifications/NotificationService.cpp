@@ -35,7 +35,8 @@ Json ToJson(const NotificationChannel& c) {
 // reader would convert 1e300 to an int with undefined behaviour).
 int64_t Whole(const Json& v, int64_t min, int64_t max) {
     if (!v.is_number_integer()) throw std::runtime_error("expected a whole number, got " + v.dump());
-    if (v.is_number_unsigned() ? v.get<uint64_t>() > static_cast<uint64_t>(max) : v.get<int64_t>() < min || v.get<int64_t>() > max)
+    if (v.is_number_unsigned() ? v.get<uint64_t>() > static_cast<uint64_t>(max)
+                               : v.get<int64_t>() < min || v.get<int64_t>() > max)
         throw std::runtime_error("a number out of range: " + v.dump());
     return v.get<int64_t>();
 }

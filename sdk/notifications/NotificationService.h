@@ -46,7 +46,7 @@ struct Notification {
     std::string text;
     std::string smallIcon;
     std::string largeIcon;
-    int64_t fireTimeMs = 0;                  // device local time, ms since the Unix epoch
+    int64_t fireTimeMs = 0;                   // device local time, ms since the Unix epoch
     std::optional<int64_t> repeatIntervalMs;  // none: shown once
 };
 

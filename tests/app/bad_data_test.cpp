@@ -56,8 +56,8 @@ std::string WithFirstNumberTooLarge(const std::string& text) {
 
 TEST(BadData, ANumberTooLargeForADoubleInAnyAssetIsReportedWithFileAndPath) {
     AssetsCopy assets;
-    const char* spoilt[] = {"Levels/Level_1", "Scenes/MainScene", "UI/PopupWin", "Sprites/Common",
-                            "Animators/Zavo", "Skins/Zavo"};
+    const char* spoilt[] = {"Levels/Level_1", "Scenes/MainScene", "UI/PopupWin",
+                            "Sprites/Common", "Animators/Zavo",   "Skins/Zavo"};
     for (const char* r : spoilt) {
         const std::string text = zqtest::ReadFile(assets.File(r));
         const std::string bad = WithFirstNumberTooLarge(text);
@@ -99,7 +99,9 @@ TEST(BadData, ABadAnimatorIsReportedOnceAndAMissingOneWhereItIsNamed) {
 TEST(BadData, TheServiceConfigurationIsCheckedWithTheAssetsAndRefusedByTheGame) {
     AssetsCopy assets;
     std::string services = zqtest::ReadFile(assets.File("Config/services"));
-    auto replace = [&](const std::string& from, const std::string& to) { services.replace(services.find(from), from.size(), to); };
+    auto replace = [&](const std::string& from, const std::string& to) {
+        services.replace(services.find(from), from.size(), to);
+    };
     replace("\"fill\": 1.0", "\"fill\": \"lots\"");
     replace("\"video_seconds\": 15", "\"video_seconds\": -15");
     zqtest::WriteFile(assets.File("Config/services"), services);
@@ -107,9 +109,12 @@ TEST(BadData, TheServiceConfigurationIsCheckedWithTheAssetsAndRefusedByTheGame) 
     const Outcome check = Zavo("--check-assets " + assets.Args());
     EXPECT_EQ(check.status, 2) << check.output;
     EXPECT_NE(check.output.find("assets/Config/services.json: /ads/fill: expected a number from 0 to 1, got a string"),
-              std::string::npos) << check.output;
-    EXPECT_NE(check.output.find("assets/Config/services.json: /ads/video_seconds: expected a number from 0 to 1000000, got -15"),
-              std::string::npos) << check.output;
+              std::string::npos)
+        << check.output;
+    EXPECT_NE(check.output.find(
+                  "assets/Config/services.json: /ads/video_seconds: expected a number from 0 to 1000000, got -15"),
+              std::string::npos)
+        << check.output;
 
     zqtest::TempDir data;
     const Outcome game = Zavo("--headless --seconds 1 " + assets.Args() + " --data-dir " + data.Path().string());
@@ -139,7 +144,8 @@ TEST(BadData, OnePlayerAtATimeAndMisspeltControlsAreNamedAsSuch) {
     const Outcome misspelt = Zavo("--headless " + script + data);
     EXPECT_EQ(misspelt.status, 2) << misspelt.output;
     EXPECT_NE(misspelt.output.find("line 3: no control is named \"TapToStrat\" (did you mean TapToStart?)"),
-              std::string::npos) << misspelt.output;
+              std::string::npos)
+        << misspelt.output;
 }
 
 }  // namespace

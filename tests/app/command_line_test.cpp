@@ -13,7 +13,10 @@ TEST(CommandLine, VersionWindowAndFullScreen) {
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, std::string("zavo ") + ZQ_VERSION_STRING + "\n");
 
-    struct Case { std::string args; std::string inOutput; };
+    struct Case {
+        std::string args;
+        std::string inOutput;
+    };
     const Case refused[] = {
         {"--window", "--window needs a value"},
         {"--window 540", "--window takes WIDTHxHEIGHT"},
@@ -32,7 +35,8 @@ TEST(CommandLine, VersionWindowAndFullScreen) {
         EXPECT_NE(r.output.find(c.inOutput), std::string::npos) << c.args << ": " << r.output;
     }
     const zqtest::ZavoRun help = zqtest::RunZavo("--help");
-    for (const char* documented : {"--version", "--window WxH", "--fullscreen", "ZQ_ASSETS", "ZQ_SOFTWARE_RENDERER", "ZQ_EMOJI_FONT"})
+    for (const char* documented :
+         {"--version", "--window WxH", "--fullscreen", "ZQ_ASSETS", "ZQ_SOFTWARE_RENDERER", "ZQ_EMOJI_FONT"})
         EXPECT_NE(help.output.find(documented), std::string::npos) << documented;
 }
 

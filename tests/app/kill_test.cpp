@@ -60,7 +60,8 @@ TEST(StoredProgressUnderFaults, AKilledGameLeavesCommittedProgress) {
     const auto begin = std::chrono::steady_clock::now();
     int status = 0;
     waitpid(StartGame(probe.Path()), &status, 0);
-    const auto runMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin).count();
+    const auto runMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin).count();
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the undisturbed run failed";
     ASSERT_EQ(LastTraced(probe.Path() / "trace.jsonl", "key_level", 0), 1);
 
@@ -83,7 +84,8 @@ TEST(StoredProgressUnderFaults, AKilledGameLeavesCommittedProgress) {
         EXPECT_TRUE(store.MovedAside().empty()) << "round " << round << ": the store was damaged";
         const int stored = store.GetInt("key_level", 0);
         // Written before it is traced: a kill between the two leaves the store one step ahead.
-        EXPECT_TRUE(stored == traced || stored == traced + 1) << "round " << round << ": stored " << stored << ", traced " << traced;
+        EXPECT_TRUE(stored == traced || stored == traced + 1)
+            << "round " << round << ": stored " << stored << ", traced " << traced;
     }
     RecordProperty("kills", killedWhilePlaying);
 }

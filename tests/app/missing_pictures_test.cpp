@@ -19,8 +19,8 @@ struct Outcome {
 
 Outcome Zavo(const std::string& env, const std::string& args) {
     Outcome r;
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + env + " " + std::string(ZQ_ZAVO_BINARY) +
-                                " " + args + " 2>&1";
+    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + env + " " +
+                                std::string(ZQ_ZAVO_BINARY) + " " + args + " 2>&1";
     FILE* p = popen(command.c_str(), "r");
     if (!p) return r;
     char buffer[4096];
@@ -41,8 +41,9 @@ size_t Count(const std::string& text, const std::string& part) {
 TEST(MissingPictures, WithoutTheEmojiFontTheGameStartsWithSimpleShapesAndOneLogLine) {
     zqtest::TempDir dir;
     const std::string shot = (dir.Path() / "shot.png").string();
-    const Outcome run = Zavo("ZQ_EMOJI_FONT=" + (dir.Path() / "NoSuchEmoji.ttf").string(),
-                             "--verbose --progress 0 --seconds 4 --screenshot " + shot + " --data-dir " + (dir.Path() / "data").string());
+    const Outcome run = Zavo(
+        "ZQ_EMOJI_FONT=" + (dir.Path() / "NoSuchEmoji.ttf").string(),
+        "--verbose --progress 0 --seconds 4 --screenshot " + shot + " --data-dir " + (dir.Path() / "data").string());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(std::filesystem::exists(shot));
     EXPECT_EQ(Count(run.output, "emoji font"), 1u) << run.output;

@@ -26,8 +26,9 @@ TEST(MonkeyReport, ABrokenLevelStopsTheRunAndTheReplayLineMeetsItAgain) {
     EXPECT_EQ(run.status, 1) << run.output;
     const std::string violation = LineWith(run.output, "monkey: violation in session ");
     ASSERT_FALSE(violation.empty()) << run.output;
-    const std::string session = violation.substr(std::string("monkey: violation in session ").size(),
-                                                 violation.find(" at frame") - std::string("monkey: violation in session ").size());
+    const std::string session =
+        violation.substr(std::string("monkey: violation in session ").size(),
+                         violation.find(" at frame") - std::string("monkey: violation in session ").size());
     EXPECT_NE(session, "50");
     EXPECT_NE(run.output.find("monkey: sessions " + session + ","), std::string::npos) << run.output;
 

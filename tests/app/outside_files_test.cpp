@@ -36,9 +36,13 @@ uintmax_t SizeOfTree(const fs::path& dir) {
 TEST(OutsideFiles, DeepSetUpValuesAreABadScriptAndNothingIsWritten) {
     zqtest::TempDir dir;
     const fs::path home = dir.Path() / "home";  // where a player's own data would be
-    struct Case { std::string script; const char* inOutput; };
+    struct Case {
+        std::string script;
+        const char* inOutput;
+    };
     const Case cases[] = {
-        {"services {\"cloud\": {\"remote\": {\"x\": " + Nested(40000) + "}}}\nwait 1\n", "line 1: services takes a JSON object"},
+        {"services {\"cloud\": {\"remote\": {\"x\": " + Nested(40000) + "}}}\nwait 1\n",
+         "line 1: services takes a JSON object"},
         {"services " + Nested(100000) + "\n", "nested deeper than 128"},
         {"data-file x.json " + Nested(20000) + "\nwait 1\n", "line 1: data-file takes the file's JSON on its line"},
     };
@@ -59,9 +63,12 @@ TEST(OutsideFiles, AServicesLinePlaysInADataDirOfItsOwnAndFilesAreWrittenAsTheyC
     const fs::path script = dir.Path() / "services.script";
     // Deep, but within the limit: written out on one line, no larger than it came.
     const std::string value = "{\"a\":" + std::string(100, '[') + "1" + std::string(100, ']') + "}";
-    zqtest::WriteFile(script, "services {\"cloud\": {\"remote\": {\"key_inters\": 30}}}\n"
-                              "data-file extra.json " + value + "\n"
-                              "wait 2\n");
+    zqtest::WriteFile(script,
+                      "services {\"cloud\": {\"remote\": {\"key_inters\": 30}}}\n"
+                      "data-file extra.json " +
+                          value +
+                          "\n"
+                          "wait 2\n");
     const auto scratch = RunZavo("--headless --script " + script.string(), "XDG_DATA_HOME=" + home.string());
     EXPECT_EQ(scratch.status, 0) << scratch.output;
     EXPECT_FALSE(fs::exists(home)) << "a script that sets the services never plays in the player's own folder";
@@ -83,8 +90,8 @@ TEST(OutsideFiles, ADeepLevelIsRefusedWithItsFileNotACrash) {
     fs::copy(ZQ_ASSETS_DIR, assets, fs::copy_options::recursive);
     for (const size_t depth : {1000u, 10000u}) {
         zqtest::WriteFile(assets / "Levels" / "Deep.json", DeepLevel(depth));
-        const auto r = RunZavo("--headless --level Levels/Deep --seconds 1 --assets " + assets.string() + " --data-dir " +
-                               (dir.Path() / "data").string());
+        const auto r = RunZavo("--headless --level Levels/Deep --seconds 1 --assets " + assets.string() +
+                               " --data-dir " + (dir.Path() / "data").string());
         EXPECT_EQ(r.status, 1) << depth << ": " << r.output.substr(0, 300);
         EXPECT_NE(r.output.find("assets/Levels/Deep.json: /: nested deeper than 128"), std::string::npos)
             << r.output.substr(0, 300);
@@ -100,9 +107,13 @@ TEST(OutsideFiles, ALevelIsReadFromTheAssetsOrTheScriptsOwnDataDirOnly) {
     zqtest::WriteFile(secret, "{\"private_key_name\": 1}");
     const fs::path script = dir.Path() / "level.script";
     const std::string outside = (dir.Path() / "secret").string();
-    struct Case { std::string setup, args; const char* inOutput; };
+    struct Case {
+        std::string setup, args;
+        const char* inOutput;
+    };
     const Case refused[] = {
-        {"level " + outside + "\n", "", "is neither a resource of the assets folder nor a file of the script's own data dir"},
+        {"level " + outside + "\n", "",
+         "is neither a resource of the assets folder nor a file of the script's own data dir"},
         {"level ../secret\n", "", "resource paths may not leave the assets folder"},
         {"own-store\nlevel " + outside + "\n", "", "nor a file of the script's own data dir"},
         {"", "--level " + outside, "nor a file of the script's own data dir"},

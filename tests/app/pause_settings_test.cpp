@@ -56,7 +56,8 @@ zqtest::ZavoRun Play(const fs::path& dir, const std::string& name, const std::st
                            " --data-dir " + dataDir);
 }
 
-size_t Count(const std::vector<zq::Json>& events, const std::string& event, const zq::Json& match = zq::Json::object()) {
+size_t Count(const std::vector<zq::Json>& events, const std::string& event,
+             const zq::Json& match = zq::Json::object()) {
     size_t n = 0;
     for (const zq::Json& e : events) {
         if (e["event"] != event) continue;
@@ -153,9 +154,11 @@ until options.shown level=1 situation=3 within 25
 TEST(SettingsScenario, SoundSwitchedOffStaysOffAtTheNextStart) {
     zqtest::TempDir dir;
     const std::string data = (dir.Path() / "data").string();
-    const std::string clicks = "until level.built level=1 within 10\nwait 0.5\ntap OpenSettings\nwait 0.3\n"
-                               "tap SettingsMusic\nwait 0.3\ntap SettingsMusic\nwait 0.3\n";
-    const auto first = Play(dir.Path(), "first", clicks + "tap SettingsSound\nwait 0.3\ntap SettingsClose\nwait 0.3\n", data);
+    const std::string clicks =
+        "until level.built level=1 within 10\nwait 0.5\ntap OpenSettings\nwait 0.3\n"
+        "tap SettingsMusic\nwait 0.3\ntap SettingsMusic\nwait 0.3\n";
+    const auto first =
+        Play(dir.Path(), "first", clicks + "tap SettingsSound\nwait 0.3\ntap SettingsClose\nwait 0.3\n", data);
     ASSERT_EQ(first.status, 0) << first.output;
     const auto firstTrace = ReadTrace(dir.Path() / "first.jsonl");
     EXPECT_EQ(Count(firstTrace, "sound", {{"op", "oneshot"}, {"clip", "fx_button_click"}}), 3u)
@@ -164,10 +167,12 @@ TEST(SettingsScenario, SoundSwitchedOffStaysOffAtTheNextStart) {
     EXPECT_EQ(Count(firstTrace, "setting", {{"key", "key_sound"}, {"value", 0}}), 1u);
     EXPECT_EQ(Count(firstTrace, "text", {{"text", "SOUND: OFF"}}), 1u);
 
-    const auto second = Play(dir.Path(), "second",
-                             clicks + "tap SettingsClose\nwait 0.3\ntap TapToStart\nuntil options.shown level=1 situation=1 within 5\n"
-                                      "tap PauseButton\nwait 0.5\ntap PauseResume\nwait 0.5\n",
-                             data);
+    const auto second =
+        Play(dir.Path(), "second",
+             clicks +
+                 "tap SettingsClose\nwait 0.3\ntap TapToStart\nuntil options.shown level=1 situation=1 within 5\n"
+                 "tap PauseButton\nwait 0.5\ntap PauseResume\nwait 0.5\n",
+             data);
     ASSERT_EQ(second.status, 0) << second.output;
     const auto secondTrace = ReadTrace(dir.Path() / "second.jsonl");
     EXPECT_EQ(Count(secondTrace, "sound", {{"op", "oneshot"}}), 0u) << "a clip played with sound off";
@@ -199,8 +204,8 @@ TEST(SettingsScenario, StartAfreshGoesBackToLevelOneAndWritesNothingElse) {
                                                  "skin_body=\"body/basic\"", "skin_quan=\"quan/basic\"",
                                                  "skin_shoes=\"shoes/basic\""}));
 
-    const auto next = Play(dir.Path(), "next",
-                           "until level.built level=1 within 10\nwait 0.5\ntap OpenSettings\nwait 0.3\n", data);
+    const auto next =
+        Play(dir.Path(), "next", "until level.built level=1 within 10\nwait 0.5\ntap OpenSettings\nwait 0.3\n", data);
     ASSERT_EQ(next.status, 0) << next.output;
     const auto nextTrace = ReadTrace(dir.Path() / "next.jsonl");
     EXPECT_EQ(Count(nextTrace, "text", {{"text", "MUSIC: OFF"}}), 1u) << "the player's own switch stays";

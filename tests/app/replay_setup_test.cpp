@@ -23,7 +23,8 @@ TEST(ReplaySetup, TheScriptsStoreIsWhereTheRunStarts) {
                       "data-file remote_config.json {\"applied\": {}, \"throttledUntil\": 0}\n"
                       "until level.built level=3 within 10\n");
     const fs::path home = dir.Path() / "home";  // where a player's own progress would be
-    const zqtest::ZavoRun ownDir = RunZavo("--headless --script " + script.string() + " --data-dir " + (dir.Path() / "new").string());
+    const zqtest::ZavoRun ownDir =
+        RunZavo("--headless --script " + script.string() + " --data-dir " + (dir.Path() / "new").string());
     EXPECT_EQ(ownDir.status, 0) << ownDir.output;
     EXPECT_TRUE(fs::exists(dir.Path() / "new" / "settings.db"));
     EXPECT_TRUE(fs::exists(dir.Path() / "new" / "remote_config.json"));
@@ -32,7 +33,10 @@ TEST(ReplaySetup, TheScriptsStoreIsWhereTheRunStarts) {
     EXPECT_EQ(scratch.status, 0) << scratch.output;
     EXPECT_FALSE(fs::exists(home));
 
-    struct Case { std::string args; std::string inOutput; };
+    struct Case {
+        std::string args;
+        std::string inOutput;
+    };
     const Case refused[] = {
         {"--data-dir " + (dir.Path() / "new").string(), "already holds one: give an empty or new --data-dir"},
         {"--seed 6", "the script sets the seed itself"},

@@ -25,16 +25,21 @@ void CollectReferences(const zq::Json& node, const std::string& pointer, std::ve
     if (auto bs = node.find("behaviours"); bs != node.end() && bs->is_array())
         for (size_t i = 0; i < bs->size(); ++i) {
             const zq::Json& b = (*bs)[i];
-            const zq::TypeInfo* type = b.contains("type") ? zq::TypeRegistry::Get().Find(b["type"].get<std::string>()) : nullptr;
+            const zq::TypeInfo* type =
+                b.contains("type") ? zq::TypeRegistry::Get().Find(b["type"].get<std::string>()) : nullptr;
             if (!type) continue;
             for (const zq::FieldInfo& f : type->fields)
-                if (f.required && b.contains(f.name)) out.push_back({pointer + "/behaviours/" + std::to_string(i), f.name});
+                if (f.required && b.contains(f.name))
+                    out.push_back({pointer + "/behaviours/" + std::to_string(i), f.name});
         }
     if (auto cs = node.find("children"); cs != node.end() && cs->is_array())
-        for (size_t i = 0; i < cs->size(); ++i) CollectReferences((*cs)[i], pointer + "/children/" + std::to_string(i), out);
+        for (size_t i = 0; i < cs->size(); ++i)
+            CollectReferences((*cs)[i], pointer + "/children/" + std::to_string(i), out);
 }
 
-zq::Json& At(zq::Json& root, const std::string& pointer) { return pointer.empty() ? root : root[zq::Json::json_pointer(pointer)]; }
+zq::Json& At(zq::Json& root, const std::string& pointer) {
+    return pointer.empty() ? root : root[zq::Json::json_pointer(pointer)];
+}
 
 TEST(RequiredReferences, EachReferenceLeftOutOfLevel4IsNamedByTheLoader) {
     zqtest::TempDir dir;
@@ -79,7 +84,8 @@ TEST(RequiredReferences, ALevelWithoutItsDoorIsReportedAndNotPlayed) {
     const auto check = zqtest::RunZavo("--check-assets --assets " + assets.string());
     EXPECT_EQ(check.status, 2) << check.output;
     EXPECT_NE(check.output.find("assets/Levels/Level_4.json: /behaviours/0/m_FirstDoor: missing reference m_FirstDoor"),
-              std::string::npos) << check.output;
+              std::string::npos)
+        << check.output;
 
     const fs::path script = dir.Path() / "level4.script";
     zqtest::WriteFile(script, "progress 3\nuntil level.unplayable level=4 within 10\nexpect level.built level=3\n");

@@ -53,7 +53,10 @@ TEST(ShotChecks, ASpoiltCopyOfTheAssetsFailsTheSeriesWithItsFaultNamed) {
          "is hidden behind actor \"Level_1/Dog"},
         {"the dog behind the option panel", "Levels/Level_1.json",
          // So deep that the view cannot lift it above the panel without losing the hero's head.
-         [](Json& level) { (*Child(level, "Dog"))["position"] = {2.5, -11.5, 0}; }, "actor \"Level_1/Dog\" stands behind the option panel"},
+         [](Json& level) {
+             (*Child(level, "Dog"))["position"] = {2.5, -11.5, 0};
+         },
+         "actor \"Level_1/Dog\" stands behind the option panel"},
         {"a card with a symbol for its picture", "Sprites/Level_1.json",
          [](Json& sprites) {
              Json& card = sprites["sprites"]["l1_opt_free_dog"];

@@ -40,9 +40,9 @@ constexpr bool kRealTimeCapture = true;
 // undecided); one that got to its end, with 0.
 Capture Listen(const fs::path& data, const std::string& args, double seconds, int status = 0) {
     const fs::path raw = data / "sound.raw", trace = data / "trace.jsonl";
-    const zqtest::ZavoRun run =
-        RunZavo(args + " --data-dir " + data.string() + " --trace " + trace.string() + " --seconds " + std::to_string(seconds),
-                "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string());
+    const zqtest::ZavoRun run = RunZavo(
+        args + " --data-dir " + data.string() + " --trace " + trace.string() + " --seconds " + std::to_string(seconds),
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string());
     EXPECT_EQ(run.status, status) << run.output;
     Capture c;
     c.trace = zqtest::ReadFile(trace);
@@ -158,9 +158,10 @@ TEST(SoundCaptureTest, SoundOffPlaysNoEffectAndTheSeedPicksTheTune) {
     const fs::path data = dir.Path() / "quiet";
     Store(data, {{"key_sound", 0}});
     const fs::path trace = dir.Path() / "quiet.jsonl";
-    ASSERT_EQ(RunZavo("--headless --autoplay right --levels 1-1 --data-dir " + data.string() + " --trace " + trace.string())
-                  .status,
-              0);
+    ASSERT_EQ(
+        RunZavo("--headless --autoplay right --levels 1-1 --data-dir " + data.string() + " --trace " + trace.string())
+            .status,
+        0);
     const std::string quiet = zqtest::ReadFile(trace);
     EXPECT_EQ(quiet.find("\"op\":\"oneshot\""), std::string::npos) << "no click, no win effect";
     EXPECT_NE(quiet.find("\"op\":\"play\""), std::string::npos) << "the music still plays";

@@ -34,8 +34,9 @@ struct Fault {
 };
 
 std::string FaultEnv(const fs::path& dir, const Fault& f, const fs::path& count = {}) {
-    std::string env = std::string("LD_PRELOAD=") + ZQ_FAULTFS + " ASAN_OPTIONS=verify_asan_link_order=0 ZQ_FAULT_DIR=" +
-                      fs::weakly_canonical(dir).string() + " ZQ_FAULT_AT=" + std::to_string(f.at) + " ZQ_FAULT_MODE=" + f.mode;
+    std::string env = std::string("LD_PRELOAD=") + ZQ_FAULTFS +
+                      " ASAN_OPTIONS=verify_asan_link_order=0 ZQ_FAULT_DIR=" + fs::weakly_canonical(dir).string() +
+                      " ZQ_FAULT_AT=" + std::to_string(f.at) + " ZQ_FAULT_MODE=" + f.mode;
     if (!f.file.empty()) env += " ZQ_FAULT_FILE=" + f.file;
     if (!count.empty()) env += " ZQ_FAULT_COUNT=" + count.string();
     return env;
@@ -185,7 +186,8 @@ TEST(StorageFaults, AFailureAtAnyWriteOfALevelWinLosesNothingCommittedBefore) {
         for (long n = first; n < first + batch && n <= calls; ++n) {
             const std::string what = "write call " + std::to_string(n) + " of " + std::to_string(calls) + " failed";
             EXPECT_EQ(results[n - first].status, 0) << what << ": " << results[n - first].output;
-            const fs::path dir = work.Path() / ("n" + std::to_string(n)), trace = work.Path() / ("t" + std::to_string(n) + ".jsonl");
+            const fs::path dir = work.Path() / ("n" + std::to_string(n)),
+                           trace = work.Path() / ("t" + std::to_string(n) + ".jsonl");
             ExpectNothingLost(dir, trace, seedFiles, refFiles, what);
             failedRuns += ::testing::Test::HasFailure();
             fs::remove_all(dir);
@@ -207,9 +209,9 @@ TEST(StorageFaults, AFullDiskWithoutTheLogsFilesPlaysTheStoredLevelAndMovesNothi
     for (int start = 1; start <= 2; ++start) {  // twice within a second, as before
         const auto before = Snapshot(dir);
         const fs::path trace = work.Path() / ("t" + std::to_string(start) + ".jsonl");
-        const auto run = RunZavo("--headless --script " + script.string() + " --data-dir " + dir.string() + " --trace " +
-                                     trace.string(),
-                                 FaultEnv(dir, {"from", 1, ""}));
+        const auto run = RunZavo(
+            "--headless --script " + script.string() + " --data-dir " + dir.string() + " --trace " + trace.string(),
+            FaultEnv(dir, {"from", 1, ""}));
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(BuiltLevel(trace), 6) << "start " << start;
         EXPECT_FALSE(AnyNamed(dir, ".damaged-")) << "start " << start;
@@ -224,7 +226,10 @@ TEST(StorageFaults, AFullDiskWithoutTheLogsFilesPlaysTheStoredLevelAndMovesNothi
         EXPECT_EQ(Occurrences(run.output, "cannot be written"), 1) << run.output;
     }
     const fs::path trace = work.Path() / "t3.jsonl";
-    ASSERT_EQ(RunZavo("--headless --script " + script.string() + " --data-dir " + dir.string() + " --trace " + trace.string()).status, 0);
+    ASSERT_EQ(
+        RunZavo("--headless --script " + script.string() + " --data-dir " + dir.string() + " --trace " + trace.string())
+            .status,
+        0);
     EXPECT_EQ(BuiltLevel(trace), 6) << "with room again";
 }
 
@@ -236,9 +241,9 @@ TEST(StorageFaults, AReadOnlyFolderIsReadAndPlayedWithOneLineAndNothingMoved) {
     const auto before = Snapshot(dir);
     const fs::path script = work.Path() / "start.script", trace = work.Path() / "t.jsonl";
     zqtest::WriteFile(script, "until level.built within 10\nwait 2\n");
-    const auto run = RunZavo("--headless --script " + script.string() + " --data-dir " + dir.string() + " --trace " +
-                                 trace.string(),
-                             FaultEnv(dir, {"readonly", 0, ""}));
+    const auto run =
+        RunZavo("--headless --script " + script.string() + " --data-dir " + dir.string() + " --trace " + trace.string(),
+                FaultEnv(dir, {"readonly", 0, ""}));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(BuiltLevel(trace), 6);
     EXPECT_EQ(Snapshot(dir), before);
@@ -257,7 +262,8 @@ TEST(StorageFaults, TwoGamesOnOneFolder) {
         ASSERT_EQ(other.Take(dir, why), zq::FolderLock::State::Held);
         const auto run = RunZavo(std::string(kWinLevel1) + " --data-dir " + dir.string());
         EXPECT_EQ(run.status, 2) << run.output;
-        EXPECT_NE(run.output.find("another game is using the data folder " + dir.string()), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("another game is using the data folder " + dir.string()), std::string::npos)
+            << run.output;
         EXPECT_EQ(Snapshot(dir), before);
     }
     // Pairs started at once on a fresh folder: one plays and stores, the other plays only if the
@@ -269,7 +275,8 @@ TEST(StorageFaults, TwoGamesOnOneFolder) {
         std::thread tb([&] { b = RunZavo(std::string(kWinLevel1) + " --data-dir " + fresh.string()); });
         ta.join();
         tb.join();
-        EXPECT_TRUE((a.status == 0 || a.status == 2) && (b.status == 0 || b.status == 2) && (a.status == 0 || b.status == 0))
+        EXPECT_TRUE((a.status == 0 || a.status == 2) && (b.status == 0 || b.status == 2) &&
+                    (a.status == 0 || b.status == 0))
             << "round " << round << ": " << a.output << b.output;
         EXPECT_FALSE(AnyNamed(fresh, ".damaged-")) << "round " << round;
         EXPECT_FALSE(AnyNamed(fresh, ".tmp")) << "round " << round;
@@ -299,13 +306,15 @@ TEST(StorageFaults, ADiskFullWhileSavingAServiceFileKeepsTheOldFileAndSaysSo) {
     // The analytics log on a disk that fills up mid-line: whole lines only.
     zqtest::TempDir other;
     const fs::path full = Seed(other, 0);
-    const auto cut = RunZavo(std::string(kWinLevel1) + " --data-dir " + full.string(), FaultEnv(full, {"partial", 3, "analytics.jsonl"}));
+    const auto cut = RunZavo(std::string(kWinLevel1) + " --data-dir " + full.string(),
+                             FaultEnv(full, {"partial", 3, "analytics.jsonl"}));
     EXPECT_EQ(cut.status, 0) << cut.output;
     const std::string log = zqtest::ReadFile(full / "analytics.jsonl");
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), '\n');
     std::ifstream in(full / "analytics.jsonl");
-    for (std::string line; std::getline(in, line);) EXPECT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded()) << line;
+    for (std::string line; std::getline(in, line);)
+        EXPECT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded()) << line;
 }
 
 TEST(StorageFaults, EachFileCutShortOrGarbledBeforeAStart) {
@@ -323,7 +332,12 @@ TEST(StorageFaults, EachFileCutShortOrGarbledBeforeAStart) {
     fs::remove(seed / "settings.db-shm");
     const fs::path script = work.Path() / "start.script";
     zqtest::WriteFile(script, "until level.built within 10\nwait 2\n");
-    struct Case { const char* file; bool cut; const char* says; int plays; };
+    struct Case {
+        const char* file;
+        bool cut;
+        const char* says;
+        int plays;
+    };
     const Case cases[] = {
         {"settings.db", true, "settings.db could not be used", 6},
         {"settings.db", false, "settings.db could not be used", 6},
@@ -336,7 +350,8 @@ TEST(StorageFaults, EachFileCutShortOrGarbledBeforeAStart) {
     };
     int round = 0;
     for (const Case& c : cases) {
-        const fs::path dir = work.Path() / ("d" + std::to_string(++round)), trace = work.Path() / ("t" + std::to_string(round));
+        const fs::path dir = work.Path() / ("d" + std::to_string(++round)),
+                       trace = work.Path() / ("t" + std::to_string(round));
         CopyDir(seed, dir);
         std::string bytes = zqtest::ReadFile(dir / c.file);
         ASSERT_GT(bytes.size(), 64u) << c.file;
@@ -348,8 +363,8 @@ TEST(StorageFaults, EachFileCutShortOrGarbledBeforeAStart) {
             for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + bytes.size() / 4; ++i) bytes[i] = '\x01';
         }
         zqtest::WriteFile(dir / c.file, bytes);
-        const auto run = RunZavo("--headless --script " + script.string() + " --data-dir " + dir.string() + " --trace " +
-                                 trace.string());
+        const auto run = RunZavo("--headless --script " + script.string() + " --data-dir " + dir.string() +
+                                 " --trace " + trace.string());
         const std::string what = std::string(c.file) + (c.cut ? " cut short" : " garbled");
         EXPECT_EQ(run.status, 0) << what << ": " << run.output;
         EXPECT_EQ(BuiltLevel(trace), c.plays) << what;

@@ -34,7 +34,10 @@ int BuiltLevel(const fs::path& trace) {
 }
 
 TEST(StoredProgress, StoredNumbersOutOfRangePlayTheNearestLevel) {
-    struct Case { const char* stored; int plays; };
+    struct Case {
+        const char* stored;
+        int plays;
+    };
     const Case cases[] = {
         {"2147483647", 15},  // the largest int: passed + 1 must not overflow
         {"99", 15},
@@ -45,8 +48,8 @@ TEST(StoredProgress, StoredNumbersOutOfRangePlayTheNearestLevel) {
         zqtest::TempDir dir;
         const fs::path script = dir.Path() / "s.script";
         zqtest::WriteFile(script, std::string("store key_level ") + c.stored + "\nuntil level.built within 10\n");
-        const auto run = RunZavo("--headless --script " + script.string() + " --data-dir " + (dir.Path() / "d").string() +
-                                 " --trace " + (dir.Path() / "t.jsonl").string());
+        const auto run = RunZavo("--headless --script " + script.string() + " --data-dir " +
+                                 (dir.Path() / "d").string() + " --trace " + (dir.Path() / "t.jsonl").string());
         EXPECT_EQ(run.status, 0) << c.stored << ": " << run.output;
         EXPECT_EQ(BuiltLevel(dir.Path() / "t.jsonl"), c.plays) << c.stored;
     }

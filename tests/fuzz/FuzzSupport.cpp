@@ -17,7 +17,8 @@ const fs::path& Assets() {
         fs::remove_all(d);
         fs::create_directories(d / "assets");
         for (auto& entry : fs::directory_iterator(ZQ_ASSETS_DIR))
-            if (entry.is_directory()) fs::create_directory_symlink(entry.path(), d / "assets" / entry.path().filename());
+            if (entry.is_directory())
+                fs::create_directory_symlink(entry.path(), d / "assets" / entry.path().filename());
         fs::create_directories(d / "assets" / "Fuzz");
         std::atexit([] {
             std::error_code ec;

@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const zq::AnimatorController& c = *result.value;
     fuzz::Check(c.States().empty() || (c.Entry() >= 0 && c.Entry() < static_cast<int>(c.States().size())),
                 "the entry state exists");
-    for (auto& t : c.Transitions()) fuzz::Check(t.to >= 0 && t.to < static_cast<int>(c.States().size()), "transitions lead to states");
+    for (auto& t : c.Transitions())
+        fuzz::Check(t.to >= 0 && t.to < static_cast<int>(c.States().size()), "transitions lead to states");
     return 0;
 }

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } else if (b < 235) {
             here["children"].push_back({{"include", b & 1 ? "Fuzz/Deep" : "UI/PopupLose"}});
         } else if (b < 250) {
-            here["children"].push_back({{"name", "Actor" + std::to_string(made++)}, {"extends", b & 1 ? "Actors/Zavo" : "Fuzz/Deep"}});
+            here["children"].push_back(
+                {{"name", "Actor" + std::to_string(made++)}, {"extends", b & 1 ? "Actors/Zavo" : "Fuzz/Deep"}});
         } else {
             here["behaviours"] = zq::Json::array({{{"type", "SpriteRenderer"}, {"m_Sprite", "."}}});
         }

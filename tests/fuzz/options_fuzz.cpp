@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::Check(!error.empty(), "a refused command line says why");
         return 0;
     }
-    if (o.seconds) fuzz::Check(std::isfinite(*o.seconds) && *o.seconds >= 0 && *o.seconds <= 86400, "--seconds within a day");
+    if (o.seconds)
+        fuzz::Check(std::isfinite(*o.seconds) && *o.seconds >= 0 && *o.seconds <= 86400, "--seconds within a day");
     fuzz::Check(o.levelFrom >= 1 && o.levelFrom <= o.levelTo && o.levelTo <= 15, "--levels within 1-15");
     fuzz::Check(o.progress >= -1 && o.progress <= 15, "--progress within 0-15");
     fuzz::Check(o.monkey >= 0, "--monkey counts sessions");

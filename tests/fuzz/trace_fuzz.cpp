@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string page = app::TimelinePage(events, "<title>&", fuzz::Assets());
     const size_t data_at = page.find("id=\"data\">");
     fuzz::Check(data_at != std::string::npos, "the page holds its data");
-    fuzz::Check(page.find("</script>", data_at) == page.find("</script>\n<script>", data_at), "the data ends where the page ends it");
+    fuzz::Check(page.find("</script>", data_at) == page.find("</script>\n<script>", data_at),
+                "the data ends where the page ends it");
     return 0;
 }

@@ -51,9 +51,7 @@ void AdsWorld::Boot() {
         game::EventManager::StartListening(name, zq::Callback::Bound(cover, [this, name] { loading.push_back(name); }));
 }
 
-game::MediationSdkController* AdsWorld::Controller() {
-    return Ads() ? Ads()->m_MediationSdkController.Get() : nullptr;
-}
+game::MediationSdkController* AdsWorld::Controller() { return Ads() ? Ads()->m_MediationSdkController.Get() : nullptr; }
 
 void AdsWorld::DeviceFrame() {
     sdk::AdsSdk::Get().TickDevice(kFrame);

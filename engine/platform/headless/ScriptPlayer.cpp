@@ -79,7 +79,8 @@ std::string ReadSetup(const std::vector<std::string>& w, const std::string& line
         if (setup.gameSeed) return "the game seed is set twice";
         setup.gameSeed = n;
     } else if (verb == "progress") {
-        if (w.size() != 2 || !ToWhole(w[1], n) || n > 15) return "progress takes a number of passed levels from 0 to 15";
+        if (w.size() != 2 || !ToWhole(w[1], n) || n > 15)
+            return "progress takes a number of passed levels from 0 to 15";
         if (setup.progress) return "the progress is set twice";
         setup.progress = static_cast<int>(n);
     } else if (verb == "level") {
@@ -88,7 +89,8 @@ std::string ReadSetup(const std::vector<std::string>& w, const std::string& line
         setup.level = w[1];
     } else if (verb == "services") {
         Json j;
-        if (std::string why; !ParseJsonValue(After(line, 1), j, why)) return "services takes a JSON object on its line: " + why;
+        if (std::string why; !ParseJsonValue(After(line, 1), j, why))
+            return "services takes a JSON object on its line: " + why;
         if (!j.is_object()) return "services takes a JSON object on its line";
         if (setup.services) return "the services are set twice";
         setup.services = std::move(j);
@@ -105,9 +107,11 @@ std::string ReadSetup(const std::vector<std::string>& w, const std::string& line
             if (key == w[1]) return "the stored setting " + key + " is set twice";
         setup.store.emplace_back(w[1], std::move(v));
     } else if (verb == "data-file") {
-        if (w.size() < 3 || !IsDataFileName(w[1])) return "data-file takes a plain file name ending in .json and its JSON";
+        if (w.size() < 3 || !IsDataFileName(w[1]))
+            return "data-file takes a plain file name ending in .json and its JSON";
         Json j;
-        if (std::string why; !ParseJsonValue(After(line, 2), j, why)) return "data-file takes the file's JSON on its line: " + why;
+        if (std::string why; !ParseJsonValue(After(line, 2), j, why))
+            return "data-file takes the file's JSON on its line: " + why;
         for (const auto& [name, content] : setup.dataFiles)
             if (name == w[1]) return "the data file " + name + " is set twice";
         setup.dataFiles.emplace_back(w[1], std::move(j));
@@ -123,7 +127,8 @@ std::string Shown(const std::string& line) {
 }
 
 bool IsSetupVerb(const std::string& verb) {
-    static const char* verbs[] = {"seed", "game-seed", "progress", "level", "services", "own-store", "store", "data-file"};
+    static const char* verbs[] = {"seed",     "game-seed", "progress", "level",
+                                  "services", "own-store", "store",    "data-file"};
     return std::find(std::begin(verbs), std::end(verbs), verb) != std::end(verbs);
 }
 
@@ -141,7 +146,8 @@ size_t EditDistance(std::string_view a, std::string_view b) {
         row[0] = i;
         for (size_t j = 1; j <= b.size(); ++j) {
             const size_t above = row[j];
-            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) == std::tolower(static_cast<unsigned char>(b[j - 1]));
+            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                              std::tolower(static_cast<unsigned char>(b[j - 1]));
             row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
             diagonal = above;
         }
@@ -185,22 +191,40 @@ ParsedScript ParseScript(const std::string& text) {
         };
         const std::string& verb = w[0];
         if (IsSetupVerb(verb)) {
-            if (!script.lines.empty()) { fail("set-up lines come before the first action"); return script; }
-            if (const std::string why = ReadSetup(w, line, script.setup); !why.empty()) { fail(why); return script; }
+            if (!script.lines.empty()) {
+                fail("set-up lines come before the first action");
+                return script;
+            }
+            if (const std::string why = ReadSetup(w, line, script.setup); !why.empty()) {
+                fail(why);
+                return script;
+            }
             continue;
         }
         if (verb == "tap") {
-            if (w.size() != 2) { fail("tap takes one control name"); return script; }
+            if (w.size() != 2) {
+                fail("tap takes one control name");
+                return script;
+            }
             l.kind = ScriptLine::Kind::Tap;
             l.name = w[1];
         } else if (verb == "tap-at") {
-            if (w.size() != 3 || !ToPoint(w[1], w[2], l.point)) { fail("tap-at takes two numbers (reference pixels)"); return script; }
+            if (w.size() != 3 || !ToPoint(w[1], w[2], l.point)) {
+                fail("tap-at takes two numbers (reference pixels)");
+                return script;
+            }
             l.kind = ScriptLine::Kind::TapAt;
         } else if (verb == "wait") {
-            if (w.size() != 2 || !ToSeconds(w[1], l.seconds)) { fail("wait takes a number of seconds, at most a day (86400)"); return script; }
+            if (w.size() != 2 || !ToSeconds(w[1], l.seconds)) {
+                fail("wait takes a number of seconds, at most a day (86400)");
+                return script;
+            }
             l.kind = ScriptLine::Kind::Wait;
         } else if (verb == "until" || verb == "expect") {
-            if (w.size() < 2) { fail(verb + " takes an event name"); return script; }
+            if (w.size() < 2) {
+                fail(verb + " takes an event name");
+                return script;
+            }
             l.kind = verb == "until" ? ScriptLine::Kind::Until : ScriptLine::Kind::Expect;
             l.name = w[1];
             l.seconds = 120;
@@ -213,15 +237,24 @@ ParsedScript ParseScript(const std::string& text) {
                     break;
                 }
                 auto eq = w[i].find('=');
-                if (eq == std::string::npos || eq == 0) { fail("expected field=value, got \"" + w[i] + "\""); return script; }
+                if (eq == std::string::npos || eq == 0) {
+                    fail("expected field=value, got \"" + w[i] + "\"");
+                    return script;
+                }
                 l.match[w[i].substr(0, eq)] = w[i].substr(eq + 1);
             }
         } else if (verb == "key" || verb == "press") {
-            if (w.size() != 2 || !IsKeyName(w[1])) { fail("unknown key"); return script; }
+            if (w.size() != 2 || !IsKeyName(w[1])) {
+                fail("unknown key");
+                return script;
+            }
             l.kind = verb == "key" ? ScriptLine::Kind::Key : ScriptLine::Kind::Press;
             l.name = w[1];
         } else if (verb == "touch") {
-            if (w.size() != 3 || !ToPoint(w[1], w[2], l.point)) { fail("touch takes two numbers (reference pixels)"); return script; }
+            if (w.size() != 3 || !ToPoint(w[1], w[2], l.point)) {
+                fail("touch takes two numbers (reference pixels)");
+                return script;
+            }
             l.kind = ScriptLine::Kind::Touch;
         } else if (verb == "frame") {
             if (w.size() != 2 || !ToWhole(w[1], l.frame) || l.frame > ScriptPlayer::kMaxFrames) {
@@ -230,7 +263,10 @@ ParsedScript ParseScript(const std::string& text) {
             }
             l.kind = ScriptLine::Kind::Frame;
         } else if (verb == "service") {
-            if (w.size() != 3) { fail("service takes a key and a value"); return script; }
+            if (w.size() != 3) {
+                fail("service takes a key and a value");
+                return script;
+            }
             l.kind = ScriptLine::Kind::Service;
             l.name = w[1];
             l.value = w[2];
@@ -279,11 +315,13 @@ int ScriptPlayer::Until(const ScriptLine& l, size_t seen, std::string& message) 
         from = events.size();
         if (m_DeviceTime >= deadline - 1e-9) {
             if (pastTheDay) {
-                message = "line " + std::to_string(l.number) + ": the script plays past a day of device time: " + l.text;
+                message =
+                    "line " + std::to_string(l.number) + ": the script plays past a day of device time: " + l.text;
                 return 2;
             }
             std::string last;
-            for (size_t i = events.size() > 8 ? events.size() - 8 : 0; i < events.size(); ++i) last += "\n  " + events[i].dump();
+            for (size_t i = events.size() > 8 ? events.size() - 8 : 0; i < events.size(); ++i)
+                last += "\n  " + events[i].dump();
             message = "line " + std::to_string(l.number) + ": ran out of time: " + l.text + "\nlast events:" + last;
             return 3;
         }
@@ -326,7 +364,8 @@ int ScriptPlayer::Run(const ParsedScript& script, std::string& message) {
                 break;
             case ScriptLine::Kind::Wait:
                 if (m_DeviceTime + l.seconds > kMaxDeviceSeconds + 1e-6) {
-                    message = "line " + std::to_string(l.number) + ": the script plays past a day of device time: " + l.text;
+                    message =
+                        "line " + std::to_string(l.number) + ": the script plays past a day of device time: " + l.text;
                     return 2;
                 }
                 RunFor(l.seconds);
@@ -350,13 +389,13 @@ int ScriptPlayer::Run(const ParsedScript& script, std::string& message) {
             case ScriptLine::Kind::Service: {
                 std::string why;
                 if (!m_Device.service || !m_Device.service(l.name, l.value, why)) {
-                    message = "line " + std::to_string(l.number) + ": " + (why.empty() ? "unknown service setting" : why) + ": " + l.text;
+                    message = "line " + std::to_string(l.number) + ": " +
+                              (why.empty() ? "unknown service setting" : why) + ": " + l.text;
                     return 2;
                 }
                 break;
             }
-            case ScriptLine::Kind::Expect:
-                break;  // handled above
+            case ScriptLine::Kind::Expect: break;  // handled above
             case ScriptLine::Kind::Until:
                 if (const int status = Until(l, seen, message)) return status;
                 break;

@@ -76,9 +76,7 @@ struct ScriptSetup {
     // Any line whose run writes into the data dir (the store, or the services the stand-ins
     // save): such a run plays in a data dir of its own, never in a player's.
     bool Writes() const { return HasStore() || services.has_value(); }
-    bool Empty() const {
-        return !seed && !gameSeed && !progress && level.empty() && !services && !HasStore();
-    }
+    bool Empty() const { return !seed && !gameSeed && !progress && level.empty() && !services && !HasStore(); }
 };
 
 struct ParsedScript {

@@ -9,8 +9,8 @@
 #include <map>
 #include <vector>
 
-#include "engine/log/Log.h"
 #include "engine/audio/ClipSynth.h"
+#include "engine/log/Log.h"
 
 namespace zq {
 
@@ -47,7 +47,7 @@ struct SdlAudio::Impl {
         SourceId id = 0;  // 0: a one-shot
         double position = 0;
         float volume = 1;
-        float gain = 0;  // follows volume smoothly, so changes and starts do not click
+        float gain = 0;           // follows volume smoothly, so changes and starts do not click
         float ramp = kStartRamp;  // seconds for the gain to cross from 0 to 1 (or back)
         bool loop = false;
         bool stopping = false;
@@ -157,7 +157,8 @@ SdlAudio::SdlAudio() : m(std::make_unique<Impl>()) {
     want.samples = 1024;
     want.callback = &Impl::Callback;
     want.userdata = m.get();
-    m->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    m->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                    SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (m->device == 0) {
         Log::Info(std::string("No sound: ") + SDL_GetError());
         return;

@@ -79,8 +79,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowConfig& config, std::stri
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->m_Sdl->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                        flags);
+    w->m_Sdl->window =
+        SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w->m_Sdl->window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -158,7 +158,8 @@ bool SdlWindow::PumpEvents(Input& input) {
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    m_ViewOptions.hover = WindowToReference(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                    m_ViewOptions.hover =
+                        WindowToReference(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_LEAVE) m_ViewOptions.hover.reset();
@@ -167,7 +168,8 @@ bool SdlWindow::PumpEvents(Input& input) {
             case SDL_FINGERDOWN: {
                 int ww = 0, wh = 0;
                 SDL_GetWindowSize(m_Sdl->window, &ww, &wh);
-                if (auto p = WindowToReference(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh)))
+                if (auto p =
+                        WindowToReference(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh)))
                     input.QueueTouch(*p);
                 break;
             }
@@ -274,7 +276,8 @@ bool OpenUrlWithSystem(const std::string& url) {
 
 double NowSeconds() {
     static const Uint64 start = SDL_GetPerformanceCounter();
-    return static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter() - start) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void SleepSeconds(double seconds) {

@@ -23,10 +23,10 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/input/Input.h"
 #include "engine/draw/FrameClock.h"
 #include "engine/draw/Png.h"
 #include "engine/draw/Surface.h"
+#include "engine/input/Input.h"
 
 namespace zq {
 
@@ -38,7 +38,7 @@ struct WindowConfig {
     bool software = false;      // SDL's software renderer even when an accelerated one exists
     bool vsync = true;
     bool resizable = true;
-    bool fullscreen = false;    // fills the display (F11 switches back and forth)
+    bool fullscreen = false;  // fills the display (F11 switches back and forth)
 };
 
 class SdlWindow final : public draw::Surface {

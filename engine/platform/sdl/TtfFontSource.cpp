@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <map>
 
-#include "engine/log/Log.h"
-#include "engine/draw/FontSource.h"
 #include "engine/core/Utf8.h"
+#include "engine/draw/FontSource.h"
+#include "engine/log/Log.h"
 
 #ifndef ZQ_FONT_DIR
 #define ZQ_FONT_DIR "/usr/share/fonts/truetype/dejavu"
@@ -40,7 +40,8 @@ bool ReadArgb(SDL_Surface* rendered, F&& read) {
     if (!argb) return false;
     SDL_LockSurface(argb);
     read(argb->w, argb->h, [&](int x, int y) {
-        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch)[x];
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                               static_cast<size_t>(y) * argb->pitch)[x];
     });
     SDL_UnlockSurface(argb);
     SDL_FreeSurface(argb);
@@ -106,7 +107,8 @@ public:
                             h = sh;
                             coverage.resize(static_cast<size_t>(w) * h);
                             for (int y = 0; y < h; ++y)
-                                for (int x = 0; x < w; ++x) coverage[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(at(x, y) >> 24);
+                                for (int x = 0; x < w; ++x)
+                                    coverage[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(at(x, y) >> 24);
                         });
     }
 
@@ -125,13 +127,14 @@ public:
             }
         }
         if (!TTF_GlyphIsProvided32(m_Emoji, cp)) return false;
-        return ReadArgb(TTF_RenderGlyph32_Blended(m_Emoji, cp, SDL_Color{255, 255, 255, 255}), [&](int sw, int sh, auto at) {
-            w = sw;
-            h = sh;
-            argb.resize(static_cast<size_t>(w) * h);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) argb[static_cast<size_t>(y) * w + x] = at(x, y);
-        });
+        return ReadArgb(TTF_RenderGlyph32_Blended(m_Emoji, cp, SDL_Color{255, 255, 255, 255}),
+                        [&](int sw, int sh, auto at) {
+                            w = sw;
+                            h = sh;
+                            argb.resize(static_cast<size_t>(w) * h);
+                            for (int y = 0; y < h; ++y)
+                                for (int x = 0; x < w; ++x) argb[static_cast<size_t>(y) * w + x] = at(x, y);
+                        });
     }
 
     // Each size holds its own copy of the face; a window resized many times would gather dozens.

@@ -14,6 +14,7 @@ namespace zq::draw {
 
 namespace {
 
+// clang-format off
 EM_JS(void, zq_fonts_open, (), {
     const canvas = document.createElement('canvas');
     Module.zqFonts = {
@@ -34,13 +35,17 @@ EM_JS(void, zq_fonts_open, (), {
         },
     };
 });
+// clang-format on
 
+// clang-format off
 EM_JS(double, zq_fonts_measure, (int face, int size, const char* text), {
     const f = Module.zqFonts;
     f.ctx.font = f.face(face, size);
     return f.ctx.measureText(UTF8ToString(text)).width;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, zq_fonts_line_skip, (int face, int size), {
     const f = Module.zqFonts;
     f.ctx.font = f.face(face, size);
@@ -48,8 +53,10 @@ EM_JS(int, zq_fonts_line_skip, (int face, int size), {
     const h = (m.fontBoundingBoxAscent || size * 0.93) + (m.fontBoundingBoxDescent || size * 0.24);
     return Math.ceil(h);
 });
+// clang-format on
 
 // A line in white on a clear canvas; each word holds the coverage in its low byte.
+// clang-format off
 EM_JS(int, zq_fonts_render_line, (int face, int size, const char* text), {
     const f = Module.zqFonts, s = UTF8ToString(text);
     f.ctx.font = f.face(face, size);
@@ -64,9 +71,11 @@ EM_JS(int, zq_fonts_render_line, (int face, int size, const char* text), {
     f.ctx.fillText(s, 0, ascent);
     return f.grab(w, h, (r, g, b, a) => a);
 });
+// clang-format on
 
 // A code point of the emoji font in colour, as straight 0xAARRGGBB words; 0 when the browser drew
 // nothing for it.
+// clang-format off
 EM_JS(int, zq_fonts_render_picture, (int codePoint), {
     const f = Module.zqFonts, s = String.fromCodePoint(codePoint);
     const w = 136, h = 128;
@@ -82,6 +91,7 @@ EM_JS(int, zq_fonts_render_picture, (int codePoint), {
     if (!any) { _free(ptr); return 0; }
     return ptr;
 });
+// clang-format on
 
 template <class T>
 bool Unpack(int ptr, std::vector<T>& out, int& w, int& h, T (*word)(uint32_t)) {

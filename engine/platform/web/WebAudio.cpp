@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kSampleRate = 44100;
 
+// clang-format off
 EM_JS(int, zq_audio_open, (int rate), {
     const Ctx = window.AudioContext || window.webkitAudioContext;
     if (!Ctx) return 0;
@@ -27,8 +28,10 @@ EM_JS(int, zq_audio_open, (int rate), {
     Module.zqAudio = audio;
     return 1;
 });
+// clang-format on
 
 // `count` frames of `channels` interleaved channels.
+// clang-format off
 EM_JS(void, zq_audio_clip, (const char* name, const float* samples, int count, int channels, int rate), {
     const a = Module.zqAudio;
     const frames = Math.max(count, 1);
@@ -41,7 +44,9 @@ EM_JS(void, zq_audio_clip, (const char* name, const float* samples, int count, i
     }
     a.clips.set(UTF8ToString(name), buffer);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, zq_audio_play, (double id, const char* name, float volume, int loop, float at), {
     const a = Module.zqAudio;
     const buffer = a.clips.get(UTF8ToString(name));
@@ -63,14 +68,18 @@ EM_JS(void, zq_audio_play, (double id, const char* name, float volume, int loop,
         node.onended = () => { const s = a.sources.get(id); if (s && s.node === node) a.sources.delete(id); };
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, zq_audio_stop, (double id), {
     const a = Module.zqAudio, s = a.sources.get(id);
     if (!s) return;
     Module.zqAudioFadeOut(s, a.ctx.currentTime);
     a.sources.delete(id);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, zq_audio_volume, (double id, float volume), {
     // A change of volume while a source sounds (the music switched off or on) fades over a third
     // of a second.
@@ -81,6 +90,7 @@ EM_JS(void, zq_audio_volume, (double id, float volume), {
     s.gain.gain.setValueAtTime(s.gain.gain.value, now);
     s.gain.gain.linearRampToValueAtTime(volume, now + 0.33);
 });
+// clang-format on
 
 }  // namespace
 

@@ -14,6 +14,7 @@ namespace {
 WebCanvas* g_Canvas = nullptr;  // the page has one canvas; its event handlers find it here
 
 // The canvas's box on the page, in CSS pixels, and the device's pixel ratio.
+// clang-format off
 EM_JS(void, zq_canvas_box, (double* out), {
     const c = document.getElementById('game');
     const r = c.getBoundingClientRect();
@@ -21,7 +22,9 @@ EM_JS(void, zq_canvas_box, (double* out), {
     HEAPF64[(out >> 3) + 1] = r.height;
     HEAPF64[(out >> 3) + 2] = window.devicePixelRatio || 1;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, zq_canvas_present, (const uint8_t* rgba, int w, int h), {
     const c = document.getElementById('game');
     if (c.width !== w || c.height !== h) { c.width = w; c.height = h; Module.zqImage = null; }
@@ -30,13 +33,18 @@ EM_JS(void, zq_canvas_present, (const uint8_t* rgba, int w, int h), {
     Module.zqImage.data.set(HEAPU8.subarray(rgba, rgba + w * h * 4));
     Module.zqContext.putImageData(Module.zqImage, 0, 0);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, zq_request_fullscreen, (), {
     const e = document.documentElement;
     if (!document.fullscreenElement && e.requestFullscreen) e.requestFullscreen().catch(() => {});
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, zq_page_hidden, (), { return document.hidden ? 1 : 0; });
+// clang-format on
 
 std::optional<Key> KeyOf(const EmscriptenKeyboardEvent& e) {
     const std::string_view code = e.code;
@@ -56,7 +64,8 @@ EM_BOOL OnTouchStart(int, const EmscriptenTouchEvent* e, void*) {
     if (!g_Canvas) return EM_FALSE;
     for (int i = 0; i < e->numTouches; ++i)
         if (e->touches[i].isChanged)
-            g_Canvas->OnPointer(static_cast<float>(e->touches[i].targetX), static_cast<float>(e->touches[i].targetY), false);
+            g_Canvas->OnPointer(static_cast<float>(e->touches[i].targetX), static_cast<float>(e->touches[i].targetY),
+                                false);
     return EM_TRUE;  // no click made of it, no zoom
 }
 

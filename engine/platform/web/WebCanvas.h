@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/input/Input.h"
 #include "engine/draw/Surface.h"
+#include "engine/input/Input.h"
 
 namespace zq {
 
@@ -53,7 +53,7 @@ private:
     void UpdateSize() override;
 
     int m_Width = 0, m_Height = 0;
-    float m_CssScale = 1;  // drawing-buffer pixels per CSS pixel
+    float m_CssScale = 1;         // drawing-buffer pixels per CSS pixel
     std::vector<Vec2> m_Touches;  // reference pixels
     std::vector<Key> m_Keys;
     std::vector<uint32_t> m_Rgba;  // the frame as the canvas takes it

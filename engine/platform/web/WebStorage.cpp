@@ -15,6 +15,7 @@ std::function<void()> g_Ready;
 bool g_Syncing = false;  // a copy runs
 bool g_Again = false;    // another commit came while it ran: one more copy when it ends
 
+// clang-format off
 EM_JS(void, zq_storage_mount, (const char* folder), {
     const path = UTF8ToString(folder);
     try { FS.mkdirTree(path); } catch (e) {}
@@ -27,18 +28,23 @@ EM_JS(void, zq_storage_mount, (const char* folder), {
     }
     FS.syncfs(true, (err) => _zq_storage_mounted(err ? 0 : 1));
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, zq_storage_sync, (), {
     FS.syncfs(false, (err) => {
         if (err) console.error('zavo: stored files not copied: ' + err);
         _zq_storage_synced(err ? 0 : 1);
     });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, zq_storage_on_hide, (), {
     document.addEventListener('visibilitychange', () => { if (document.hidden) _zq_storage_page_hidden(); });
     window.addEventListener('pagehide', () => _zq_storage_page_hidden());
 });
+// clang-format on
 
 void StartSync() {
     if (g_Syncing) {

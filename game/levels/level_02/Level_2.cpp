@@ -19,8 +19,7 @@ void Level_2::MoveToCurrentSituation() {
     if (m_CurrentSitID == 1)
         m_MainCharacter->StartMoveToTarget(GetCurrentSituation()->StartPosition(), kWalkSpeed, kWalkName,
                                            zq::Callback::Member(this, &Level_2::OnStartingSituation2));
-    else
-        OpenSelectSituation();
+    else OpenSelectSituation();
 }
 
 void Level_2::OnStartingSituation2() {

@@ -11,9 +11,7 @@ namespace game {
 
 ZQ_REGISTER_BEHAVIOUR(Situation_2_1);
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void Situation_2_1::InitSituation() {
     Situation::InitSituation();

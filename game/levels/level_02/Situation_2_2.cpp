@@ -39,8 +39,8 @@ zq::Routine Situation_2_2::coPullingUp() {
     const zq::Vec3 rose = m_Rose->Transform().Position();
     m_Rose->StartMoveToTarget({rose.x, rose.y - 20, rose.z}, 10, "Fall");
     m_MainCharacter->StartMoveToTarget(v, 7, "PullFail", zq::Callback::Bound(this, [this, v] {
-        m_MainCharacter->StartMoveToTarget({v.x, v.y - 20, v.z}, 8, "PullFail");
-    }));
+                                           m_MainCharacter->StartMoveToTarget({v.x, v.y - 20, v.z}, 8, "PullFail");
+                                       }));
     co_await Yielders::Get(1.5f);
     ShowResult(1, false);
 }

@@ -28,9 +28,9 @@ void Situation_2_3::DoOption1() {
 zq::Routine Situation_2_3::coWaitingSlap() {
     co_await Yielders::Get(1);
     m_Rose->SetTriggerAnimator("Slap", zq::Callback::Bound(this, [this] {
-        m_MainCharacter->SetTriggerAnimator("Slapped");
-        ShowResult(1, false);
-    }));
+                                   m_MainCharacter->SetTriggerAnimator("Slapped");
+                                   ShowResult(1, false);
+                               }));
 }
 
 // ---- goodbye ----------------------------------------------------------------------------------

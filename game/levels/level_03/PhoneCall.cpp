@@ -12,7 +12,7 @@
 namespace game {
 
 namespace {
-constexpr float kSlideRate = 5;         // share of the gap closed per second of frame time
+constexpr float kSlideRate = 5;          // share of the gap closed per second of frame time
 constexpr float kSlideArrived = 0.001f;  // the slide ends within this distance of its target x
 }  // namespace
 

@@ -11,8 +11,8 @@ namespace game {
 ZQ_REGISTER_BEHAVIOUR(Situation_3_2);
 
 namespace {
-constexpr float kOtherRoomGone = 30;       // out of view to the right
-constexpr float kOtherRoomLeaving = 14;    // how far her room moves off after goodbye
+constexpr float kOtherRoomGone = 30;     // out of view to the right
+constexpr float kOtherRoomLeaving = 14;  // how far her room moves off after goodbye
 }  // namespace
 
 void Situation_3_2::StartGame() {

@@ -53,6 +53,8 @@ zq::Routine Level_4::coWaitingStartGame() {
     m_MainCharacter->ActiveThinking(m_ThinkingSprite, 2);
 }
 
-void Level_4::MoveToCurrentSituation() { MoveHeroToCurrentSituation(kWalkSpeed, m_CurrentSitID == 1 ? "WalkThink" : kWalkName); }
+void Level_4::MoveToCurrentSituation() {
+    MoveHeroToCurrentSituation(kWalkSpeed, m_CurrentSitID == 1 ? "WalkThink" : kWalkName);
+}
 
 }  // namespace game

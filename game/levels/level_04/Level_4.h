@@ -15,9 +15,9 @@ namespace game {
 
 class Level_4 : public Level {
 public:
-    zq::Ref<zq::Animator> m_FirstDoor;          // the entrance: "Open"
-    zq::Ref<zq::SceneObject> m_StartGamePos;    // inside, where the cut puts the hero
-    zq::SpriteName m_ThinkingSprite;            // his thought on the way to the two doors
+    zq::Ref<zq::Animator> m_FirstDoor;        // the entrance: "Open"
+    zq::Ref<zq::SceneObject> m_StartGamePos;  // inside, where the cut puts the hero
+    zq::SpriteName m_ThinkingSprite;          // his thought on the way to the two doors
 
     void InitGame() override;
     void StartGame() override;

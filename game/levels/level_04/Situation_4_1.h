@@ -18,8 +18,8 @@ class Situation_4_1 : public Situation {
 public:
     zq::Ref<zq::SceneObject> m_DoorPos1;
     zq::Ref<zq::SceneObject> m_DoorPos2;
-    zq::Ref<zq::Animator> m_Door1;  // "Open"
-    zq::Ref<zq::Animator> m_Door2;  // "Open", "Close"
+    zq::Ref<zq::Animator> m_Door1;        // "Open"
+    zq::Ref<zq::Animator> m_Door2;        // "Open", "Close"
     zq::Ref<zq::Animator> m_BathRoomMan;  // "Suprise"
     zq::Ref<zq::SceneObject> m_BathRoomCameraPos;
     zq::Ref<zq::SceneObject> m_BathRoomStartPos;

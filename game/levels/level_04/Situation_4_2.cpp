@@ -49,8 +49,8 @@ zq::Routine Situation_4_2::coExecutingDoOption1() {
     co_await Yielders::Get(0.5f);
     const zq::Vec3 statues = m_StoneStatues->Position();
     m_Mafia->StartMoveToTarget({statues.x - 3, -2, statues.z}, 3.5f, "Walk", zq::Callback::Bound(this, [this] {
-        m_Mafia->Transform().SetLocalScale({-1, 1, 1});
-    }));
+                                   m_Mafia->Transform().SetLocalScale({-1, 1, 1});
+                               }));
     co_await Yielders::Get(2);
     m_MainCharacter->StartMoveToTarget(m_HidePos->Position() + zq::Vec3{7, 0, 0}, 3.5f, "WalkScare");
     IngameManager& ingame = *IngameManager::Instance();

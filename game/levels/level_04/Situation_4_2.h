@@ -14,7 +14,7 @@ class Situation_4_2 : public Situation {
 public:
     zq::Ref<Mafia> m_Mafia;
     zq::Ref<zq::SceneObject> m_HidePos;
-    zq::Ref<zq::SceneObject> m_StoneStatues;   // the guard walks to 3 units short of them
+    zq::Ref<zq::SceneObject> m_StoneStatues;  // the guard walks to 3 units short of them
     zq::Ref<zq::SceneObject> m_BehindMafiaPos;
 
     void InitSituation() override;

@@ -38,10 +38,10 @@ zq::Routine Situation_4_3::coExecutingOption2() {
     m_MainCharacter->SetTriggerAnimator("Idle");
     co_await Yielders::Get(0.03f);
     m_MainCharacter->SetTriggerAnimator("PullMask", zq::Callback::Bound(this, [this] {
-        m_MainCharacter->SetSkin(std::string("mask"));
-        m_MainCharacter->SetTriggerAnimator("Unlock");
-        StartRoutine(coExecutingOption2_2());
-    }));
+                                            m_MainCharacter->SetSkin(std::string("mask"));
+                                            m_MainCharacter->SetTriggerAnimator("Unlock");
+                                            StartRoutine(coExecutingOption2_2());
+                                        }));
 }
 
 zq::Routine Situation_4_3::coExecutingOption2_2() {

@@ -25,9 +25,10 @@ zq::Routine Situation_5_1::coExecutingOption1() {
 // He sets off for the beams only once the glass is in his hand.
 void Situation_5_1::DoOption2() {
     m_MainCharacter->SetTriggerAnimator("UseGlass", zq::Callback::Bound(this, [this] {
-        m_MainCharacter->StartMoveToTarget(m_LaserPosition->Position(), 3, "WalkGlass",
-                                           zq::Callback::Bound(this, [this] { StartRoutine(coDestroyGlass()); }));
-    }));
+                                            m_MainCharacter->StartMoveToTarget(
+                                                m_LaserPosition->Position(), 3, "WalkGlass",
+                                                zq::Callback::Bound(this, [this] { StartRoutine(coDestroyGlass()); }));
+                                        }));
 }
 
 zq::Routine Situation_5_1::coDestroyGlass() {

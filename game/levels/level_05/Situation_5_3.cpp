@@ -69,8 +69,8 @@ zq::Routine Situation_5_3::coExecutingOption2() {
     SetLightColour({0, 0, 0, 1});
     m_MainCharacter->SetSortingLayer("OverPlayer");
     m_MainCharacter->StartMoveToTarget(m_DoorPosition->Position(), 4, "WalkLightOff", zq::Callback::Bound(this, [this] {
-        m_MainCharacter->SetPosition(m_OutDoorPosition->Position());
-    }));
+                                           m_MainCharacter->SetPosition(m_OutDoorPosition->Position());
+                                       }));
     m_Ajar->SetTriggerAnimator("TurnAround");
     co_await Yielders::Get(1);
     m_Ajar->StartMoveToTarget(m_MafiaButtonPosition->Position(), 3.5f, "Walk");
@@ -81,9 +81,7 @@ zq::Routine Situation_5_3::coExecutingOption2() {
     ingame.EnableLightAnimator(true);
     m_Door->Object().SetPosition(m_FirstDoorPosition);
     co_await Yielders::Get(1);
-    co_await coBlackCut(1, [&ingame, this] {
-        ingame.SetCameraPosition({m_OutDoorPosition->Position().x, 0, 0});
-    });
+    co_await coBlackCut(1, [&ingame, this] { ingame.SetCameraPosition({m_OutDoorPosition->Position().x, 0, 0}); });
     co_await Yielders::Get(2);
     co_await PassAndMoveOn(2, 1);
 }

@@ -23,9 +23,9 @@ zq::Routine Situation_6_3::coStartGame() {
     m_Mafia1->StartMoveToTarget(MafiaPosition(), 6, "Run",
                                 zq::Callback::Bound(this, [this] { m_Mafia1->SetTriggerAnimator("Tired"); }));
     m_Zavo->StartMoveToTarget(StartPosition(), 6, "Run", zq::Callback::Bound(this, [this] {
-        m_Zavo->SetTriggerAnimator("Tired");
-        Ingame().SetCameraOffsetX(-2.5f);
-    }));
+                                  m_Zavo->SetTriggerAnimator("Tired");
+                                  Ingame().SetCameraOffsetX(-2.5f);
+                              }));
     co_await Yielders::Get(2);
     ShowOptions();
 }

@@ -53,9 +53,9 @@ zq::Routine Level_8::coWinning() {
     m_MainCharacter->StartMoveToTarget(end, 6, "RoseRun");
     m_Rose->Transform().SetLocalScale(kUnmirrored);
     m_Rose->StartMoveToTarget(end + zq::Vec3{-2, 0, 0}, 6, "RunScare", zq::Callback::Bound(this, [this] {
-        m_Rose->Transform().SetLocalScale(kMirrored);
-        IsReadyCutscene = true;
-    }));
+                                  m_Rose->Transform().SetLocalScale(kMirrored);
+                                  IsReadyCutscene = true;
+                              }));
     while (!IsReadyCutscene) co_await Yielders::EndOfFrame();
     co_await Yielders::Get(1);
     co_await coBlackCut(1, [this] {

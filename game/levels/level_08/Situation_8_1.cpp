@@ -113,9 +113,9 @@ zq::Routine Situation_8_1::coExecutingOption2a() {
     co_await Yielders::Get(2);
     Ingame().SetCameraFollowTarget(&m_Zavo->Object());
     m_Zavo->StartMoveToTarget(m_EndPos->Position(), 7, "Run", zq::Callback::Bound(this, [this] {
-        m_Zavo->Transform().SetLocalScale(kMirrored);
-        StartRoutine(coExecutingOption2b());
-    }));
+                                  m_Zavo->Transform().SetLocalScale(kMirrored);
+                                  StartRoutine(coExecutingOption2b());
+                              }));
 }
 
 // Rose rejoins him while the guards turn back one after the other. The camera goes to her only

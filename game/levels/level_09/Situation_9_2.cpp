@@ -25,9 +25,9 @@ zq::Routine Situation_9_2::coExecutingOption1() {
     co_await Yielders::Get(1);
     zq::RigidBody2D* body = m_Grenade->Object().Get<zq::RigidBody2D>();
     m_Zavo->SetupThrowObject(body, {1, 1}, 300, zq::Callback::Bound(this, [this, body] {
-        Ingame().SetCameraFollowTarget(&m_Grenade->Object());
-        body->SetGravityScale(1);
-    }));
+                                 Ingame().SetCameraFollowTarget(&m_Grenade->Object());
+                                 body->SetGravityScale(1);
+                             }));
     m_Zavo->SetTriggerAnimator("Level_9_2_Opt1");
     co_await Yielders::Get(2);
     m_Grenade->ActiveSmoke(true);

@@ -71,9 +71,9 @@ zq::Routine Situation_10_2::coReseting() {
     const zq::Vec3 start = StartPosition();
     m_MainCharacter->SetPosition(start - zq::Vec3{5, 0, 0});
     m_MainCharacter->StartMoveToTarget(start, 3.5f, "Walk", zq::Callback::Bound(this, [this] {
-        m_MainCharacter->SetTriggerAnimator("Fear");
-        Situation::ResetSituation();
-    }));
+                                           m_MainCharacter->SetTriggerAnimator("Fear");
+                                           Situation::ResetSituation();
+                                       }));
 }
 
 }  // namespace game

@@ -72,10 +72,10 @@ zq::Routine Situation_10_3::coReseting() {
     const zq::Vec3 start = StartPosition();
     m_MainCharacter->SetPosition(start - zq::Vec3{5, 0, 0});
     m_MainCharacter->StartMoveToTarget(start, 3.5f, "Walk", zq::Callback::Bound(this, [this] {
-        m_Wolf->SetTriggerAnimator("Level_10_3");
-        m_Zavo->SetTriggerAnimator("Level_10_3");
-        Situation::ResetSituation();
-    }));
+                                           m_Wolf->SetTriggerAnimator("Level_10_3");
+                                           m_Zavo->SetTriggerAnimator("Level_10_3");
+                                           Situation::ResetSituation();
+                                       }));
 }
 
 }  // namespace game

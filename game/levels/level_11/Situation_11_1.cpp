@@ -46,8 +46,8 @@ void Situation_11_1::DoOption2() {
 zq::Routine Situation_11_1::coExecutingOption2() {
     co_await Yielders::Get(1);
     m_MainCharacter->StartMoveToTarget(m_RedButtonPos->Position(), 4, "Walk", zq::Callback::Bound(this, [this] {
-        m_MainCharacter->SetTriggerAnimator("Level_11_1_Opt");
-    }));
+                                           m_MainCharacter->SetTriggerAnimator("Level_11_1_Opt");
+                                       }));
     co_await Yielders::Get(3);
     m_Door->SetTrigger("Open");
     co_await Yielders::Get(1);

@@ -48,13 +48,13 @@ void Situation_11_2::DropAndLift(Character& target, zq::Vec3 over) {
     m_Tongs->SetTriggerAnimator("Open");
     zq::Ref<Character> grabbed(&target);
     m_Tongs->StartMoveToTarget({over.x, over.y - 3.5f, over.z}, 4, "", zq::Callback::Bound(this, [this, grabbed, over] {
-        m_Tongs->SetTriggerAnimator("Catch");
-        if (Character* t = grabbed.Get()) {
-            t->Transform().SetParent(m_CatchPoint.Get());
-            t->SetTriggerAnimator("Catch");
-        }
-        m_Tongs->StartMoveToTarget(over, 4, "");
-    }));
+                                   m_Tongs->SetTriggerAnimator("Catch");
+                                   if (Character* t = grabbed.Get()) {
+                                       t->Transform().SetParent(m_CatchPoint.Get());
+                                       t->SetTriggerAnimator("Catch");
+                                   }
+                                   m_Tongs->StartMoveToTarget(over, 4, "");
+                               }));
 }
 
 // ---- throw the ball ---------------------------------------------------------------------------
@@ -62,10 +62,10 @@ void Situation_11_2::DropAndLift(Character& target, zq::Vec3 over) {
 zq::Routine Situation_11_2::coExecutingOption1() {
     co_await Yielders::Get(1);
     m_Zavo->SetupThrowObject(m_Ball.Get(), {1, 1}, 600, zq::Callback::Bound(this, [this] {
-        m_Ball->SetVelocity({0, 0});
-        m_Ball->SetAngularVelocity(0);
-        Ingame().SetCameraFollowTarget(&m_Wolf->Transform());
-    }));
+                                 m_Ball->SetVelocity({0, 0});
+                                 m_Ball->SetAngularVelocity(0);
+                                 Ingame().SetCameraFollowTarget(&m_Wolf->Transform());
+                             }));
     m_Zavo->SetTriggerAnimator("Level_11_2_Opt1");
     co_await Yielders::Get(1);
     m_Wolf->SetTriggerAnimator("Notice");

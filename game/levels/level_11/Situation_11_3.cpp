@@ -86,10 +86,10 @@ zq::Routine Situation_11_3::coExecutingOption2() {
     co_await Yielders::Get(1);
     zq::RigidBody2D* grenade = m_Grenade->Object().Get<zq::RigidBody2D>();
     m_Zavo->SetupThrowObject(grenade, {1, 1}, 300, zq::Callback::Bound(this, [this] {
-        m_Grenade->m_RotateSpeed = 180;
-        m_Grenade->ActiveSmoke(false);
-        m_Grenade->IsActiveSmoke = true;
-    }));
+                                 m_Grenade->m_RotateSpeed = 180;
+                                 m_Grenade->ActiveSmoke(false);
+                                 m_Grenade->IsActiveSmoke = true;
+                             }));
     m_Zavo->SetTriggerAnimator("Level_11_3_Opt2");
     m_Wolf->SetTriggerAnimator("Smoke1");
     co_await Yielders::Get(1);

@@ -13,6 +13,8 @@ void Level_12::InitGame() { InitGameWithFirstSituation(0); }
 void Level_12::StartGame() { OpenCurrentSituationInPlace(); }
 
 // Pleased with herself once the first gangster is behind her.
-void Level_12::MoveToCurrentSituation() { MoveHeroToCurrentSituation(kWalkSpeed, m_CurrentSitID == 1 ? kWalkName : "WalkSmile"); }
+void Level_12::MoveToCurrentSituation() {
+    MoveHeroToCurrentSituation(kWalkSpeed, m_CurrentSitID == 1 ? kWalkName : "WalkSmile");
+}
 
 }  // namespace game

@@ -23,7 +23,7 @@ public:
     zq::Ref<zq::SceneObject> m_OutDoorPos;
     zq::Ref<zq::SceneObject> m_Lock;
     zq::Ref<zq::SceneObject> m_LockIce;
-    zq::Ref<zq::Animator> m_Door;  // "Open"
+    zq::Ref<zq::Animator> m_Door;                        // "Open"
     std::vector<zq::Ref<zq::RigidBody2D>> m_LockPieces;  // hidden until the lock shatters
 
     void InitSituation() override;

@@ -118,10 +118,10 @@ zq::Routine Situation_12_3::coResetingSituation() {
     co_await Yielders::Get(1);
     m_Mafia->SetTriggerAnimator("Sleep");
     m_Rose->StartMoveToTarget(StartPosition(), 3.5f, "Walk", zq::Callback::Bound(this, [this] {
-        Situation::ResetSituation();
-        // Perched again where it sat (its store object), on a body that can be thrown again.
-        m_Parrot->m_Rigidbody->SetKinematic(false);
-    }));
+                                  Situation::ResetSituation();
+                                  // Perched again where it sat (its store object), on a body that can be thrown again.
+                                  m_Parrot->m_Rigidbody->SetKinematic(false);
+                              }));
 }
 
 }  // namespace game

@@ -4,9 +4,9 @@
 // the level moves from one situation to the next with short waits instead of walks, the bikes
 // riding on all the while.
 
+#include "engine/core/Callback.h"
 #include "engine/core/Handle.h"
 #include "engine/routine/Routine.h"
-#include "engine/core/Callback.h"
 #include "game/characters/Mafia.h"
 #include "game/characters/SideCar.h"
 #include "game/core/Level.h"

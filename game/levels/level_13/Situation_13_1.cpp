@@ -22,7 +22,8 @@ void Situation_13_1::InitSituation() {
 
 zq::Routine Situation_13_1::coStartingGame() {
     IsReadyContinue = false;
-    m_Rose->StartMoveToTarget(m_RosePlace->Position(), 5, "Run", zq::Callback::Member(this, &Situation_13_1::OnReachedSeat));
+    m_Rose->StartMoveToTarget(m_RosePlace->Position(), 5, "Run",
+                              zq::Callback::Member(this, &Situation_13_1::OnReachedSeat));
     co_await WaitUntilReady();
     co_await Yielders::Get(0.5f);
     Ingame().SetCameraSize(20);
@@ -76,7 +77,8 @@ zq::Routine Situation_13_1::coExecutingOption2() {
     co_await Yielders::Get(1);
     Ingame().SetCameraOffsetX(1);
     Ingame().SetCameraSize(12);
-    m_Rabbit->SetupThrowObject(m_Carrot.Get(), {-1, 1}, 300, zq::Callback::Member(this, &Situation_13_1::OnThrowCarrot));
+    m_Rabbit->SetupThrowObject(m_Carrot.Get(), {-1, 1}, 300,
+                               zq::Callback::Member(this, &Situation_13_1::OnThrowCarrot));
     m_Rabbit->SetTriggerAnimator("Level_13_1_Opt2");
     m_Mafia->m_FallCallback = Level_13::FallOffBike(*m_Mafia, *m_MafiaSideCar);
     co_await Yielders::Get(1.5f);

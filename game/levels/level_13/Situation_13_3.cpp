@@ -28,7 +28,8 @@ void Situation_13_3::InitSituation() {
 zq::Routine Situation_13_3::coStartingGame() {
     const zq::Vec3 bike = m_SideCar->Object().Position();
     m_MafiaCar->StartMoveToTarget({1000, bike.y, 0}, 10, "Drive");
-    m_SideCar->StartMoveToTarget(StartPosition(), 10, "Drive", zq::Callback::Member(this, &Situation_13_3::OnArrivedStart));
+    m_SideCar->StartMoveToTarget(StartPosition(), 10, "Drive",
+                                 zq::Callback::Member(this, &Situation_13_3::OnArrivedStart));
     co_await Yielders::Get(2);
     Ingame().SetCameraOffsetX(7);
 }
@@ -47,7 +48,8 @@ zq::Routine Situation_13_3::coExecutingOption1() {
     Ingame().SetCameraOffsetX(2);
     Ingame().SetCameraSize(15);
     IsReadyContinue = false;
-    m_SideCar->StartMoveToTarget(m_Pos1->Position(), kRampSpeed, "Drive", zq::Callback::Member(this, &Situation_13_3::OnArrivedPos1));
+    m_SideCar->StartMoveToTarget(m_Pos1->Position(), kRampSpeed, "Drive",
+                                 zq::Callback::Member(this, &Situation_13_3::OnArrivedPos1));
     co_await WaitUntilReady();
     co_await Yielders::Get(3.5f);
     m_Level->MoveToNextSituation();
@@ -55,13 +57,15 @@ zq::Routine Situation_13_3::coExecutingOption1() {
 
 void Situation_13_3::OnArrivedPos1() {
     m_SideCar->Object().SetLocalEuler({0, 0, 30});
-    m_SideCar->StartMoveToTarget(m_Pos2->Position(), kRampSpeed, "Drive", zq::Callback::Member(this, &Situation_13_3::OnArrivedPos2));
+    m_SideCar->StartMoveToTarget(m_Pos2->Position(), kRampSpeed, "Drive",
+                                 zq::Callback::Member(this, &Situation_13_3::OnArrivedPos2));
 }
 
 void Situation_13_3::OnArrivedPos2() {
     Pass(1);
     m_SideCar->Object().SetLocalEuler({0, 0, 0});
-    m_SideCar->StartMoveToTarget(m_Pos3->Position(), kRampSpeed, "Drive", zq::Callback::Member(this, &Situation_13_3::OnArrivedPos3));
+    m_SideCar->StartMoveToTarget(m_Pos3->Position(), kRampSpeed, "Drive",
+                                 zq::Callback::Member(this, &Situation_13_3::OnArrivedPos3));
 }
 
 // The take-off: the bike drops into the river, the rabbit flies on with Rose hanging from his hand.
@@ -88,7 +92,8 @@ void Situation_13_3::OnArrivedPos3() {
 zq::Routine Situation_13_3::coExecutingOption2() {
     co_await Yielders::EndOfFrame();
     zq::Time::SetTimeScale(1);
-    m_SideCar->StartMoveToTarget(m_EndPos->Position(), kRampSpeed, "Drive", zq::Callback::Member(this, &Situation_13_3::OnArrivedEnd));
+    m_SideCar->StartMoveToTarget(m_EndPos->Position(), kRampSpeed, "Drive",
+                                 zq::Callback::Member(this, &Situation_13_3::OnArrivedEnd));
 }
 
 void Situation_13_3::OnArrivedEnd() {

@@ -24,7 +24,9 @@ void Level_14::StartGame() { OpenSelectSituation(); }
 void Level_14::MoveToCurrentSituation() {
     MoveRabbitToCurrentSituation();
     if (m_CurrentSitID == 1) StartRoutine(coMoveToSit2());
-    else m_Rose->StartMoveToTarget(GetCurrentSituation()->StartPosition() - zq::Vec3{2.5f, 0, 0}, kWalkSpeed, "WalkSmile");
+    else
+        m_Rose->StartMoveToTarget(GetCurrentSituation()->StartPosition() - zq::Vec3{2.5f, 0, 0}, kWalkSpeed,
+                                  "WalkSmile");
 }
 
 void Level_14::MoveRabbitToCurrentSituation() {

@@ -34,7 +34,8 @@ zq::Routine Situation_14_1::coInitting() {
     m_Rabbit->StartMoveToTarget({rabbit.x, kGroundY, rabbit.z}, 4, "Dropping",
                                 zq::Callback::Member(this, &Situation_14_1::OnRabbitLanded));
     const zq::Vec3 rose = m_Rose->Object().Position();
-    m_Rose->StartMoveToTarget({rose.x, kGroundY, rose.z}, 4, "Fly", zq::Callback::Member(this, &Situation_14_1::OnRoseLanded));
+    m_Rose->StartMoveToTarget({rose.x, kGroundY, rose.z}, 4, "Fly",
+                              zq::Callback::Member(this, &Situation_14_1::OnRoseLanded));
     co_await Yielders::Get(2);
 }
 
@@ -64,10 +65,11 @@ zq::Routine Situation_14_1::coStartingGame() {
 zq::Routine Situation_14_1::coExecutingOption1() {
     co_await Yielders::Get(1);
     IsReadyContinue = false;
-    m_Rabbit->StartMoveToTarget(m_Rabbit->Object().Position() + zq::Vec3{3, 0, 0}, 4, "Walk", zq::Callback::Bound(this, [this] {
-        m_Rabbit->SetTriggerAnimator("Level_14_1_Opt1");
-        IsReadyContinue = true;
-    }));
+    m_Rabbit->StartMoveToTarget(m_Rabbit->Object().Position() + zq::Vec3{3, 0, 0}, 4, "Walk",
+                                zq::Callback::Bound(this, [this] {
+                                    m_Rabbit->SetTriggerAnimator("Level_14_1_Opt1");
+                                    IsReadyContinue = true;
+                                }));
     co_await WaitUntilReady();
     Ingame().SetCameraFollowTarget(&m_Rabbit->Object());
     co_await Yielders::Get(1);

@@ -4,9 +4,9 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/scene/SceneObject.h"
 #include "game/common/Yielders.h"
-#include "game/levels/common/StoneBreak.h"
 #include "game/core/IngameManager.h"
 #include "game/core/Level.h"
+#include "game/levels/common/StoneBreak.h"
 
 namespace game {
 
@@ -52,9 +52,9 @@ zq::Routine Situation_14_2::coExecutingOption2() {
     co_await Yielders::Get(1);
     IsReadyContinue = false;
     m_Rabbit->StartMoveToTarget(m_PunchPos->Position(), 4, "Walk", zq::Callback::Bound(this, [this] {
-        m_Rabbit->SetTriggerAnimator("Level_14_2_Opt2");
-        StartRoutine(coExecutingOption2a());
-    }));
+                                    m_Rabbit->SetTriggerAnimator("Level_14_2_Opt2");
+                                    StartRoutine(coExecutingOption2a());
+                                }));
     co_await WaitUntilReady();
     m_Rabbit->SetTriggerAnimator("Idle");
     co_await Yielders::Get(1);
@@ -85,7 +85,8 @@ zq::Routine Situation_14_2::coResetingSituation() {
     m_Rabbit->SetTriggerAnimator("Idle");
     m_Rabbit->SetPosition(start - zq::Vec3{5, 0, 0});
     co_await Yielders::Get(1);
-    m_Rabbit->StartMoveToTarget(start, 3.5f, "Walk", zq::Callback::Bound(this, [this] { Situation::ResetSituation(); }));
+    m_Rabbit->StartMoveToTarget(start, 3.5f, "Walk",
+                                zq::Callback::Bound(this, [this] { Situation::ResetSituation(); }));
     m_Rose->StartMoveToTarget(start - zq::Vec3{2.5f, 0, 0}, 3.5f, "WalkSmile");
 }
 

@@ -74,7 +74,8 @@ zq::Routine Situation_14_3::coResetingSituation() {
     m_Rabbit->SetTriggerAnimator("Idle");
     m_Rabbit->SetPosition(start - zq::Vec3{5, 0, 0});
     co_await Yielders::Get(1);
-    m_Rabbit->StartMoveToTarget(start, 3.5f, "Walk", zq::Callback::Bound(this, [this] { Situation::ResetSituation(); }));
+    m_Rabbit->StartMoveToTarget(start, 3.5f, "Walk",
+                                zq::Callback::Bound(this, [this] { Situation::ResetSituation(); }));
     m_Rose->StartMoveToTarget(start - zq::Vec3{2.5f, 0, 0}, 3.5f, "WalkSmile");
 }
 

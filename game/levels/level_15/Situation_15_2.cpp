@@ -4,9 +4,9 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/scene/SceneObject.h"
 #include "game/common/Yielders.h"
-#include "game/levels/common/StoneBreak.h"
 #include "game/core/IngameManager.h"
 #include "game/core/Level.h"
+#include "game/levels/common/StoneBreak.h"
 
 namespace game {
 

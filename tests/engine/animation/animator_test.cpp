@@ -65,19 +65,47 @@ TEST_F(AnimatorTest, LeavingIsReportedOncePerVisitHoweverTheStateEnds) {
         const char* finalState;
     };
     const Case cases[] = {
-        {"runs to its end", [](AnimatorTest& t) { t.anim->SetTrigger("Rescue"); t.Run(1.5); },
-         {"enter:rescue", "exit:rescue"}, "Idle"},
+        {"runs to its end",
+         [](AnimatorTest& t) {
+             t.anim->SetTrigger("Rescue");
+             t.Run(1.5);
+         },
+         {"enter:rescue", "exit:rescue"},
+         "Idle"},
         {"cut short by another trigger",
-         [](AnimatorTest& t) { t.anim->SetTrigger("Rescue"); t.Run(0.3); t.anim->SetTrigger("Idle"); t.Run(1.5); },
-         {"enter:rescue", "exit:rescue"}, "Idle"},
+         [](AnimatorTest& t) {
+             t.anim->SetTrigger("Rescue");
+             t.Run(0.3);
+             t.anim->SetTrigger("Idle");
+             t.Run(1.5);
+         },
+         {"enter:rescue", "exit:rescue"},
+         "Idle"},
         {"restarted by its own trigger",
-         [](AnimatorTest& t) { t.anim->SetTrigger("Rescue"); t.Run(0.3); t.anim->SetTrigger("Rescue"); t.Run(1.5); },
-         {"enter:rescue", "exit:rescue", "enter:rescue", "exit:rescue"}, "Idle"},
-        {"passes through two such states", [](AnimatorTest& t) { t.anim->SetTrigger("Combo"); t.Run(1.5); },
-         {"enter:a", "exit:a", "enter:b", "exit:b"}, "Idle"},
+         [](AnimatorTest& t) {
+             t.anim->SetTrigger("Rescue");
+             t.Run(0.3);
+             t.anim->SetTrigger("Rescue");
+             t.Run(1.5);
+         },
+         {"enter:rescue", "exit:rescue", "enter:rescue", "exit:rescue"},
+         "Idle"},
+        {"passes through two such states",
+         [](AnimatorTest& t) {
+             t.anim->SetTrigger("Combo");
+             t.Run(1.5);
+         },
+         {"enter:a", "exit:a", "enter:b", "exit:b"},
+         "Idle"},
         {"cut short in the second of two",
-         [](AnimatorTest& t) { t.anim->SetTrigger("Combo"); t.Run(0.7); t.anim->SetTrigger("Rescue"); t.Run(0.3); },
-         {"enter:a", "exit:a", "enter:b", "exit:b", "enter:rescue"}, "Rescue"},
+         [](AnimatorTest& t) {
+             t.anim->SetTrigger("Combo");
+             t.Run(0.7);
+             t.anim->SetTrigger("Rescue");
+             t.Run(0.3);
+         },
+         {"enter:a", "exit:a", "enter:b", "exit:b", "enter:rescue"},
+         "Rescue"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -91,7 +119,8 @@ TEST_F(AnimatorTest, LeavingIsReportedOncePerVisitHoweverTheStateEnds) {
 TEST_F(AnimatorTest, ArmedExitCallbacksRunAtEachLeaveInGameTime) {
     // What the game's completion bridge does: the same callback on every recorder of the animator.
     std::vector<double> exits;
-    anim->ForEachStateBehaviour<LeaveRecorder>([&](LeaveRecorder& b) { b.m_OnExit = [&] { exits.push_back(Time::GameTime()); }; });
+    anim->ForEachStateBehaviour<LeaveRecorder>(
+        [&](LeaveRecorder& b) { b.m_OnExit = [&] { exits.push_back(Time::GameTime()); }; });
     const double t0 = Time::GameTime();
     anim->SetTrigger("Combo");
     Run(0.49);
@@ -308,8 +337,10 @@ TEST_F(AnimatorTest, UnknownOrMistypedParametersAreLoggedOnceAndIgnored) {
         {"unknown boolean", [](Animator& a) { a.SetBool("Run", true); }, "no boolean \"Run\""},
         {"unknown boolean read", [](Animator& a) { EXPECT_FALSE(a.GetBool("Swim")); }, "no boolean \"Swim\""},
         {"unknown float", [](Animator& a) { a.SetFloat("Depth", 2); }, "no float \"Depth\""},
-        {"boolean fired as a trigger", [](Animator& a) { a.SetTrigger("Walk"); }, "\"Walk\" is a boolean, not a trigger"},
-        {"trigger set as a boolean", [](Animator& a) { a.SetBool("Rescue", true); }, "\"Rescue\" is a trigger, not a boolean"},
+        {"boolean fired as a trigger", [](Animator& a) { a.SetTrigger("Walk"); },
+         "\"Walk\" is a boolean, not a trigger"},
+        {"trigger set as a boolean", [](Animator& a) { a.SetBool("Rescue", true); },
+         "\"Rescue\" is a trigger, not a boolean"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -349,7 +380,8 @@ TEST_F(AnimatorTest, CheckersSeeParametersAndErrorsOfAFile) {
     std::vector<std::string> names;
     for (auto& p : ControllerParameters("animation/Hero")) names.push_back(p.name + ":" + ParameterKindName(p.kind));
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Combo:trigger", "Idle:trigger", "Rescue:trigger", "Speed:float", "Walk:boolean"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Combo:trigger", "Idle:trigger", "Rescue:trigger", "Speed:float",
+                                               "Walk:boolean"}));
     EXPECT_TRUE(ControllerParameters("animation/Missing").empty());
     auto errors = ValidateController("animation/Missing");
     ASSERT_EQ(errors.size(), 1u);
@@ -378,11 +410,14 @@ TEST_F(BadControllerTest, ErrorsNameTheFileAndTheJsonPathAndTheAnimatorStaysIner
         {R"({"stats": []})", "/stats", "unknown key \"stats\""},
         {R"({"states": []})", "/states", "non-empty list of states"},
         {R"({"states": [ {"name": "Idle"} ]})", "/states/0", "needs a \"length\""},
-        {R"({"states": [ {"name": "Idle", "length": 1, "next": "Nowhere"} ]})", "/states/0/next", "unknown state \"Nowhere\""},
-        {R"({"states": [ {"name": "Idle", "length": 1, "loop": true, "next": "Idle"} ]})", "/states/0/next", "cannot have a \"next\""},
-        {R"({"states": [ {"name": "Idle", "length": 1}, {"name": "Idle", "length": 2} ]})", "/states/1/name", "declared twice"},
-        {R"({"states": [ {"name": "Idle", "length": 1, "events": [ {"time": 2, "call": "catch"} ]} ]})", "/states/0/events",
-         "outside the state's length"},
+        {R"({"states": [ {"name": "Idle", "length": 1, "next": "Nowhere"} ]})", "/states/0/next",
+         "unknown state \"Nowhere\""},
+        {R"({"states": [ {"name": "Idle", "length": 1, "loop": true, "next": "Idle"} ]})", "/states/0/next",
+         "cannot have a \"next\""},
+        {R"({"states": [ {"name": "Idle", "length": 1}, {"name": "Idle", "length": 2} ]})", "/states/1/name",
+         "declared twice"},
+        {R"({"states": [ {"name": "Idle", "length": 1, "events": [ {"time": 2, "call": "catch"} ]} ]})",
+         "/states/0/events", "outside the state's length"},
         {R"({"states": [ {"name": "Idle", "length": 1, "speedParameter": "Speed"} ]})", "/states/0/speedParameter",
          "unknown float \"Speed\""},
         {R"({"states": [ {"name": "Idle", "length": 1, "behaviours": [ {"type": "NoSuchBridge"} ]} ]})",
@@ -392,23 +427,25 @@ TEST_F(BadControllerTest, ErrorsNameTheFileAndTheJsonPathAndTheAnimatorStaysIner
         {R"({"states": [ {"name": "Idle", "length": 1, "behaviours": [ {"type": "LeaveRecorder", "m_Weight": "heavy"} ]} ]})",
          "/states/0/behaviours/0/m_Weight", "expected an integer"},
         {R"({"states": [ {"name": "Idle", "length": 1} ], "transitions": [ {"from": "*", "to": "Jump", "trigger": "Go"} ],
-             "parameters": {"triggers": ["Go"]}})", "/transitions/0/to", "unknown state \"Jump\""},
+             "parameters": {"triggers": ["Go"]}})",
+         "/transitions/0/to", "unknown state \"Jump\""},
         {R"({"states": [ {"name": "Idle", "length": 1} ], "transitions": [ {"from": ["Idle", "Run"], "to": "Idle", "trigger": "Go"} ],
-             "parameters": {"triggers": ["Go"]}})", "/transitions/0/from/1", "unknown state \"Run\""},
+             "parameters": {"triggers": ["Go"]}})",
+         "/transitions/0/from/1", "unknown state \"Run\""},
         {R"({"states": [ {"name": "Idle", "length": 1} ], "transitions": [ {"from": "*", "to": "Idle", "trigger": "Jump"} ]})",
          "/transitions/0/trigger", "unknown trigger \"Jump\""},
         {R"({"parameters": {"booleans": {"Walk": false}}, "states": [ {"name": "Idle", "length": 1} ],
-             "transitions": [ {"from": "*", "to": "Idle", "trigger": "Walk"} ]})", "/transitions/0/trigger",
-         "\"Walk\" is a boolean, not a trigger"},
+             "transitions": [ {"from": "*", "to": "Idle", "trigger": "Walk"} ]})",
+         "/transitions/0/trigger", "\"Walk\" is a boolean, not a trigger"},
         {R"({"states": [ {"name": "Idle", "length": 1} ], "transitions": [ {"from": "Idle", "to": "Idle", "when": {"Run": true}} ]})",
          "/transitions/0/when/Run", "unknown boolean \"Run\""},
-        {R"({"states": [ {"name": "Idle", "length": 1} ], "transitions": [ {"from": "Idle", "to": "Idle"} ]})", "/transitions/0",
-         "needs a \"trigger\" or a \"when\""},
-        {R"({"parameters": {"triggers": ["Go", "Go"]}, "states": [ {"name": "Idle", "length": 1} ]})", "/parameters/triggers/1",
-         "declared twice"},
+        {R"({"states": [ {"name": "Idle", "length": 1} ], "transitions": [ {"from": "Idle", "to": "Idle"} ]})",
+         "/transitions/0", "needs a \"trigger\" or a \"when\""},
+        {R"({"parameters": {"triggers": ["Go", "Go"]}, "states": [ {"name": "Idle", "length": 1} ]})",
+         "/parameters/triggers/1", "declared twice"},
         {R"({"parameters": {"booleans": {"Walk": false}}, "states": [ {"name": "Walk", "length": 1, "loop": true} ],
-             "transitions": [ {"from": "Walk", "to": "Walk", "when": {"Walk": true}} ]})", "/transitions/0/to",
-         "would restart it every frame"},
+             "transitions": [ {"from": "Walk", "to": "Walk", "when": {"Walk": true}} ]})",
+         "/transitions/0/to", "would restart it every frame"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -434,7 +471,8 @@ TEST_F(BadControllerTest, ErrorsNameTheFileAndTheJsonPathAndTheAnimatorStaysIner
         EXPECT_EQ(a->CurrentStateName(), "");
         auto logs = fx->trace.Find("log", {{"level", "error"}});
         ASSERT_EQ(logs.size(), 1u);
-        EXPECT_NE(logs[0]["text"].get<std::string>().find("assets/" + name + ".json: " + (*c.path ? c.path : "/")), std::string::npos)
+        EXPECT_NE(logs[0]["text"].get<std::string>().find("assets/" + name + ".json: " + (*c.path ? c.path : "/")),
+                  std::string::npos)
             << logs[0]["text"];
         obj->Destroy();
     }
@@ -457,7 +495,8 @@ TEST_F(BadControllerTest, AnEventNobodyReceivesIsReportedWhenTheAnimatorStarts) 
     fx->Run(1.2);  // delivering it to nobody is harmless
     auto logs = fx->trace.Find("log", {{"level", "error"}});
     ASSERT_EQ(logs.size(), 1u);
-    EXPECT_NE(logs[0]["text"].get<std::string>().find("no behaviour on the object receives the event \"creak\""), std::string::npos);
+    EXPECT_NE(logs[0]["text"].get<std::string>().find("no behaviour on the object receives the event \"creak\""),
+              std::string::npos);
 }
 
 // ---- extended set-ups ----------------------------------------------------------------------------
@@ -581,7 +620,8 @@ TEST_F(BadControllerTest, AnExtensionMayStartElsewhereAndRetypeAParameter) {
 TEST_F(BadControllerTest, AnExtensionsErrorsNameTheFileTheyAreIn) {
     zqtest::WriteFile(assets.Path() / "Animators/Hero.json", kBase);
     zqtest::WriteFile(assets.Path() / "Animators/Broken.json", R"({"states": [ {"name": "Idle"} ]})");
-    zqtest::WriteFile(assets.Path() / "Animators/LoopA.json", R"({"base": "Animators/LoopB", "states": [ {"name": "A", "length": 1} ]})");
+    zqtest::WriteFile(assets.Path() / "Animators/LoopA.json",
+                      R"({"base": "Animators/LoopB", "states": [ {"name": "A", "length": 1} ]})");
     zqtest::WriteFile(assets.Path() / "Animators/LoopB.json", R"({"base": "Animators/LoopA"})");
     struct Case {
         const char* json;
@@ -591,23 +631,26 @@ TEST_F(BadControllerTest, AnExtensionsErrorsNameTheFileTheyAreIn) {
     };
     const Case cases[] = {
         // A state the extension names that neither it nor the base defines.
-        {R"({"base": "Animators/Hero", "transitions": [ {"from": "Idle", "to": "Jump", "trigger": "Wave"} ]})",
-         "Ext", "/transitions/0/to", "unknown state \"Jump\""},
-        {R"({"base": "Animators/Hero", "states": [ {"name": "Swim", "length": 1, "next": "Dive"} ]})",
-         "Ext", "/states/0/next", "unknown state \"Dive\""},
-        {R"({"base": "Animators/Hero", "transitions": [ {"from": "*", "to": "Idle", "trigger": "Jump"} ]})",
-         "Ext", "/transitions/0/trigger", "unknown trigger \"Jump\""},
+        {R"({"base": "Animators/Hero", "transitions": [ {"from": "Idle", "to": "Jump", "trigger": "Wave"} ]})", "Ext",
+         "/transitions/0/to", "unknown state \"Jump\""},
+        {R"({"base": "Animators/Hero", "states": [ {"name": "Swim", "length": 1, "next": "Dive"} ]})", "Ext",
+         "/states/0/next", "unknown state \"Dive\""},
+        {R"({"base": "Animators/Hero", "transitions": [ {"from": "*", "to": "Idle", "trigger": "Jump"} ]})", "Ext",
+         "/transitions/0/trigger", "unknown trigger \"Jump\""},
         {R"({"base": "Animators/Hero", "states": [ {"name": "Wave", "length": 1}, {"name": "Wave", "length": 2} ]})",
          "Ext", "/states/1/name", "declared twice"},
-        {R"({"base": "Animators/Nowhere"})", "Ext", "/base", "cannot use the base \"Animators/Nowhere\": assets/Animators/Nowhere.json: /: missing file"},
+        {R"({"base": "Animators/Nowhere"})", "Ext", "/base",
+         "cannot use the base \"Animators/Nowhere\": assets/Animators/Nowhere.json: /: missing file"},
         {R"({"base": 7})", "Ext", "/base", "expected a string"},
         {R"({"base": "Animators/Hero", "entry": "Sulk"})", "Ext", "/entry", "unknown state \"Sulk\""},
         {R"({"base": "Animators/Ext"})", "Ext", "/base", "leads back to assets/Animators/Ext.json"},
         {R"({"base": "Animators/LoopA"})", "LoopB", "/base", "leads back to assets/Animators/LoopA.json"},
         // A fault of the base shows where it is written.
-        {R"({"base": "Animators/Broken", "states": [ {"name": "Run", "length": 1} ]})", "Broken", "/states/0", "needs a \"length\""},
+        {R"({"base": "Animators/Broken", "states": [ {"name": "Run", "length": 1} ]})", "Broken", "/states/0",
+         "needs a \"length\""},
         // A replaced state is judged as the extension wrote it.
-        {R"({"base": "Animators/Hero", "states": [ {"name": "Wave", "length": -1} ]})", "Ext", "/states/0/length", "cannot be negative"},
+        {R"({"base": "Animators/Hero", "states": [ {"name": "Wave", "length": -1} ]})", "Ext", "/states/0/length",
+         "cannot be negative"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

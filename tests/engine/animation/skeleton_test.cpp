@@ -70,7 +70,8 @@ TEST_F(SkeletonTest, LaterSkinsWinOnSharedSlots) {
     };
     auto hex = [](Color c) {
         char buf[8];
-        std::snprintf(buf, sizeof buf, "#%02x%02x%02x", int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f), int(c.b * 255 + 0.5f));
+        std::snprintf(buf, sizeof buf, "#%02x%02x%02x", int(c.r * 255 + 0.5f), int(c.g * 255 + 0.5f),
+                      int(c.b * 255 + 0.5f));
         return std::string(buf);
     };
     for (const Case& c : cases) {
@@ -103,8 +104,9 @@ TEST_F(SkeletonTest, AnUnknownSkinIsLoggedAndTheCurrentOneKept) {
     EXPECT_FALSE(skel->Data().FindSkin("body/gold").has_value());
     auto logs = fx.trace.Find("log", {{"level", "error"}});
     ASSERT_EQ(logs.size(), 1u);
-    EXPECT_EQ(logs[0]["text"],
-              "the skeleton on Zavo: assets/animation/Zavo.json has no skin \"body/gold\"; it keeps \"default+body/basic\"");
+    EXPECT_EQ(
+        logs[0]["text"],
+        "the skeleton on Zavo: assets/animation/Zavo.json has no skin \"body/gold\"; it keeps \"default+body/basic\"");
     EXPECT_EQ(fx.trace.Count("skin"), 0u);
 }
 
@@ -162,15 +164,16 @@ TEST_F(BadSkinTest, ErrorsNameTheFileAndTheJsonPathAndTheSkeletonShowsNothing) {
         {R"({"slots": ["head"], "skins": {)", "", "malformed JSON"},
         {R"({"skins": {}})", "/slots", "needs its list of \"slots\""},
         {R"({"slots": ["head", "head"], "skins": {}})", "/slots/1", "listed twice"},
-        {R"({"slots": ["head"], "skins": {"default": {"hat": {"shape": "rect"}}}})", "/skins/default/hat", "unknown slot \"hat\""},
-        {R"({"slots": ["head"], "skins": {"body/basic": {"head": {"shape": "star"}}}})", "/skins/body~1basic/head/shape",
-         "unknown shape \"star\""},
+        {R"({"slots": ["head"], "skins": {"default": {"hat": {"shape": "rect"}}}})", "/skins/default/hat",
+         "unknown slot \"hat\""},
+        {R"({"slots": ["head"], "skins": {"body/basic": {"head": {"shape": "star"}}}})",
+         "/skins/body~1basic/head/shape", "unknown shape \"star\""},
         {R"({"slots": ["head"], "skins": {"default": {"head": {"color": "red"}}}})", "/skins/default/head/color",
          "expected a colour"},
         {R"({"slots": ["head"], "skins": {"default": {"head": {"color": "#ffffff"}}}})", "/skins/default/head",
          "needs a \"shape\" or a \"sprite\""},
-        {R"({"slots": ["head"], "skins": {"default": {"head": {"shape": "rect", "size": [1]}}}})", "/skins/default/head/size",
-         "expected a list of 2 numbers"},
+        {R"({"slots": ["head"], "skins": {"default": {"head": {"shape": "rect", "size": [1]}}}})",
+         "/skins/default/head/size", "expected a list of 2 numbers"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -193,7 +196,8 @@ TEST_F(BadSkinTest, ErrorsNameTheFileAndTheJsonPathAndTheSkeletonShowsNothing) {
         EXPECT_FALSE(s->Data().FindSkin("default").has_value());
         auto logs = fx->trace.Find("log", {{"level", "error"}});
         ASSERT_EQ(logs.size(), 2u);  // the file, then the skin asked for
-        EXPECT_NE(logs[0]["text"].get<std::string>().find("assets/" + name + ".json: " + (*c.path ? c.path : "/")), std::string::npos);
+        EXPECT_NE(logs[0]["text"].get<std::string>().find("assets/" + name + ".json: " + (*c.path ? c.path : "/")),
+                  std::string::npos);
         s->Object().Destroy();
     }
     EXPECT_TRUE(ValidateSkinData("Skins/Missing").size() == 1);

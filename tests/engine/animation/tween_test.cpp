@@ -37,10 +37,9 @@ TEST(EaseTest, CurvesRunFromStartToEndWithTheirOwnShape) {
         float atHalf;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.5f},     {Ease::InQuad, 0.25f},     {Ease::OutQuad, 0.75f},
-        {Ease::InOutQuad, 0.5f},  {Ease::InCubic, 0.125f},   {Ease::OutCubic, 0.875f},
-        {Ease::InOutCubic, 0.5f}, {Ease::InOutSine, 0.5f},   {Ease::OutBack, 1.0877f},
-        {Ease::InBack, -0.0877f},
+        {Ease::Linear, 0.5f},     {Ease::InQuad, 0.25f},    {Ease::OutQuad, 0.75f},   {Ease::InOutQuad, 0.5f},
+        {Ease::InCubic, 0.125f},  {Ease::OutCubic, 0.875f}, {Ease::InOutCubic, 0.5f}, {Ease::InOutSine, 0.5f},
+        {Ease::OutBack, 1.0877f}, {Ease::InBack, -0.0877f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(EaseName(c.ease));
@@ -60,18 +59,47 @@ TEST_F(TweenTest, EachKindCarriesItsOwnValueToTheTargetInGameTime) {
         Vec3 half, end;
     };
     const Case cases[] = {
-        {"world position", [](SceneObject& o) { Tween::Move(o, {12, 2, 0}, 1, Ease::Linear); },
-         [](SceneObject& o) { return o.Position(); }, {11, 1, 0}, {12, 2, 0}},
-        {"local height, x and z kept", [](SceneObject& o) { Tween::MoveLocalY(o, 4, 1, Ease::Linear); },
-         [](SceneObject& o) { return o.LocalPosition(); }, {0, 2, 5}, {0, 4, 5}},
-        {"rotation", [](SceneObject& o) { Tween::Rotate(o, {0, 0, -90}, 1, Ease::Linear); },
-         [](SceneObject& o) { return o.LocalEuler(); }, {0, 0, -45}, {0, 0, -90}},
-        {"scale", [](SceneObject& o) { Tween::Scale(o, {3, 3, 1}, 1, Ease::Linear); },
-         [](SceneObject& o) { return o.LocalScale(); }, {2, 2, 1}, {3, 3, 1}},
-        {"x scale alone", [](SceneObject& o) { Tween::ScaleX(o, 0.25f, 1, Ease::Linear); },
-         [](SceneObject& o) { return o.LocalScale(); }, {0.625f, 1, 1}, {0.25f, 1, 1}},
-        {"colour", [](SceneObject& o) { Tween::Colour(*o.Get<Tinted>(), {1, 0, 0, 1}, 1, Ease::Linear); },
-         [](SceneObject& o) { Color c = o.Get<Tinted>()->colour; return Vec3{c.r, c.g, c.b}; }, {1, 0.5f, 0.5f}, {1, 0, 0}},
+        {"world position",
+         [](SceneObject& o) {
+             Tween::Move(o, {12, 2, 0}, 1, Ease::Linear);
+         },
+         [](SceneObject& o) { return o.Position(); },
+         {11, 1, 0},
+         {12, 2, 0}},
+        {"local height, x and z kept",
+         [](SceneObject& o) { Tween::MoveLocalY(o, 4, 1, Ease::Linear); },
+         [](SceneObject& o) { return o.LocalPosition(); },
+         {0, 2, 5},
+         {0, 4, 5}},
+        {"rotation",
+         [](SceneObject& o) {
+             Tween::Rotate(o, {0, 0, -90}, 1, Ease::Linear);
+         },
+         [](SceneObject& o) { return o.LocalEuler(); },
+         {0, 0, -45},
+         {0, 0, -90}},
+        {"scale",
+         [](SceneObject& o) {
+             Tween::Scale(o, {3, 3, 1}, 1, Ease::Linear);
+         },
+         [](SceneObject& o) { return o.LocalScale(); },
+         {2, 2, 1},
+         {3, 3, 1}},
+        {"x scale alone",
+         [](SceneObject& o) { Tween::ScaleX(o, 0.25f, 1, Ease::Linear); },
+         [](SceneObject& o) { return o.LocalScale(); },
+         {0.625f, 1, 1},
+         {0.25f, 1, 1}},
+        {"colour",
+         [](SceneObject& o) {
+             Tween::Colour(*o.Get<Tinted>(), {1, 0, 0, 1}, 1, Ease::Linear);
+         },
+         [](SceneObject& o) {
+             Color c = o.Get<Tinted>()->colour;
+             return Vec3{c.r, c.g, c.b};
+         },
+         {1, 0.5f, 0.5f},
+         {1, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,7 +161,7 @@ TEST_F(TweenTest, KillStopsEveryTweenOfTheObjectAndNoOther) {
     EXPECT_NEAR(tint->colour.r, 0.5f, 1e-3);
     ExpectNear(b->Position(), {4, 0, 0});
     EXPECT_FALSE(Tween::IsActive(other));  // finished by itself
-    EXPECT_FALSE(Tween::Kill(other));       // an ended id stays ended, even once its slot is reused
+    EXPECT_FALSE(Tween::Kill(other));      // an ended id stays ended, even once its slot is reused
     const TweenId reuse = Tween::Move(*b, {0, 0, 0}, 1);
     EXPECT_FALSE(Tween::IsActive(other));
     EXPECT_TRUE(Tween::IsActive(reuse));
@@ -246,9 +274,12 @@ TEST_F(TweenTest, BadTweenAnimationDataIsRefusedWithItsPlace) {
         bool templateError;
     };
     const Case cases[] = {
-        {R"({"type": "TweenAnimation", "m_Ease": "Bouncy"})", "assets/Props/Bad0.json: /behaviours/0/m_Ease: expected an ease name", true},
-        {R"({"type": "TweenAnimation", "m_Kind": "Spin"})", "assets/Props/Bad1.json: /behaviours/0/m_Kind: expected a tween kind", true},
-        {R"({"type": "TweenAnimation", "m_To": [1, 2, 3, 4, 5]})", "assets/Props/Bad2.json: /behaviours/0/m_To: expected a number", true},
+        {R"({"type": "TweenAnimation", "m_Ease": "Bouncy"})",
+         "assets/Props/Bad0.json: /behaviours/0/m_Ease: expected an ease name", true},
+        {R"({"type": "TweenAnimation", "m_Kind": "Spin"})",
+         "assets/Props/Bad1.json: /behaviours/0/m_Kind: expected a tween kind", true},
+        {R"({"type": "TweenAnimation", "m_To": [1, 2, 3, 4, 5]})",
+         "assets/Props/Bad2.json: /behaviours/0/m_To: expected a number", true},
         {R"({"type": "TweenAnimation", "m_Kind": "MoveLocalY", "m_To": [1, 2], "m_AutoPlay": true})",
          "the tween animation on Prop does nothing: m_To needs one number for its kind", false},
         {R"({"type": "TweenAnimation", "m_Kind": "Colour", "m_To": [1, 0, 0], "m_AutoPlay": true})",
@@ -258,7 +289,8 @@ TEST_F(TweenTest, BadTweenAnimationDataIsRefusedWithItsPlace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.behaviour);
         const std::string name = "Props/Bad" + std::to_string(n++);
-        zqtest::WriteFile(assets.Path() / (name + ".json"), std::string(R"({"name": "Prop", "behaviours": [)") + c.behaviour + "]}");
+        zqtest::WriteFile(assets.Path() / (name + ".json"),
+                          std::string(R"({"name": "Prop", "behaviours": [)") + c.behaviour + "]}");
         const auto& r = fx.E().GetTemplates().Load(name);
         if (c.templateError) {
             ASSERT_FALSE(r);

@@ -52,7 +52,8 @@ struct AudioTest : ::testing::Test {
 
     std::vector<std::string> Ops() {
         std::vector<std::string> out;
-        for (auto& e : fx.trace.Find("sound")) out.push_back(e["op"].get<std::string>() + " " + e["clip"].get<std::string>());
+        for (auto& e : fx.trace.Find("sound"))
+            out.push_back(e["op"].get<std::string>() + " " + e["clip"].get<std::string>());
         return out;
     }
 };
@@ -83,7 +84,8 @@ TEST_F(AudioTest, PlayPauseResumeStopKeepTheirPlaceAndAreTraced) {
     music->Stop();  // nothing more to stop: not traced again
 
     EXPECT_EQ(Ops(), (std::vector<std::string>{"play Music_1", "pause Music_1", "resume Music_1", "stop Music_1"}));
-    EXPECT_EQ(device, (std::vector<std::string>{"play Music_1 1.00 loop at 0.0", "pause", "resume Music_1 at 1.0", "stop"}));
+    EXPECT_EQ(device,
+              (std::vector<std::string>{"play Music_1 1.00 loop at 0.0", "pause", "resume Music_1 at 1.0", "stop"}));
 }
 
 TEST_F(AudioTest, SourcesRunOnDeviceTimeNotGameTime) {
@@ -163,7 +165,8 @@ TEST_F(AudioTest, ChangingTheClipOrHidingTheObjectStops) {
     s->Object().SetActive(false);
     s->Object().SetActive(true);
     EXPECT_TRUE(s->IsPlaying());
-    EXPECT_EQ(Ops(), (std::vector<std::string>{"play Music_1", "stop Music_1", "play Music_2", "stop Music_2", "play Music_2"}));
+    EXPECT_EQ(Ops(), (std::vector<std::string>{"play Music_1", "stop Music_1", "play Music_2", "stop Music_2",
+                                               "play Music_2"}));
 }
 
 TEST_F(AudioTest, OneShotAtAPoint) {

@@ -17,10 +17,10 @@
 #include "engine/render/GlobalLight2D.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteLibrary.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "tests/support/TestSupport.h"
 
 using namespace zq;
@@ -121,7 +121,8 @@ TEST(SceneLight, TheGlobalLightTintsTheWorldBelowTheOverPlayerLayerOnly) {
     zqtest::EngineFixture f;
     RenderSystem& render = f.E().System<RenderSystem>();
     SpriteLibrary sprites;
-    ASSERT_TRUE(sprites.LoadJson(Json::parse(R"({"sprites": {"block": {"shape": "rect", "fill": "#ffffff"}}})"), "test").empty());
+    ASSERT_TRUE(sprites.LoadJson(Json::parse(R"({"sprites": {"block": {"shape": "rect", "fill": "#ffffff"}}})"), "test")
+                    .empty());
     render.SetSprites(std::move(sprites));
     render.SetDrawListWanted(true);
     SceneObject* camera = SceneObject::Create("Main Camera");
@@ -210,7 +211,9 @@ TEST(SpriteDrawing, AComposedPictureDrawsItsPartsInPlaceAndAtTheirScaleOverItsSh
         "blue": {"shape": "rect", "fill": "#0000ff", "size": [0.6, 0.6]},
         "card": {"shape": "rect", "fill": "#ffffff", "size": [2, 2], "picture": [
             {"sprite": "red", "at": [-0.5, 0.5]}, {"sprite": "blue", "at": [0.5, -0.5], "scale": 0.5}]}
-    }})"), "x.json").empty());
+    }})"),
+                             "x.json")
+                    .empty());
     Painter painter;
     painter.BeginFrame(100, 100);
     painter.FillRect({0, 0, 100, 100}, {0, 0, 0, 1});
@@ -275,10 +278,12 @@ TEST(FrameChecks, ActorsOnOneSpotCardsWithoutAPictureAndActorsOutOfSight) {
     report.ppu = 100;
     report.camera = {0, 0, -10};
     // Drawn in this order: the second over the first, three quarters of it covered.
-    report.world = {{first, {500, 900, 80, 100}, true, false}, {second, {520, 900, 80, 100}, true, false},
+    report.world = {{first, {500, 900, 80, 100}, true, false},
+                    {second, {520, 900, 80, 100}, true, false},
                     {far, {4500, 900, 80, 100}, true, false}};
     auto problems = CheckFrame(f.E(), report, {}, true);
-    EXPECT_TRUE(HasProblem(problems, "actor \"First\" [500, 900, 80, 100] is hidden behind actor \"Second\"")) << Lines(problems);
+    EXPECT_TRUE(HasProblem(problems, "actor \"First\" [500, 900, 80, 100] is hidden behind actor \"Second\""))
+        << Lines(problems);
     EXPECT_FALSE(HasProblem(problems, "actor \"Second\" [520, 900, 80, 100] is hidden")) << "drawn last, it shows";
     // A door larger by more than a quarter than the actor in front of it shows round him.
     report.world[0].px = {510, 890, 100, 110};  // three quarters under him
@@ -292,8 +297,13 @@ TEST(FrameChecks, ActorsOnOneSpotCardsWithoutAPictureAndActorsOutOfSight) {
 
     // A card of symbols: an option button's picture whose description has a caption and no
     // picture of sprites.
-    ASSERT_TRUE(f.E().System<RenderSystem>().Sprites().LoadJson(Json::parse(R"({"sprites": {
-        "opt_symbol": {"shape": "roundrect", "caption": "Hide", "icon": "\u25D0"}}})"), "Test.json").empty());
+    ASSERT_TRUE(f.E()
+                    .System<RenderSystem>()
+                    .Sprites()
+                    .LoadJson(Json::parse(R"({"sprites": {
+        "opt_symbol": {"shape": "roundrect", "caption": "Hide", "icon": "\u25D0"}}})"),
+                              "Test.json")
+                    .empty());
     SceneObject* button = SceneObject::Create("Option1");
     button->Add<Button>();
     SceneObject* picture = SceneObject::Create("Picture");

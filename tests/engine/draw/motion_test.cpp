@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/animation/AnimatorController.h"
+#include "engine/core/Engine.h"
 #include "engine/draw/ActorMotion.h"
 #include "engine/draw/Painter.h"
 #include "engine/draw/PersonPainter.h"
 #include "engine/draw/Raster.h"
 #include "engine/render/Motion.h"
-#include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/StoredSettings.h"
 #include "game/common/EventManager.h"
@@ -87,7 +87,8 @@ TEST(MotionData, StatesNameMotionsAndPropsAndEveryFaultIsPointedAt) {
         {R"({"name": "A", "length": 1, "motion": {"name": "hop", "from": 0.5, "to": 0.2}})", "/states/0/motion/to",
          "must end after it starts"},
         {R"({"name": "A", "length": 1, "motion": {"name": "hop", "pivot": [1]}})", "/states/0/motion/pivot", "[x, y]"},
-        {R"({"name": "A", "length": 1, "motion": {"name": "hop", "on": ""}})", "/states/0/motion/on", "expected a path"},
+        {R"({"name": "A", "length": 1, "motion": {"name": "hop", "on": ""}})", "/states/0/motion/on",
+         "expected a path"},
         {R"({"name": "A", "length": 1, "props": ["skates", "umbrella"]})", "/states/0/props/1", "unknown prop"},
         {R"({"name": "A", "length": 1, "props": "gun"})", "/states/0/props", "expected a list of props"},
         {R"({"name": "A", "length": 1, "pose": "dance"})", "/states/0/pose", "unknown pose \"dance\""},
@@ -97,7 +98,8 @@ TEST(MotionData, StatesNameMotionsAndPropsAndEveryFaultIsPointedAt) {
         errors.clear();
         Parse(std::string(R"({"states": [ )") + k.state + " ]}", errors);
         bool found = false;
-        for (const auto& e : errors) found = found || (e.path == k.path && e.message.find(k.message) != std::string::npos);
+        for (const auto& e : errors)
+            found = found || (e.path == k.path && e.message.find(k.message) != std::string::npos);
         EXPECT_TRUE(found) << (errors.empty() ? std::string("no error") : errors[0].ToString());
     }
 }
@@ -107,9 +109,10 @@ TEST(MotionPoses, EveryMotionMovesWhileItPlaysAndRestsOrStaysDownAfter) {
         Motion kind;
         bool endsDown;  // keeps its last pose once over
     };
-    const Case cases[] = {{Motion::Lunge, false},     {Motion::Snap, false},  {Motion::Hop, false},  {Motion::Shake, false},
-                          {Motion::Spin, false},      {Motion::TipOver, true}, {Motion::Squash, false}, {Motion::FlyOff, true},
-                          {Motion::BreakApart, true}, {Motion::Sail, true},   {Motion::Stall, true}, {Motion::Drop, false},
+    const Case cases[] = {{Motion::Lunge, false},  {Motion::Snap, false},  {Motion::Hop, false},
+                          {Motion::Shake, false},  {Motion::Spin, false},  {Motion::TipOver, true},
+                          {Motion::Squash, false}, {Motion::FlyOff, true}, {Motion::BreakApart, true},
+                          {Motion::Sail, true},    {Motion::Stall, true},  {Motion::Drop, false},
                           {Motion::Swing, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(MotionName(c.kind)));
@@ -215,7 +218,8 @@ TEST(FigureProps, WhatAStateNamesIsDrawnOnTheFigure) {
     auto changedIn = [&](const std::vector<uint32_t>& with, int y0, int y1) {
         int n = 0;
         for (int y = y0; y < y1; ++y)
-            for (int x = 0; x < 200; ++x) n += with[static_cast<size_t>(y) * 200 + x] != plain[static_cast<size_t>(y) * 200 + x];
+            for (int x = 0; x < 200; ++x)
+                n += with[static_cast<size_t>(y) * 200 + x] != plain[static_cast<size_t>(y) * 200 + x];
         return n;
     };
     const auto skates = paint(static_cast<PropSet>(Prop::Skates));
@@ -255,7 +259,8 @@ TEST(MotionData, EveryLevelsMotionsFindWhatTheyMove) {
                     if (m.on.empty() || m.on[0] == '^') continue;
                     ++checked;
                     EXPECT_TRUE(ActorMotions::Resolve(animator.Object(), m.on))
-                        << animator.Object().Path() << " (" << c->File() << ", state " << state.name << "): nothing at \"" << m.on << "\"";
+                        << animator.Object().Path() << " (" << c->File() << ", state " << state.name
+                        << "): nothing at \"" << m.on << "\"";
                 }
         });
         if (level == 10) {

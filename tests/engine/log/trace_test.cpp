@@ -31,14 +31,19 @@ TEST(Trace, MalformedTextIsMendedBeforeAnySinkSeesIt) {
 }
 
 TEST(Utf8, WellFormedOnly) {
-    struct Case { const char* text; bool valid; };
+    struct Case {
+        const char* text;
+        bool valid;
+    };
     const Case cases[] = {
-        {"plain", true}, {"\xc3\xa9", true}, {"\xf0\x9f\x90\x95", true},
-        {"\xc3", false},                 // cut short
-        {"\x80", false},                 // a stray continuation byte
-        {"\xc0\xaf", false},             // overlong
-        {"\xed\xa0\x80", false},         // a surrogate
-        {"\xf4\x90\x80\x80", false},     // beyond Unicode
+        {"plain", true},
+        {"\xc3\xa9", true},
+        {"\xf0\x9f\x90\x95", true},
+        {"\xc3", false},              // cut short
+        {"\x80", false},              // a stray continuation byte
+        {"\xc0\xaf", false},          // overlong
+        {"\xed\xa0\x80", false},      // a surrogate
+        {"\xf4\x90\x80\x80", false},  // beyond Unicode
     };
     for (const Case& c : cases) {
         EXPECT_EQ(zq::IsValidUtf8(c.text), c.valid) << c.text;
@@ -55,11 +60,15 @@ TEST(Utf8, WellFormedOnly) {
 // A script's `until` and `expect` values arrive as text and match traced numbers by value: the
 // floats of positions match the number written, whatever their size, and nearby numbers do not.
 TEST(Trace, ScriptValuesMatchTracedNumbersByValue) {
-    struct Case { float traced; const char* written; bool matches; };
+    struct Case {
+        float traced;
+        const char* written;
+        bool matches;
+    };
     const Case cases[] = {
-        {2.0f, "2", true},          {-3.0f, "-3", true},     {0.1f, "0.1", true},
-        {80.4f, "80.4", true},      {124.5f, "124.5", true}, {1234.7f, "1234.7", true},
-        {80.4f, "80.41", false},    {0.1f, "0.1001", false}, {2.0f, "two", false},
+        {2.0f, "2", true},       {-3.0f, "-3", true},     {0.1f, "0.1", true},
+        {80.4f, "80.4", true},   {124.5f, "124.5", true}, {1234.7f, "1234.7", true},
+        {80.4f, "80.41", false}, {0.1f, "0.1001", false}, {2.0f, "two", false},
     };
     for (const Case& c : cases) {
         const zq::Json event{{"event", "walk"}, {"x", c.traced}};

@@ -205,7 +205,8 @@ TEST_F(PhysicsTest, DestroyedInAHandlerIsNeverReportedAgain) {
 
     ASSERT_FALSE(destroyed.empty());
     const std::string survivor = destroyed == "A" ? "B" : "A";
-    EXPECT_EQ(destroyer->heard, (std::vector<std::string>{"collision " + destroyed + "/Bullet", "collision " + survivor + "/Bullet"}));
+    EXPECT_EQ(destroyer->heard,
+              (std::vector<std::string>{"collision " + destroyed + "/Bullet", "collision " + survivor + "/Bullet"}));
     EXPECT_EQ(second->heard, (std::vector<std::string>{"collision " + survivor + "/Bullet"}));
     SceneObject* alive = destroyed == "A" ? refB.Get() : refA.Get();
     ASSERT_NE(alive, nullptr);
@@ -339,9 +340,15 @@ TEST_F(PhysicsTest, ScaleStretchesCollidersAndTurningRoundIsNoNewTouch) {
 TEST_F(PhysicsTest, GrowingWhileTouchingIsOneTouchAndReachesWhatItGrowsOver) {
     Ground();
     SceneObject* near = Make("Near", "Mafia", {1.0f, 1.5f, 0});
-    AddWith<BoxCollider2D>(near, [](BoxCollider2D& c) { c.m_IsTrigger = true; c.m_Size = {0.8f, 2}; });
+    AddWith<BoxCollider2D>(near, [](BoxCollider2D& c) {
+        c.m_IsTrigger = true;
+        c.m_Size = {0.8f, 2};
+    });
     SceneObject* far = Make("Far", "Mafia", {2.1f, 1.5f, 0});
-    AddWith<BoxCollider2D>(far, [](BoxCollider2D& c) { c.m_IsTrigger = true; c.m_Size = {0.8f, 2}; });
+    AddWith<BoxCollider2D>(far, [](BoxCollider2D& c) {
+        c.m_IsTrigger = true;
+        c.m_Size = {0.8f, 2};
+    });
     auto* nearEar = near->Add<Listener>();
     auto* farEar = far->Add<Listener>();
     SceneObject* duck = Ball("Duck", "Bullet", {0.5f, 0.75f, 0}, 0.35f);

@@ -23,7 +23,8 @@ TEST(ProfileClock, ASteppedWorldReportsNoTime) {
     for (int step = 0; step < 200; ++step) {
         world.Step(0.02f, 8, 3);
         const b2Profile& p = world.GetProfile();
-        total += p.step + p.collide + p.solve + p.solveInit + p.solveVelocity + p.solvePosition + p.broadphase + p.solveTOI;
+        total +=
+            p.step + p.collide + p.solve + p.solveInit + p.solveVelocity + p.solvePosition + p.broadphase + p.solveTOI;
     }
     EXPECT_EQ(total, 0.0f);
     b2Timer timer;

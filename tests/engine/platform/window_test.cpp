@@ -41,7 +41,9 @@ uint32_t Crc(const uint8_t* p, size_t n) {
     return ~c;
 }
 
-uint32_t U32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
+uint32_t U32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
 
 struct Rgb {
     int r = 0, g = 0, b = 0;
@@ -106,7 +108,8 @@ struct Picture {
         if (raw.size() != row * pic.h) return pic.Fail("image data of the wrong size");
         for (int y = 0; y < pic.h; ++y) {
             if (raw[row * y] != 0) return pic.Fail("a filtered row");
-            pic.rgb.insert(pic.rgb.end(), raw.begin() + static_cast<long>(row * y + 1), raw.begin() + static_cast<long>(row * (y + 1)));
+            pic.rgb.insert(pic.rgb.end(), raw.begin() + static_cast<long>(row * y + 1),
+                           raw.begin() + static_cast<long>(row * (y + 1)));
         }
         return pic;
     }
@@ -121,8 +124,10 @@ private:
 // Share of the pixels of a reference-pixel rectangle (shrunk by `inset` of its size on each side)
 // that differ clearly between two pictures of the same size.
 double ChangedShare(const Picture& a, const Picture& b, zq::Rect r, float scale, float inset = 0.12f) {
-    const int x0 = static_cast<int>((r.x + r.w * inset) * scale), x1 = static_cast<int>((r.x + r.w * (1 - inset)) * scale);
-    const int y0 = static_cast<int>((r.y + r.h * inset) * scale), y1 = static_cast<int>((r.y + r.h * (1 - inset)) * scale);
+    const int x0 = static_cast<int>((r.x + r.w * inset) * scale),
+              x1 = static_cast<int>((r.x + r.w * (1 - inset)) * scale);
+    const int y0 = static_cast<int>((r.y + r.h * inset) * scale),
+              y1 = static_cast<int>((r.y + r.h * (1 - inset)) * scale);
     int changed = 0, total = 0;
     for (int y = std::max(y0, 0); y < std::min(y1, a.h); ++y)
         for (int x = std::max(x0, 0); x < std::min(x1, a.w); ++x, ++total) {
@@ -162,9 +167,10 @@ struct WindowRun {
     WindowRun(const std::string& script, double seconds, const std::string& level = "", const std::string& env = "") {
         zqtest::WriteFile(dir.Path() / "play.script", script);
         std::string command = env + " " + ZQ_ZAVO_BINARY + " --screenshot " + (dir.Path() / "shot.png").string() +
-                              " --seconds " + std::to_string(seconds) + " --data-dir " + (dir.Path() / "data").string() +
-                              " --trace " + (dir.Path() / "trace.jsonl").string() + " --script " +
-                              (dir.Path() / "play.script").string() + " 2>" + (dir.Path() / "stderr").string();
+                              " --seconds " + std::to_string(seconds) + " --data-dir " +
+                              (dir.Path() / "data").string() + " --trace " + (dir.Path() / "trace.jsonl").string() +
+                              " --script " + (dir.Path() / "play.script").string() + " 2>" +
+                              (dir.Path() / "stderr").string();
         if (!level.empty()) command += " --level " + level;
         const int rc = std::system(command.c_str());
         status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -282,7 +288,8 @@ TEST_F(WindowTest, TheOptionCardsAreDrawnWhereTheirControlsAre) {
     ASSERT_EQ(before.Find("options.shown").size(), 0u) << "the choice came up too early for the comparison";
     ExpectNotBlank(shown.shot);
     for (const auto& [name, rect] : controls)
-        EXPECT_GT(ChangedShare(before.shot, shown.shot, rect, kShotScale), 0.6) << name << " is not drawn where its control is";
+        EXPECT_GT(ChangedShare(before.shot, shown.shot, rect, kShotScale), 0.6)
+            << name << " is not drawn where its control is";
 }
 
 TEST_F(WindowTest, APopupCoversTheSceneAndDimsWhatIsAroundIt) {
@@ -333,7 +340,7 @@ struct Pick {
     const char* how;
     const char* line;  // the script line that picks, "%" standing for the centre of Option2
     int option;
-    bool touch;        // lands as a touch (a key clicks the control it stands for)
+    bool touch;  // lands as a touch (a key clicks the control it stands for)
 };
 
 TEST_F(WindowTest, AClickOrKeyInTheWindowPicksThatOption) {
@@ -376,14 +383,16 @@ TEST_F(WindowTest, ClearErrorsForWhatTheWindowCannotDo) {
         int status;
         std::string says;
     };
-    for (const Case& c : {Case{"--monkey 3", 2, "--headless"},
-                          Case{"--screenshot " + (dir.Path() / "no" / "such" / "dir" / "x.png").string() + " --seconds 0", 1,
-                               "cannot write the screenshot"},
-                          Case{"--screenshot " + (dir.Path() / "x.png").string() + " --autoplay right", 2, "--script"}}) {
+    for (const Case& c :
+         {Case{"--monkey 3", 2, "--headless"},
+          Case{"--screenshot " + (dir.Path() / "no" / "such" / "dir" / "x.png").string() + " --seconds 0", 1,
+               "cannot write the screenshot"},
+          Case{"--screenshot " + (dir.Path() / "x.png").string() + " --autoplay right", 2, "--script"}}) {
         SCOPED_TRACE(c.args);
         const std::string err = (dir.Path() / "stderr").string();
-        const int rc = std::system((std::string(ZQ_ZAVO_BINARY) + " " + c.args + " --data-dir " + (dir.Path() / "d").string() +
-                                    " 2>" + err + " >/dev/null").c_str());
+        const int rc = std::system((std::string(ZQ_ZAVO_BINARY) + " " + c.args + " --data-dir " +
+                                    (dir.Path() / "d").string() + " 2>" + err + " >/dev/null")
+                                       .c_str());
         EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, c.status);
         EXPECT_NE(zqtest::ReadFile(err).find(c.says), std::string::npos) << zqtest::ReadFile(err);
     }

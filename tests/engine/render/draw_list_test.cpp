@@ -83,9 +83,9 @@ TEST_F(DrawListTest, OnlyWhatIsShownIsListedAndComesBackInItsPlace) {
     fx.Frames(1);
     EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b", "c", "d"})) << "a renderer without a sprite draws nothing";
 
-    a->SetEnabled(false);           // renderer disabled
-    holder->SetActive(false);       // parent hidden
-    c->Object().SetActive(false);   // object hidden
+    a->SetEnabled(false);          // renderer disabled
+    holder->SetActive(false);      // parent hidden
+    c->Object().SetActive(false);  // object hidden
     fx.Frames(1);
     EXPECT_EQ(Names(), (std::vector<std::string>{"d"}));
 

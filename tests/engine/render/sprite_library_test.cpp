@@ -90,13 +90,34 @@ TEST(SpriteLibraryTest, ReadsGlyphsPeopleAndDeveloperMarks) {
 
 TEST(SpriteLibraryTest, AStateNamesItsPoseByTheWordsInIt) {
     const std::pair<const char*, Pose> cases[] = {
-        {"Idle", Pose::Stand},      {"IdleSmile", Pose::Stand}, {"Walk", Pose::Walk},     {"WalkDog", Pose::Walk},
-        {"WalkScare", Pose::Walk},  {"Run", Pose::Run},         {"RunBack", Pose::Run},   {"HurryRun", Pose::Run},
-        {"DogChase", Pose::Run},    {"Fall", Pose::Fall},       {"Slapped", Pose::Fall},  {"Hide", Pose::Crouch},
-        {"Float", Pose::Swim},      {"Swim", Pose::Swim},       {"Sleep", Pose::Lie},     {"SleepDetect", Pose::Lie},
-        {"Sit", Pose::Sit},         {"Pass", Pose::Cheer},      {"Fear", Pose::Fear},     {"Suprise", Pose::Fear},
-        {"PhoneTalk", Pose::Talk},  {"Call-Rose", Pose::Talk},  {"Think", Pose::Think},   {"Punch", Pose::Punch},
-        {"ThrowBoomerang", Pose::Throw}, {"GiveDog", Pose::Hold}, {"Tired", Pose::Sad},    {"Level_12_1_Opt1", Pose::Stand},
+        {"Idle", Pose::Stand},
+        {"IdleSmile", Pose::Stand},
+        {"Walk", Pose::Walk},
+        {"WalkDog", Pose::Walk},
+        {"WalkScare", Pose::Walk},
+        {"Run", Pose::Run},
+        {"RunBack", Pose::Run},
+        {"HurryRun", Pose::Run},
+        {"DogChase", Pose::Run},
+        {"Fall", Pose::Fall},
+        {"Slapped", Pose::Fall},
+        {"Hide", Pose::Crouch},
+        {"Float", Pose::Swim},
+        {"Swim", Pose::Swim},
+        {"Sleep", Pose::Lie},
+        {"SleepDetect", Pose::Lie},
+        {"Sit", Pose::Sit},
+        {"Pass", Pose::Cheer},
+        {"Fear", Pose::Fear},
+        {"Suprise", Pose::Fear},
+        {"PhoneTalk", Pose::Talk},
+        {"Call-Rose", Pose::Talk},
+        {"Think", Pose::Think},
+        {"Punch", Pose::Punch},
+        {"ThrowBoomerang", Pose::Throw},
+        {"GiveDog", Pose::Hold},
+        {"Tired", Pose::Sad},
+        {"Level_12_1_Opt1", Pose::Stand},
     };
     for (const auto& [state, pose] : cases) EXPECT_EQ(PoseName(PoseForState(state)), PoseName(pose)) << state;
     for (int i = 0; i <= static_cast<int>(Pose::Fly); ++i)
@@ -118,32 +139,41 @@ TEST(SpriteLibraryTest, BadDescriptionsNameFileAndPointerAndAddNothing) {
         {R"({"sprites": {"a": {"shape": "rect", "size": [2]}}})", "/sprites/a/size", "expected a list of 2 numbers"},
         {R"({"sprites": {"a": {"shape": "rect", "corner": 0.9}}})", "/sprites/a/corner", "from 0 to 0.5"},
         {R"({"sprites": {"a": {"shape": "rect", "pattern": "zigzag"}}})", "/sprites/a/pattern", "unknown pattern"},
-        {R"({"sprites": {"a": {"shape": "rect", "reach": "left"}}})", "/sprites/a/reach", "\"down\", \"up\" or \"both\""},
+        {R"({"sprites": {"a": {"shape": "rect", "reach": "left"}}})", "/sprites/a/reach",
+         "\"down\", \"up\" or \"both\""},
         {R"({"sprites": {"a": {"shape": "rect", "light": "yes"}}})", "/sprites/a/light", "true or false"},
         {R"({"sprites": {"a": {"shape": "rect", "patternWeight": 9}}})", "/sprites/a/patternWeight", "from 0.05 to 3"},
         {R"({"sprites": {"a/b": {"shape": "rect", "caption": 3}}})", "/sprites/a~1b/caption", "expected a string"},
         {R"({"sprites": {"a": "rect"}})", "/sprites/a", "expected a sprite description"},
         {R"({"sprites": ["a"]})", "/sprites", "expected an object of sprite descriptions"},
         {R"({"sprite": {}})", "/sprite", "unknown key \"sprite\""},
-        {R"({"sprites": {"a": {"shape": "rect", "glyph": "ab"}}})", "/sprites/a/glyph", "one character of the emoji font"},
+        {R"({"sprites": {"a": {"shape": "rect", "glyph": "ab"}}})", "/sprites/a/glyph",
+         "one character of the emoji font"},
         {R"({"sprites": {"a": {"shape": "rect", "glyph": "U+12G"}}})", "/sprites/a/glyph", "one character"},
         {R"({"sprites": {"a": {"shape": "rect", "faces": "up"}}})", "/sprites/a/faces", "\"left\" or \"right\""},
         {R"({"sprites": {"a": {"shape": "rect", "developer": 1}}})", "/sprites/a/developer", "true or false"},
         {R"({"sprites": {"a": {"shape": "rect", "person": {}}}})", "/sprites/a/person", "needs \"shape\": \"person\""},
-        {R"({"sprites": {"a": {"shape": "person", "person": {"hat": "tophat"}}}})", "/sprites/a/person/hat", "unknown hat"},
+        {R"({"sprites": {"a": {"shape": "person", "person": {"hat": "tophat"}}}})", "/sprites/a/person/hat",
+         "unknown hat"},
         {R"({"sprites": {"a": {"shape": "person", "person": {"hairStyle": "mohawk"}}}})", "/sprites/a/person/hairStyle",
          "unknown hair style"},
-        {R"({"sprites": {"a": {"shape": "person", "person": {"shirt": "blue"}}}})", "/sprites/a/person/shirt", "expected a colour"},
+        {R"({"sprites": {"a": {"shape": "person", "person": {"shirt": "blue"}}}})", "/sprites/a/person/shirt",
+         "expected a colour"},
         {R"({"sprites": {"a": {"shape": "person", "person": {"build": 3}}}})", "/sprites/a/person/build", "0.6 to 1.6"},
-        {R"({"sprites": {"a": {"shape": "person", "person": {"wings": true}}}})", "/sprites/a/person/wings", "unknown key"},
-        {R"({"sprites": {"a": {"shape": "person", "poses": {"Idle": "dance"}}}})", "/sprites/a/poses/Idle", "unknown pose"},
-        {R"({"sprites": {"a": {"shape": "person", "person": {"head": 0.9}}}})", "/sprites/a/person/head", "0.15 to 0.5"},
-        {R"({"sprites": {"a": {"shape": "rect", "picture": []}}})", "/sprites/a/picture", "a list of the picture's parts"},
-        {R"({"sprites": {"a": {"shape": "rect", "picture": [{"at": [0, 0]}]}}})", "/sprites/a/picture/0", "needs a \"sprite\""},
-        {R"({"sprites": {"a": {"shape": "rect", "picture": [{"sprite": "b", "scale": 0}]}}})", "/sprites/a/picture/0/scale",
-         "above 0.01"},
-        {R"({"sprites": {"a": {"shape": "rect", "picture": [{"sprite": "b", "pose": "dance"}]}}})", "/sprites/a/picture/0/pose",
+        {R"({"sprites": {"a": {"shape": "person", "person": {"wings": true}}}})", "/sprites/a/person/wings",
+         "unknown key"},
+        {R"({"sprites": {"a": {"shape": "person", "poses": {"Idle": "dance"}}}})", "/sprites/a/poses/Idle",
          "unknown pose"},
+        {R"({"sprites": {"a": {"shape": "person", "person": {"head": 0.9}}}})", "/sprites/a/person/head",
+         "0.15 to 0.5"},
+        {R"({"sprites": {"a": {"shape": "rect", "picture": []}}})", "/sprites/a/picture",
+         "a list of the picture's parts"},
+        {R"({"sprites": {"a": {"shape": "rect", "picture": [{"at": [0, 0]}]}}})", "/sprites/a/picture/0",
+         "needs a \"sprite\""},
+        {R"({"sprites": {"a": {"shape": "rect", "picture": [{"sprite": "b", "scale": 0}]}}})",
+         "/sprites/a/picture/0/scale", "above 0.01"},
+        {R"({"sprites": {"a": {"shape": "rect", "picture": [{"sprite": "b", "pose": "dance"}]}}})",
+         "/sprites/a/picture/0/pose", "unknown pose"},
         {R"({"sprites": {"a": {"shape": "rect", "picture": [{"sprite": "b", "props": ["wings"]}]}}})",
          "/sprites/a/picture/0/props/0", "unknown prop"},
         {R"({"sprites": {"a": {"shape": "rect", "picture": [{"sprite": "b"}, {"sprite": "b", "tilt": 3}]}}})",
@@ -198,7 +228,8 @@ TEST(SpriteLibraryTest, APictureIsMadeOfSpritesOfAnyFileAndNamesTheOnesNoFileDes
     SpriteLibrary lib;
     auto errors = lib.LoadDirectory(dir.Path());
     ASSERT_EQ(errors.size(), 1u) << Describe(errors);
-    EXPECT_EQ(errors[0].ToString(), "assets/Sprites/A_Cards.json: /sprites/card/picture/2/sprite: unknown sprite \"goose\"");
+    EXPECT_EQ(errors[0].ToString(),
+              "assets/Sprites/A_Cards.json: /sprites/card/picture/2/sprite: unknown sprite \"goose\"");
     const SpriteDesc* card = lib.Find("card");
     ASSERT_NE(card, nullptr);
     ASSERT_EQ(card->picture.size(), 3u);
@@ -218,11 +249,13 @@ TEST(SpriteLibraryTest, APictureIsMadeOfSpritesOfAnyFileAndNamesTheOnesNoFileDes
 TEST(SpriteLibraryTest, ValidateNamesUnknownSpritesWhereTheyWereMet) {
     SpriteLibrary lib;
     ASSERT_TRUE(lib.LoadJson(Json::parse(R"({"sprites": {"known": {"shape": "rect"}}})"), "x.json").empty());
-    const std::vector<std::pair<std::string, std::string>> seen{
-        {"known", "/behaviours/0/m_Sprite"}, {"", "/behaviours/1/m_Sprite"}, {"unknwn", "/children/2/behaviours/0/m_Sprite"}};
+    const std::vector<std::pair<std::string, std::string>> seen{{"known", "/behaviours/0/m_Sprite"},
+                                                                {"", "/behaviours/1/m_Sprite"},
+                                                                {"unknwn", "/children/2/behaviours/0/m_Sprite"}};
     auto errors = lib.Validate(seen, "assets/Levels/Level_1.json");
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].ToString(), "assets/Levels/Level_1.json: /children/2/behaviours/0/m_Sprite: unknown sprite \"unknwn\"");
+    EXPECT_EQ(errors[0].ToString(),
+              "assets/Levels/Level_1.json: /children/2/behaviours/0/m_Sprite: unknown sprite \"unknwn\"");
     EXPECT_EQ(lib.ValidateNames({"known", "a", "b"}).size(), 2u);
 }
 

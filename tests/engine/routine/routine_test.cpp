@@ -48,7 +48,11 @@ TEST_F(RoutineTest, RunsAtOnceUpToItsFirstWait) {
 }
 
 TEST(Routines, TimedWaitsCountScaledGameTime) {
-    struct Case { float scale; double seconds; bool resumed; };
+    struct Case {
+        float scale;
+        double seconds;
+        bool resumed;
+    };
     for (Case c : {Case{1, 0.95, false}, Case{1, 1.05, true}, Case{0.5f, 1.9, false}, Case{0.5f, 2.1, true},
                    Case{0, 100, false}}) {
         zqtest::EngineFixture local;

@@ -6,7 +6,11 @@
 namespace {
 
 TEST(AssetFile, BadTextIsOneErrorNamingFileAndPath) {
-    struct Case { const char* text; const char* path; const char* message; };
+    struct Case {
+        const char* text;
+        const char* path;
+        const char* message;
+    };
     const Case cases[] = {
         {R"({"a": [1, 1e999]})", "/a/1", "number overflow parsing '1e999'"},
         {R"({"a": {"b/c": -1e999}})", "/a/b~1c", "number overflow"},
@@ -44,13 +48,18 @@ std::string Nested(size_t depth, const std::string& inside = "1") {
 // A file from outside chooses neither how deep its values nest nor how large it is: everything done
 // with a value afterwards (writing it out, copying it, building from it) recurses once a level.
 TEST(AssetFile, DepthAndSizeAreLimitedWhileReadingWithTheLineNamed) {
-    struct Case { std::string text; bool ok; const char* message; };
+    struct Case {
+        std::string text;
+        bool ok;
+        const char* message;
+    };
     const Case cases[] = {
         {Nested(zq::kMaxJsonDepth), true, ""},
         {Nested(zq::kMaxJsonDepth + 1), false, "nested deeper than 128 arrays and objects, at line 1, column 129"},
         {"{\n  \"a\":\n" + Nested(100000), false, "at line 3, column 128"},  // far deeper: refused at once
         // Brackets inside strings and comments are text, not nesting.
-        {"{\"a\": \"" + std::string(500, '[') + "\", // " + std::string(500, '{') + "\n \"b\": /* [[[[ */ 1}", true, ""},
+        {"{\"a\": \"" + std::string(500, '[') + "\", // " + std::string(500, '{') + "\n \"b\": /* [[[[ */ 1}", true,
+         ""},
         {"{\"a\": \"\\\"" + std::string(500, '[') + "\"}", true, ""},  // an escaped quote does not end the string
         {"[" + std::string(zq::kMaxJsonBytes, ' ') + "]", false, "larger than 16 MiB"},
     };

@@ -12,8 +12,8 @@ using namespace zq;
 namespace {
 
 struct Lantern : Behaviour {
-    Ref<SceneObject> m_Hook;    // required: used as it stands
-    Ref<SceneObject> m_Moth;    // optional: checked before use
+    Ref<SceneObject> m_Hook;  // required: used as it stands
+    Ref<SceneObject> m_Moth;  // optional: checked before use
     std::vector<Ref<SceneObject>> m_Sparks;
     template <class B>
     static void Describe(B& b) {
@@ -38,13 +38,16 @@ struct EmptyReferenceTest : ::testing::Test {
 
 TEST_F(EmptyReferenceTest, ARequiredReferenceLeftOutIsNamedByFileAndPath) {
     for (const char* hook : {"", R"("m_Hook": null,)"}) {
-        const auto& r = Load(std::string(R"({"name": "Lamp", "children": [{"name": "Post"}, {"name": "Light", "behaviours": [
-            {"type": "Lantern", )") + hook + R"( "m_Sparks": []}]}]})");
+        const auto& r =
+            Load(std::string(R"({"name": "Lamp", "children": [{"name": "Post"}, {"name": "Light", "behaviours": [
+            {"type": "Lantern", )") +
+                 hook + R"( "m_Sparks": []}]}]})");
         ASSERT_FALSE(r) << hook;
         ASSERT_EQ(r.errors.size(), 1u) << r.ErrorText();
         EXPECT_EQ(r.errors[0].file, "assets/Levels/Lamp.json");
         EXPECT_EQ(r.errors[0].path, "/children/1/behaviours/0/m_Hook");
-        EXPECT_NE(r.errors[0].message.find("missing reference m_Hook of Lantern"), std::string::npos) << r.errors[0].message;
+        EXPECT_NE(r.errors[0].message.find("missing reference m_Hook of Lantern"), std::string::npos)
+            << r.errors[0].message;
     }
     // Optional references and lists may be left out.
     EXPECT_TRUE(Load(R"({"name": "Lamp", "children": [{"name": "Post"}, {"name": "Light", "behaviours": [

@@ -88,7 +88,8 @@ TEST_F(LifecycleTest, ObjectsCreatedAndDestroyedDuringAFrame) {
                                                "v.destroy", "a.late"}));
     g_Log.clear();
     fx.E().Step(0.01f);  // with the first frame's 0.01 s, one fixed step is due
-    EXPECT_EQ(g_Log, (std::vector<std::string>{"n.start", "a.fixed", "n.fixed", "a.frame", "n.frame", "a.late", "n.late"}));
+    EXPECT_EQ(g_Log,
+              (std::vector<std::string>{"n.start", "a.fixed", "n.fixed", "a.frame", "n.frame", "a.late", "n.late"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectsWaitForTheirCreation) {

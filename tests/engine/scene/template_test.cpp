@@ -111,16 +111,29 @@ TEST_F(TemplateTest, CopiesBindEveryFieldKind) {
 }
 
 TEST_F(TemplateTest, BadFilesAreRefusedWholeWithFileAndPath) {
-    struct Case { const char* name; const char* json; const char* path; const char* message; };
+    struct Case {
+        const char* name;
+        const char* json;
+        const char* path;
+        const char* message;
+    };
     const Case cases[] = {
         {"malformed", R"({"name": "L", )", "", "malformed JSON"},
-        {"unknown type", R"({"name": "L", "behaviours": [{"type": "Nope"}]})", "/behaviours/0/type", "unknown behaviour type \"Nope\""},
-        {"unknown field", R"({"name": "L", "behaviours": [{"type": "Prop", "m_Cuont": 1}]})", "/behaviours/0/m_Cuont", "unknown field"},
-        {"ill-typed field", R"({"name": "L", "behaviours": [{"type": "Prop", "m_Count": "three"}]})", "/behaviours/0/m_Count", "expected an integer"},
-        {"ill-typed list item", R"({"name": "L", "behaviours": [{"type": "Prop", "m_Options": ["a", 2]}]})", "/behaviours/0/m_Options/1", "expected a sprite name"},
-        {"dangling reference", R"({"name": "L", "behaviours": [{"type": "Prop", "m_Marker": "Nowhere"}]})", "/behaviours/0/m_Marker", "dangling reference"},
-        {"wrong kind of reference", R"({"name": "L", "behaviours": [{"type": "Prop", "m_Partner": "C"}], "children": [{"name": "C"}]})", "/behaviours/0/m_Partner", "no behaviour of the referenced type"},
-        {"bad child", R"({"name": "L", "children": [{"name": "C", "position": [1]}]})", "/children/0/position", "expected a list of 2 or 3 numbers"},
+        {"unknown type", R"({"name": "L", "behaviours": [{"type": "Nope"}]})", "/behaviours/0/type",
+         "unknown behaviour type \"Nope\""},
+        {"unknown field", R"({"name": "L", "behaviours": [{"type": "Prop", "m_Cuont": 1}]})", "/behaviours/0/m_Cuont",
+         "unknown field"},
+        {"ill-typed field", R"({"name": "L", "behaviours": [{"type": "Prop", "m_Count": "three"}]})",
+         "/behaviours/0/m_Count", "expected an integer"},
+        {"ill-typed list item", R"({"name": "L", "behaviours": [{"type": "Prop", "m_Options": ["a", 2]}]})",
+         "/behaviours/0/m_Options/1", "expected a sprite name"},
+        {"dangling reference", R"({"name": "L", "behaviours": [{"type": "Prop", "m_Marker": "Nowhere"}]})",
+         "/behaviours/0/m_Marker", "dangling reference"},
+        {"wrong kind of reference",
+         R"({"name": "L", "behaviours": [{"type": "Prop", "m_Partner": "C"}], "children": [{"name": "C"}]})",
+         "/behaviours/0/m_Partner", "no behaviour of the referenced type"},
+        {"bad child", R"({"name": "L", "children": [{"name": "C", "position": [1]}]})", "/children/0/position",
+         "expected a list of 2 or 3 numbers"},
     };
     for (const Case& c : cases) {
         const std::string resource = std::string("Levels/") + c.name;
@@ -304,21 +317,22 @@ TEST_F(TemplateTest, ActorTemplateErrorsNameTheFileTheyAreWrittenIn) {
         const char* message;
     };
     const Case cases[] = {
-        {R"({"name": "L", "children": [ {"name": "D", "extends": "Actors/Cat"} ]})", "Levels/Bad", "/children/0/extends",
-         "cannot extend \"Actors/Cat\": missing file assets/Actors/Cat.json"},
+        {R"({"name": "L", "children": [ {"name": "D", "extends": "Actors/Cat"} ]})", "Levels/Bad",
+         "/children/0/extends", "cannot extend \"Actors/Cat\": missing file assets/Actors/Cat.json"},
         {R"({"name": "L", "children": [ {"name": "D", "extends": "Actors/Dog", "behaviours": [ {"type": "Prop", "m_Count": "many"} ]} ]})",
          "Levels/Bad", "/children/0/behaviours/0/m_Count", "expected an integer"},
         {R"({"name": "L", "children": [ {"name": "D", "extends": "Actors/Dog", "children": [ {"name": "Collar", "behaviours": [ {"type": "Prop", "m_Partner": "Nobody"} ]} ]} ]})",
          "Levels/Bad", "/children/0/children/0/behaviours/0/m_Partner", "dangling reference \"Nobody\""},
-        {R"({"name": "L", "children": [ {"name": "D", "extends": "Actors/Lost"} ]})", "Actors/Lost", "/behaviours/0/m_Marker",
-         "dangling reference \"./Nowhere\""},
-        {R"({"name": "L", "children": [ {"name": "D", "extends": "Actors/Pack"} ]})", "Levels/Bad", "/children/0/extends",
-         "an actor template is one object"},
-        {R"({"name": "L", "children": [ {"name": "D", "extends": "Actors/Ouroboros"} ]})", "Actors/Ouroboros", "/extends",
-         "a cycle: assets/Levels/Bad.json -> assets/Actors/Ouroboros.json -> assets/Actors/Ouroboros.json"},
-        {R"({"name": "L", "children": [ {"name": "D", "extends": 3} ]})", "Levels/Bad", "/children/0/extends", "expected a resource path"},
-        {R"({"name": "L", "behaviours": [ {"type": "BigProp", "replaces": "Prop"} ]})", "Levels/Bad", "/behaviours/0/replaces",
-         "only an object that extends an actor template"},
+        {R"({"name": "L", "children": [ {"name": "D", "extends": "Actors/Lost"} ]})", "Actors/Lost",
+         "/behaviours/0/m_Marker", "dangling reference \"./Nowhere\""},
+        {R"({"name": "L", "children": [ {"name": "D", "extends": "Actors/Pack"} ]})", "Levels/Bad",
+         "/children/0/extends", "an actor template is one object"},
+        {R"({"name": "L", "children": [ {"name": "D", "extends": "Actors/Ouroboros"} ]})", "Actors/Ouroboros",
+         "/extends", "a cycle: assets/Levels/Bad.json -> assets/Actors/Ouroboros.json -> assets/Actors/Ouroboros.json"},
+        {R"({"name": "L", "children": [ {"name": "D", "extends": 3} ]})", "Levels/Bad", "/children/0/extends",
+         "expected a resource path"},
+        {R"({"name": "L", "behaviours": [ {"type": "BigProp", "replaces": "Prop"} ]})", "Levels/Bad",
+         "/behaviours/0/replaces", "only an object that extends an actor template"},
         {R"({"name": "L", "children": [ {"name": "D", "extends": "Actors/Dog", "behaviours": [ {"type": "BigProp", "replaces": "Leash"} ]} ]})",
          "Levels/Bad", "/children/0/behaviours/0/replaces", "the actor has no Leash to replace"},
         {R"({"name": "L", "children": [ {"name": "D", "extends": "Actors/Dog", "behaviours": [ {"type": "Leash", "replaces": "Prop"} ]} ]})",

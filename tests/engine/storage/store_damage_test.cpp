@@ -53,7 +53,7 @@ TEST(StoreDamage, ProgressSkinsAndTheRateAnswerAreInTheFileItselfOnceWritten) {
     s.SetString("skin_body", "body/red");
     s.SetInt("k_rate_game", 2);
     s.SetInt("key_select_level", 5);  // not checkpointed: recomputed at every start anyway
-    s.Settle();                        // the checkpoints run beside the game
+    s.Settle();                       // the checkpoints run beside the game
     // Without its log (a power cut loses what the log held since the last checkpoint).
     zqtest::TempDir other;
     fs::copy_file(file, other.Path() / "settings.db");
@@ -73,14 +73,17 @@ TEST(StoreDamage, ProgressSkinsAndTheRateAnswerAreInTheFileItselfOnceWritten) {
 }
 
 TEST(StoreDamage, ALogCutShortOrGarbledIsSaidAndWhatItHeldUpToThereIsKept) {
-    struct Case { const char* name; const char* says; };
+    struct Case {
+        const char* name;
+        const char* says;
+    };
     const Case cases[] = {{"cut", "is cut short"}, {"garbage", "is not a log"}, {"garbled frame", "is garbled"}};
     for (const Case& c : cases) {
         zqtest::TempDir live, copy;
         const auto file = live.Path() / "settings.db", damaged = copy.Path() / "settings.db";
         StoredSettings s;
         ASSERT_TRUE(s.Open(file));
-        s.SetInt("key_level", 3);  // checkpointed: in the file
+        s.SetInt("key_level", 3);                                       // checkpointed: in the file
         for (int i = 1; i <= 40; ++i) s.SetInt("key_select_level", i);  // in the log only
         s.Settle();
         CopyOpenStore(file, damaged);
@@ -120,7 +123,10 @@ TEST(StoreDamage, ALogCutShortOrGarbledIsSaidAndWhatItHeldUpToThereIsKept) {
 TEST(StoreDamage, ADamagedStoreIsMovedAsideAndWhatCanBeReadIsCarriedOver) {
     // An emptied file beside a log that holds the values (SQLite alone would take the store for a
     // new one and drop the log), and a file whose first page is gone.
-    struct Case { const char* name; bool emptyFile; };
+    struct Case {
+        const char* name;
+        bool emptyFile;
+    };
     for (const Case& c : {Case{"empty file", true}, Case{"first page garbled", false}}) {
         zqtest::TempDir live, copy;
         const auto file = live.Path() / "settings.db", damaged = copy.Path() / "settings.db";
@@ -143,8 +149,9 @@ TEST(StoreDamage, ADamagedStoreIsMovedAsideAndWhatCanBeReadIsCarriedOver) {
         ASSERT_FALSE(again.MovedAside().empty()) << c.name;
         const std::string movedBytes = zqtest::ReadFile(again.MovedAside());
         EXPECT_EQ(movedBytes.size(), main.size()) << c.name;
-        EXPECT_TRUE(movedBytes == main) << c.name << ": differs from byte "
-                                        << std::mismatch(movedBytes.begin(), movedBytes.end(), main.begin(), main.end()).first - movedBytes.begin();
+        EXPECT_TRUE(movedBytes == main)
+            << c.name << ": differs from byte "
+            << std::mismatch(movedBytes.begin(), movedBytes.end(), main.begin(), main.end()).first - movedBytes.begin();
         EXPECT_EQ(again.GetInt("key_level", 0), 5) << c.name;
         EXPECT_EQ(again.GetString("skin_quan", ""), "quan/red") << c.name;
         EXPECT_EQ(again.GetInt("k_rate_game", 0), 1) << c.name;

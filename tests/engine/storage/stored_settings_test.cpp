@@ -2,10 +2,10 @@
 
 #include <sqlite3.h>
 
-#include <csignal>
-#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdlib>
 
 #include "engine/storage/Durability.h"
 #include "engine/storage/StoredSettings.h"
@@ -57,7 +57,10 @@ TEST(StoredSettings, EachCommittedWriteIsToldToThePlatform) {
 }
 
 TEST(StoredSettings, ADamagedOrForeignFileIsMovedAsideNotDeleted) {
-    struct Case { const char* name; std::string content; };
+    struct Case {
+        const char* name;
+        std::string content;
+    };
     const Case cases[] = {
         {"garbage", std::string(4096, 'x')},
         {"truncated database", std::string("SQLite format 3\0", 16) + std::string(100, '\0')},
@@ -88,7 +91,13 @@ TEST(StoredSettings, ADamagedOrForeignFileIsMovedAsideNotDeleted) {
     ASSERT_FALSE(s.MovedAside().empty());
     ASSERT_EQ(sqlite3_open(s.MovedAside().c_str(), &db), SQLITE_OK);
     int value = 0;
-    sqlite3_exec(db, "SELECT x FROM notes", [](void* out, int, char** v, char**) { *static_cast<int*>(out) = std::atoi(v[0]); return 0; }, &value, nullptr);
+    sqlite3_exec(
+        db, "SELECT x FROM notes",
+        [](void* out, int, char** v, char**) {
+            *static_cast<int*>(out) = std::atoi(v[0]);
+            return 0;
+        },
+        &value, nullptr);
     sqlite3_close(db);
     EXPECT_EQ(value, 42);
 }

@@ -73,13 +73,17 @@ TEST(UiTemplateErrors, BadLayoutsAreRefusedWithThePlaceNamed) {
         const char* words;
     };
     const std::vector<Case> cases = {
-        {"negative size", R"({"type": "UiRect", "m_Rect": [0, 0, -5, 10]})", "/behaviours/0/m_Rect", "must not be negative"},
+        {"negative size", R"({"type": "UiRect", "m_Rect": [0, 0, -5, 10]})", "/behaviours/0/m_Rect",
+         "must not be negative"},
         {"short rect", R"({"type": "UiRect", "m_Rect": [0, 0, 5]})", "/behaviours/0/m_Rect", "list of 4 numbers"},
-        {"unknown fill", R"({"type": "Image", "m_FillMethod": "diagonal"})", "/behaviours/0/m_FillMethod", "\"diagonal\""},
+        {"unknown fill", R"({"type": "Image", "m_FillMethod": "diagonal"})", "/behaviours/0/m_FillMethod",
+         "\"diagonal\""},
         {"unknown alignment", R"({"type": "Text", "m_Alignment": 2})", "/behaviours/0/m_Alignment", "alignment"},
-        {"binding to a missing object", R"({"type": "Button", "m_OnClick": [{"target": "Nobody", "method": "OnNext"}]})",
+        {"binding to a missing object",
+         R"({"type": "Button", "m_OnClick": [{"target": "Nobody", "method": "OnNext"}]})",
          "/behaviours/0/m_OnClick/0/target", "Nobody"},
-        {"binding to a missing method", R"({"type": "Button", "m_OnClick": [{"target": "Target", "method": "OnBack"}]})",
+        {"binding to a missing method",
+         R"({"type": "Button", "m_OnClick": [{"target": "Target", "method": "OnBack"}]})",
          "/behaviours/0/m_OnClick/0/method", "OnBack"},
         {"binding without a method", R"({"type": "Button", "m_OnClick": [{"target": "Target"}]})",
          "/behaviours/0/m_OnClick/0/method", "method"},

@@ -38,19 +38,24 @@ struct StackCase {
 TEST(TouchRouting, ATouchReachesTheTopMostControlThatTakesIt) {
     const std::vector<StackCase> cases = {
         {"the later sibling lies on top", {Layer::Button, Layer::Button}, "L1", {"L1"}},
-        {"a locked button lets the touch through to the one below",
-         {Layer::Button, Layer::LockedButton}, "L0", {"L0"}},
+        {"a locked button lets the touch through to the one below", {Layer::Button, Layer::LockedButton}, "L0", {"L0"}},
         {"a locked button over nothing takes nothing", {Layer::LockedButton}, "", {}},
         {"an image over a button stops the touch", {Layer::Button, Layer::Image}, "L1", {}},
         {"an image that is no raycast target does not", {Layer::Button, Layer::ClickThroughImage}, "L0", {"L0"}},
         {"a label never stops a touch", {Layer::Button, Layer::Label}, "L0", {"L0"}},
         {"a hidden button gets nothing", {Layer::Button, Layer::HiddenButton}, "L0", {"L0"}},
         {"a disabled button is no button: its picture stops the touch",
-         {Layer::Button, Layer::DisabledButton}, "L1", {}},
+         {Layer::Button, Layer::DisabledButton},
+         "L1",
+         {}},
         {"a locked button passes the touch to an image that stops it",
-         {Layer::Button, Layer::Image, Layer::LockedButton}, "L1", {}},
+         {Layer::Button, Layer::Image, Layer::LockedButton},
+         "L1",
+         {}},
         {"several locked buttons all pass through",
-         {Layer::Button, Layer::LockedButton, Layer::LockedButton}, "L0", {"L0"}},
+         {Layer::Button, Layer::LockedButton, Layer::LockedButton},
+         "L0",
+         {"L0"}},
         {"nothing at all", {}, "", {}},
     };
     for (const StackCase& c : cases) {
@@ -212,7 +217,8 @@ TEST_F(TouchTest, PointerOverInterface) {
         Vec2 point;
         bool over;
     };
-    for (const Probe& p : std::vector<Probe>{{kInside, true}, {{550, 550}, false}, {{750, 750}, false}, {{5, 5}, false}}) {
+    for (const Probe& p :
+         std::vector<Probe>{{kInside, true}, {{550, 550}, false}, {{750, 750}, false}, {{5, 5}, false}}) {
         SCOPED_TRACE(testing::Message() << p.point.x << "," << p.point.y);
         EXPECT_EQ(Ui().IsPointerOverInterface(p.point), p.over);
     }

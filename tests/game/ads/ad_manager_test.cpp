@@ -130,8 +130,9 @@ TEST(AdManager, WithoutAControllerNothingLoadsAndNothingBreaks) {
     AdsWorld w;
     zq::SceneObject::Create("EventManager")->Add<game::EventManager>();
     AdsManager* ads = zq::SceneObject::Create("AdsManager")->Add<AdsManager>();
-    EXPECT_EQ(w.trace.Count("log", {{"text", "AdsManager: m_MediationSdkController is not set on AdsManager; no advert "
-                                             "will load or show"}}),
+    EXPECT_EQ(w.trace.Count("log", {{"text",
+                                     "AdsManager: m_MediationSdkController is not set on AdsManager; no advert "
+                                     "will load or show"}}),
               1u);
     ads->ShowInterstitial({}, {});
     ads->ShowRewardVideo({});

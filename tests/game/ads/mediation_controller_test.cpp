@@ -88,10 +88,11 @@ TEST(MediationController, AShownInterstitialPausesTheGameUntilItCloses) {
     int closes = 0, successes = 0;
     uint64_t closeFrame = 0;
     zq::SceneObject* level = zq::SceneObject::Create("Level");
-    ASSERT_TRUE(w.Rewards()->ShowInterstitial(zq::Callback::Bound(level, [&] {
-                                                  ++closes;
-                                                  closeFrame = w.E().FrameCount();
-                                              }),
+    ASSERT_TRUE(w.Rewards()->ShowInterstitial(zq::Callback::Bound(level,
+                                                                  [&] {
+                                                                      ++closes;
+                                                                      closeFrame = w.E().FrameCount();
+                                                                  }),
                                               zq::Callback::Bound(level, [&] { ++successes; })));
     const double gameTime = w.E().GameTime();
     w.Run(3.9);
@@ -104,12 +105,14 @@ TEST(MediationController, AShownInterstitialPausesTheGameUntilItCloses) {
     EXPECT_EQ(closes, 1);
     const uint64_t closedFrame = w.trace.Find("ad", {{"format", "interstitial"}, {"op", "closed"}}).front()["frame"];
     EXPECT_EQ(closeFrame, closedFrame + 1);
-    EXPECT_EQ(w.loading, (std::vector<std::string>{"TurnOnLoading", "TurnOffLoading", "TurnOffLoading", "TurnOffLoading"}));
+    EXPECT_EQ(w.loading,
+              (std::vector<std::string>{"TurnOnLoading", "TurnOffLoading", "TurnOffLoading", "TurnOffLoading"}));
     w.Run(1.2);
     auto ops = w.AdOps("interstitial");
     auto from = std::find(ops.begin(), ops.end(), "show");
-    EXPECT_EQ(std::vector<std::string>(from, ops.end()),
-              (std::vector<std::string>{"show", "pause", "opened", "show_succeeded", "resume", "closed", "load", "loaded"}));
+    EXPECT_EQ(
+        std::vector<std::string>(from, ops.end()),
+        (std::vector<std::string>{"show", "pause", "opened", "show_succeeded", "resume", "closed", "load", "loaded"}));
 }
 
 TEST(MediationController, AFailedInterstitialShowOnlyTakesTheCoverAway) {

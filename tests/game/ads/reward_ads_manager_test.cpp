@@ -127,12 +127,18 @@ TEST(InterstitialPacing, ARemoteIntervalThatIsNoPositiveNumberKeepsTheCapping) {
         // The second start of an installation reads what the server held at the first.
         zqtest::TempDir installation;
         const zq::Json server = {{"cloud", {{"remote", {{"key_inters", zq::Json::parse(remote)}}}}}};
-        { AdsWorld first(server, "android", installation.Path()); first.Boot(); first.Run(3); }
+        {
+            AdsWorld first(server, "android", installation.Path());
+            first.Boot();
+            first.Run(3);
+        }
         AdsWorld w(server, "android", installation.Path());
         w.Boot();
         w.Run(3);
         EXPECT_EQ(w.Rewards()->m_InterstitialCooldownTime, 15);
-        EXPECT_EQ(w.CountLog("Remote key_inters is not a positive number of seconds; the interstitial interval stays 15"), 1u);
+        EXPECT_EQ(
+            w.CountLog("Remote key_inters is not a positive number of seconds; the interstitial interval stays 15"),
+            1u);
         w.Run(12.5);
         ASSERT_TRUE(w.Rewards()->ShowInterstitial({}, {}));
         const auto shown = AdsAnalytics(w);

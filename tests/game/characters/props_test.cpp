@@ -99,7 +99,8 @@ TEST_F(PropTest, TheShipsImpactShakesTheCameraBeforeTheLevelHearsOfIt) {
     manager->m_CameraAnimator = shake;
     bool shakingWhenDone = false;
     auto* l = SceneObject::Create("Level 8")->Add<zq::Behaviour>();
-    game::EventManager::StartListening("LevelDone", zq::Callback::Bound(l, [&] { shakingWhenDone = shake->IsTriggerSet("Shake1"); }));
+    game::EventManager::StartListening(
+        "LevelDone", zq::Callback::Bound(l, [&] { shakingWhenDone = shake->IsTriggerSet("Shake1"); }));
     auto* ship = SceneObject::Create("Ship")->Add<game::ShipAnimatorTrigger>();
     ship->Impact();
     EXPECT_TRUE(shakingWhenDone);
@@ -162,7 +163,8 @@ TEST_F(PropTest, AThrowStartsAtTheHandAndCanBeRepeated) {
 
     SceneObject* start = SceneObject::Create("Start");
     start->SetPosition({-4, 3, 0});
-    hero->SetupThrowObject(ball, {-1, 0}, 100, [&] { ++thrown; }, start);
+    hero->SetupThrowObject(
+        ball, {-1, 0}, 100, [&] { ++thrown; }, start);
     hero->ThrowObject();
     hero->ThrowObject();
     EXPECT_EQ(ballObject->Position(), (Vec3{-4, 3, 0}));

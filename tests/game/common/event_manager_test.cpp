@@ -109,10 +109,10 @@ TEST_F(EventBusTest, AListenerMayDestroyItsOwnLevel) {
     auto* a = MakeListener("a");
     auto* b = MakeListener("b");
     EventManager::StartListening("LevelDone", Callback::Bound(a, [&, a] {
-        log.push_back("a");
-        a->Object().Destroy();
-        b->Object().Destroy();
-    }));
+                                     log.push_back("a");
+                                     a->Object().Destroy();
+                                     b->Object().Destroy();
+                                 }));
     EventManager::StartListening("LevelDone", Callback::Member(b, &Listener::Heard));
     EventManager::TriggerEvent("LevelDone");
     fx.Frames(1);

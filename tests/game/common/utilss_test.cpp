@@ -10,10 +10,10 @@
 
 #include "engine/application/Application.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "engine/scene/SceneObject.h"
 #include "game/ads/WatchVideoRewardType.h"
 #include "game/common/Utilss.h"
 #include "tests/support/TestSupport.h"
@@ -51,35 +51,116 @@ TEST(UtilssTest, EdgeCases) {
         {"GetShiftedAngle(2, 10, 20)", [] { return Num(Utilss::GetShiftedAngle(2, 10, 20)); }, "-10"},
         {"GetShiftedAngle(3, 10, 20)", [] { return Num(Utilss::GetShiftedAngle(3, 10, 20)); }, "50"},
         {"GetShiftedAngle(4, 10, 20)", [] { return Num(Utilss::GetShiftedAngle(4, 10, 20)); }, "-30"},
-        {"AngleBetweenVectors(x, y)", [] { return Num(std::round(Utilss::AngleBetweenVectors({1, 0}, {0, 1}))); }, "270"},
-        {"AngleBetweenVectors(y, x)", [] { return Num(std::round(Utilss::AngleBetweenVectors({0, 1}, {1, 0}))); }, "90"},
-        {"AngleBetweenVectors(0, y)", [] { return Num(Utilss::AngleBetweenVectors({0, 0}, {0, 1})); }, "0"},
-        {"AngleBetweenVectorsNegative(x, y)", [] { return Num(std::round(Utilss::AngleBetweenVectorsNegative({1, 0}, {0, 1}))); }, "90"},
-        {"AngleBetweenVectorsNegative(x, -x)", [] { return Num(std::round(Utilss::AngleBetweenVectorsNegative({1, 0}, {-1, 0}))); }, "180"},
-        {"RotateVector(forward, 90)", [] { zq::Vec3 v = Utilss::RotateVector({0, 0, 1}, 90); return Vec({std::round(v.x) + 0.0f, v.y, std::round(v.z) + 0.0f}); }, "(-1, 0, 0)"},
-        {"isLeft", [] { return Flag(Utilss::isLeft({0, 0, 5}, {1, 0, -5}, {0, 1, 0})); }, "true"},
-        {"isLeft (on the line)", [] { return Flag(Utilss::isLeft({0, 0, 0}, {1, 0, 0}, {2, 0, 0})); }, "false"},
-        {"PerpendicularClockwise", [] { return Vec(Utilss::PerpendicularClockwise({2, 3})); }, "(-3, 2)"},
-        {"PerpendicularCounterClockwise", [] { return Vec(Utilss::PerpendicularCounterClockwise({2, 3})); }, "(3, -2)"},
-        {"ToXZ", [] { return Vec(Utilss::ToXZ({2, 3}, 7)); }, "(2, 7, 3)"},
-        {"CountLength of one point", [] { return Num(Utilss::CountLength({{1, 1, 1}})); }, "0"},
-        {"CountLength", [] { return Num(Utilss::CountLength({{0, 0, 0}, {3, 4, 0}, {3, 4, 2}})); }, "7"},
-        {"bezLength3 of a straight curve", [] { return Num(std::round(Utilss::bezLength3({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}}))); }, "30"},
-        {"bezLength3 of a quarter circle (r = 100)", [] { return Num(std::round(Utilss::bezLength3({{100, 0, 0}, {100, 55.23f, 0}, {55.23f, 100, 0}, {0, 100, 0}}))); }, "157"},
-        {"bezLength3 of three points", [] { return Num(Utilss::bezLength3({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}})); }, "0"},
-        {"bezLength3 of NaN ends", [] { return Flag(std::isnan(Utilss::bezLength3({{NAN, 0, 0}, {100, 0, 0}, {0, 100, 0}, {0, 0, 0}}))); }, "true"},
+        {"AngleBetweenVectors(x, y)",
+         [] {
+             return Num(std::round(Utilss::AngleBetweenVectors({1, 0}, {0, 1})));
+         },
+         "270"},
+        {"AngleBetweenVectors(y, x)",
+         [] {
+             return Num(std::round(Utilss::AngleBetweenVectors({0, 1}, {1, 0})));
+         },
+         "90"},
+        {"AngleBetweenVectors(0, y)",
+         [] {
+             return Num(Utilss::AngleBetweenVectors({0, 0}, {0, 1}));
+         },
+         "0"},
+        {"AngleBetweenVectorsNegative(x, y)",
+         [] {
+             return Num(std::round(Utilss::AngleBetweenVectorsNegative({1, 0}, {0, 1})));
+         },
+         "90"},
+        {"AngleBetweenVectorsNegative(x, -x)",
+         [] {
+             return Num(std::round(Utilss::AngleBetweenVectorsNegative({1, 0}, {-1, 0})));
+         },
+         "180"},
+        {"RotateVector(forward, 90)",
+         [] {
+             zq::Vec3 v = Utilss::RotateVector({0, 0, 1}, 90);
+             return Vec({std::round(v.x) + 0.0f, v.y, std::round(v.z) + 0.0f});
+         },
+         "(-1, 0, 0)"},
+        {"isLeft",
+         [] {
+             return Flag(Utilss::isLeft({0, 0, 5}, {1, 0, -5}, {0, 1, 0}));
+         },
+         "true"},
+        {"isLeft (on the line)",
+         [] {
+             return Flag(Utilss::isLeft({0, 0, 0}, {1, 0, 0}, {2, 0, 0}));
+         },
+         "false"},
+        {"PerpendicularClockwise",
+         [] {
+             return Vec(Utilss::PerpendicularClockwise({2, 3}));
+         },
+         "(-3, 2)"},
+        {"PerpendicularCounterClockwise",
+         [] {
+             return Vec(Utilss::PerpendicularCounterClockwise({2, 3}));
+         },
+         "(3, -2)"},
+        {"ToXZ",
+         [] {
+             return Vec(Utilss::ToXZ({2, 3}, 7));
+         },
+         "(2, 7, 3)"},
+        {"CountLength of one point",
+         [] {
+             return Num(Utilss::CountLength({{1, 1, 1}}));
+         },
+         "0"},
+        {"CountLength",
+         [] {
+             return Num(Utilss::CountLength({{0, 0, 0}, {3, 4, 0}, {3, 4, 2}}));
+         },
+         "7"},
+        {"bezLength3 of a straight curve",
+         [] {
+             return Num(std::round(Utilss::bezLength3({{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {30, 0, 0}})));
+         },
+         "30"},
+        {"bezLength3 of a quarter circle (r = 100)",
+         [] {
+             return Num(std::round(Utilss::bezLength3({{100, 0, 0}, {100, 55.23f, 0}, {55.23f, 100, 0}, {0, 100, 0}})));
+         },
+         "157"},
+        {"bezLength3 of three points",
+         [] {
+             return Num(Utilss::bezLength3({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}));
+         },
+         "0"},
+        {"bezLength3 of NaN ends",
+         [] {
+             return Flag(std::isnan(Utilss::bezLength3({{NAN, 0, 0}, {100, 0, 0}, {0, 100, 0}, {0, 0, 0}})));
+         },
+         "true"},
         // Numbers and ranges.
         {"IsInRange(10, 1, 10)", [] { return Flag(Utilss::IsInRange(10, 1, 10)); }, "true"},
         {"IsInRange(0.5, 0.6, 1)", [] { return Flag(Utilss::IsInRange(0.5f, 0.6f, 1.0f)); }, "false"},
         {"IsBetween(5, 10, 1)", [] { return Flag(Utilss::IsBetween(5.0f, 10.0f, 1.0f)); }, "true"},
-        {"IsBetween(from, to, v) counts x only", [] { return Flag(Utilss::IsBetween(zq::Vec3{0, 0, 0}, zq::Vec3{3, 100, 0}, 3)); }, "true"},
+        {"IsBetween(from, to, v) counts x only",
+         [] {
+             return Flag(Utilss::IsBetween(zq::Vec3{0, 0, 0}, zq::Vec3{3, 100, 0}, 3));
+         },
+         "true"},
         {"RoughlyEqual(1, 1.00001)", [] { return Flag(Utilss::RoughlyEqual(1.0f, 1.000009f)); }, "true"},
         {"RoughlyEqual(1, 1.0001)", [] { return Flag(Utilss::RoughlyEqual(1.0f, 1.0001f)); }, "false"},
         {"GetBiger(-1, -2)", [] { return std::to_string(Utilss::GetBiger(-1, -2)); }, "-1"},
         {"GetMax([])", [] { return Num(Utilss::GetMax({})); }, "0"},
-        {"GetMax([-3, -1])", [] { return Num(Utilss::GetMax({-3, -1})); }, "-1"},
+        {"GetMax([-3, -1])",
+         [] {
+             return Num(Utilss::GetMax({-3, -1}));
+         },
+         "-1"},
         {"GetMin([])", [] { return Num(Utilss::GetMin({})); }, "0"},
-        {"GetMin([2, -3, 5])", [] { return Num(Utilss::GetMin({2, -3, 5})); }, "-3"},
+        {"GetMin([2, -3, 5])",
+         [] {
+             return Num(Utilss::GetMin({2, -3, 5}));
+         },
+         "-3"},
         {"GetPercentageRemaining(1, 3)", [] { return std::to_string(Utilss::GetPercentageRemaining(1, 3)); }, "33"},
         {"GetPercentageRemaining(1, 0)", [] { return std::to_string(Utilss::GetPercentageRemaining(1, 0)); }, "0"},
         {"GetTotalZero(9)", [] { return std::to_string(Utilss::GetTotalZero(9)); }, "0"},
@@ -124,31 +205,69 @@ TEST(UtilssTest, EdgeCases) {
         {"TrimString(\"ab\")", [] { return Utilss::TrimString("ab"); }, ""},
         {"TrimString(\"a\")", [] { return Utilss::TrimString("a"); }, ""},
         {"GetBytes(\"Aé\")", [] { return fmt::format("{}", Utilss::GetBytes("A\xC3\xA9")); }, "[65, 0, 233, 0]"},
-        {"GetBytes of a character beyond 16 bits", [] { return fmt::format("{::02x}", Utilss::GetBytes("\xF0\x9F\x98\x80")); }, "[3d, d8, 00, de]"},
-        {"GetString of an odd count", [] { return Utilss::GetString({65, 0, 66}); }, "A\xEF\xBF\xBD"},
-        {"RemoveItemFromArray([1, 2, 3], 1)", [] { return fmt::format("{}", Utilss::RemoveItemFromArray<int>({1, 2, 3}, 1)); }, "[1, 3]"},
-        {"RemoveItemFromArray([1, 2], 5)", [] { return fmt::format("{}", Utilss::RemoveItemFromArray<int>({1, 2}, 5)); }, "[1, 2]"},
-        {"ParseEnum(\"revive\")", [] { auto e = Utilss::ParseEnum("revive", {game::WatchVideoRewardType::NONE, game::WatchVideoRewardType::REVIVE}); return e ? std::string(ToString(*e)) : "none"; }, "REVIVE"},
-        {"ParseEnum(\"skip\")", [] { auto e = Utilss::ParseEnum("skip", {game::WatchVideoRewardType::NONE, game::WatchVideoRewardType::REVIVE}); return e ? std::string(ToString(*e)) : "none"; }, "none"},
+        {"GetBytes of a character beyond 16 bits",
+         [] { return fmt::format("{::02x}", Utilss::GetBytes("\xF0\x9F\x98\x80")); }, "[3d, d8, 00, de]"},
+        {"GetString of an odd count",
+         [] {
+             return Utilss::GetString({65, 0, 66});
+         },
+         "A\xEF\xBF\xBD"},
+        {"RemoveItemFromArray([1, 2, 3], 1)",
+         [] {
+             return fmt::format("{}", Utilss::RemoveItemFromArray<int>({1, 2, 3}, 1));
+         },
+         "[1, 3]"},
+        {"RemoveItemFromArray([1, 2], 5)",
+         [] {
+             return fmt::format("{}", Utilss::RemoveItemFromArray<int>({1, 2}, 5));
+         },
+         "[1, 2]"},
+        {"ParseEnum(\"revive\")",
+         [] {
+             auto e =
+                 Utilss::ParseEnum("revive", {game::WatchVideoRewardType::NONE, game::WatchVideoRewardType::REVIVE});
+             return e ? std::string(ToString(*e)) : "none";
+         },
+         "REVIVE"},
+        {"ParseEnum(\"skip\")",
+         [] {
+             auto e = Utilss::ParseEnum("skip", {game::WatchVideoRewardType::NONE, game::WatchVideoRewardType::REVIVE});
+             return e ? std::string(ToString(*e)) : "none";
+         },
+         "none"},
         // The cipher.
-        {"EnCryptMD5 (known answer)", [] { return Utilss::EnCryptMD5("Hello, Zavo!", "zavo-key"); }, "U3/e4pUW5CCZ4LStO/ISbw=="},
-        {"EnCryptMD5 of \"\" (one block of padding)", [] { return Utilss::EnCryptMD5("", "zavo-key"); }, "F41RvfhQZl0="},
-        {"DeCryptMD5 (known answer)", [] { return Utilss::DeCryptMD5("U3/e4pUW5CCZ4LStO/ISbw==", "zavo-key"); }, "Hello, Zavo!"},
+        {"EnCryptMD5 (known answer)", [] { return Utilss::EnCryptMD5("Hello, Zavo!", "zavo-key"); },
+         "U3/e4pUW5CCZ4LStO/ISbw=="},
+        {"EnCryptMD5 of \"\" (one block of padding)", [] { return Utilss::EnCryptMD5("", "zavo-key"); },
+         "F41RvfhQZl0="},
+        {"DeCryptMD5 (known answer)", [] { return Utilss::DeCryptMD5("U3/e4pUW5CCZ4LStO/ISbw==", "zavo-key"); },
+         "Hello, Zavo!"},
         {"DeCryptMD5 with another key", [] { return Utilss::DeCryptMD5("U3/e4pUW5CCZ4LStO/ISbw==", "zavo-kez"); }, ""},
         {"DeCryptMD5 of bad Base64", [] { return Utilss::DeCryptMD5("U3/e4pUW5CCZ4LSt*/ISbw==", "zavo-key"); }, ""},
         {"DeCryptMD5 of a cut text", [] { return Utilss::DeCryptMD5("U3/e4pUW5CCZ4LSt", "zavo-key"); }, ""},
         {"DeCryptMD5 of damaged data", [] { return Utilss::DeCryptMD5("U3/e4pUW5CCZ4LStO/ISbA==", "zavo-key"); }, ""},
         {"DeCryptMD5 of \"\"", [] { return Utilss::DeCryptMD5("", "zavo-key"); }, ""},
         // Friends lists.
-        {"DeserializeJSONFriends", [] { return fmt::format("{}", Utilss::DeserializeJSONFriends(R"({"friends": {"data": [3]}, "invitable_friends": {"data": [1, 2]}})").size()); }, "3"},
-        {"DeserializeJSONFriends of bad JSON", [] { return fmt::format("{}", Utilss::DeserializeJSONFriends("{").size()); }, "0"},
+        {"DeserializeJSONFriends",
+         [] {
+             return fmt::format("{}", Utilss::DeserializeJSONFriends(
+                                          R"({"friends": {"data": [3]}, "invitable_friends": {"data": [1, 2]}})")
+                                          .size());
+         },
+         "3"},
+        {"DeserializeJSONFriends of bad JSON",
+         [] { return fmt::format("{}", Utilss::DeserializeJSONFriends("{").size()); }, "0"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.result(), c.expected) << c.call;
 }
 
 TEST(UtilssTest, TheCipherRoundTripsAndAnyOtherKeyGivesNothing) {
-    const std::string texts[] = {"", "a", "exactly8", "a longer text over several blocks of eight bytes",
-                                 "Zavo \xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80", std::string(1000, 'x')};
+    const std::string texts[] = {"",
+                                 "a",
+                                 "exactly8",
+                                 "a longer text over several blocks of eight bytes",
+                                 "Zavo \xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80",
+                                 std::string(1000, 'x')};
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 20));
         const std::string sealed = Utilss::EnCryptMD5(text, "key one");

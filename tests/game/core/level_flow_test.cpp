@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
 #include "game/common/EventManager.h"
 #include "game/common/Yielders.h"
-#include "engine/render/Camera.h"
 #include "game/core/BlackCover.h"
 #include "game/core/CameraFollower.h"
 #include "game/core/IngameManager.h"

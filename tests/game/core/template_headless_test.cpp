@@ -19,10 +19,10 @@ struct HeadlessRun {
 
     explicit HeadlessRun(const std::string& script) {
         zqtest::WriteFile(dir.Path() / "play.script", script);
-        const std::string command = std::string(ZQ_ZAVO_BINARY) + " --headless --level Levels/Level_Template --assets " +
-                                    ZQ_ASSETS_DIR + " --data-dir " + (dir.Path() / "data").string() + " --script " +
-                                    (dir.Path() / "play.script").string() + " --trace " +
-                                    (dir.Path() / "trace.jsonl").string() + " 2>" + (dir.Path() / "stderr").string();
+        const std::string command =
+            std::string(ZQ_ZAVO_BINARY) + " --headless --level Levels/Level_Template --assets " + ZQ_ASSETS_DIR +
+            " --data-dir " + (dir.Path() / "data").string() + " --script " + (dir.Path() / "play.script").string() +
+            " --trace " + (dir.Path() / "trace.jsonl").string() + " 2>" + (dir.Path() / "stderr").string();
         const int rc = std::system(command.c_str());
         status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
         std::istringstream in(zqtest::ReadFile(dir.Path() / "trace.jsonl"));

@@ -34,7 +34,8 @@ struct UnplayableLevel : ::testing::Test {
 
     void SetUp() override {
         for (const auto& entry : fs::directory_iterator(ZQ_ASSETS_DIR))
-            if (entry.path().filename() != "Levels") fs::create_directory_symlink(entry.path(), assets.Path() / entry.path().filename());
+            if (entry.path().filename() != "Levels")
+                fs::create_directory_symlink(entry.path(), assets.Path() / entry.path().filename());
         std::string level1 = zqtest::ReadFile(fs::path(ZQ_TEST_FIXTURES) / "game/Levels/Level_Fixture.json");
         level1.replace(level1.find("\"m_LevelID\": 4"), 14, "\"m_LevelID\": 1");
         zqtest::WriteFile(assets.Path() / "Levels/Level_1.json", level1);
@@ -53,7 +54,9 @@ struct UnplayableLevel : ::testing::Test {
         ASSERT_TRUE(manager);
         panel = manager->m_PanelIngame.Get();
     }
-    bool OnScreen(const std::string& control) { return fx->E().System<zq::UiSystem>().FindControl(control).has_value(); }
+    bool OnScreen(const std::string& control) {
+        return fx->E().System<zq::UiSystem>().FindControl(control).has_value();
+    }
     void Tap(const std::string& control) {
         auto rect = fx->E().System<zq::UiSystem>().FindControl(control);
         ASSERT_TRUE(rect) << control << " is not on screen";

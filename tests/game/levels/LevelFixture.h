@@ -15,10 +15,10 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/StoredSettings.h"
+#include "game/characters/Character.h"
 #include "game/common/EventManager.h"
 #include "game/core/CameraFollower.h"
 #include "game/core/IngameManager.h"
-#include "game/characters/Character.h"
 #include "game/core/Level.h"
 #include "game/ui/PanelIngame.h"
 #include "game/ui/PopupRescue.h"
@@ -74,9 +74,7 @@ struct LevelFixture {
         EXPECT_TRUE(t) << path;
         return *t;
     }
-    std::string State(const std::string& path) const {
-        return std::string(Get<zq::Animator>(path).CurrentStateName());
-    }
+    std::string State(const std::string& path) const { return std::string(Get<zq::Animator>(path).CurrentStateName()); }
     zq::Vec3 Camera() const { return manager->m_CameraFollower->CameraTransform().Position(); }
     zq::Vec3 At(const std::string& path) const { return Find(path).Position(); }
 

@@ -55,7 +55,8 @@ struct ServicesTest : ::testing::Test {
     // Every analytics event as "name {params}".
     std::vector<std::string> AnalyticsEvents() const {
         std::vector<std::string> out;
-        for (auto& e : fx().trace.Find("analytics")) out.push_back(e["name"].get<std::string>() + " " + e["params"].dump());
+        for (auto& e : fx().trace.Find("analytics"))
+            out.push_back(e["name"].get<std::string>() + " " + e["params"].dump());
         return out;
     }
 

@@ -52,7 +52,8 @@ TEST_F(AnalyticsTest, AWatchedRescueVideoIsCountedTwice) {
     StartReady();
     AnalysticManager::Instance()->LogWatchVideo(WatchVideoRewardType::REVIVE);
     AnalysticManager::Instance()->LogWatchVideo(WatchVideoRewardType::REVIVE);
-    EXPECT_EQ(fx().trace.Count("analytics", {{"name", "ads_reward_show_succeed"}, {"params", {{"type", "REVIVE"}}}}), 2u);
+    EXPECT_EQ(fx().trace.Count("analytics", {{"name", "ads_reward_show_succeed"}, {"params", {{"type", "REVIVE"}}}}),
+              2u);
 }
 
 TEST_F(AnalyticsTest, TheFacadeMakesItsOwnObjectOnFirstUseAndAnyLaterOneReplacesIt) {

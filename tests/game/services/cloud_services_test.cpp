@@ -17,8 +17,10 @@ struct IntervalReader : zq::Behaviour {
     std::vector<double> read;
     bool onMainThreadInsideStep = true;
     void UpdateRemoteConfigs() {
-        onMainThreadInsideStep = onMainThreadInsideStep && test->inStep && std::this_thread::get_id() == test->mainThread;
-        read.push_back(CloudServicesManager::Instance()->GetConfigValue(game::Keys::key_remote_interstitial_time).AsDouble());
+        onMainThreadInsideStep =
+            onMainThreadInsideStep && test->inStep && std::this_thread::get_id() == test->mainThread;
+        read.push_back(
+            CloudServicesManager::Instance()->GetConfigValue(game::Keys::key_remote_interstitial_time).AsDouble());
     }
 };
 
@@ -26,7 +28,8 @@ struct CloudStartTest : ServicesTest {
     IntervalReader* Reader() {
         auto* r = zq::SceneObject::Create("Reader")->Add<IntervalReader>();
         r->test = this;
-        EventManager::StartListening("UpdateRemoteConfigs", zq::Callback::Member(r, &IntervalReader::UpdateRemoteConfigs));
+        EventManager::StartListening("UpdateRemoteConfigs",
+                                     zq::Callback::Member(r, &IntervalReader::UpdateRemoteConfigs));
         return r;
     }
 };
@@ -57,7 +60,8 @@ TEST_F(CloudStartTest, WithoutACloudStartUpObjectEventsAreDropped) {
 }
 
 TEST_F(CloudStartTest, AFailedCheckSendsNoAnalyticsAndFetchesNothingForTheWholeRun) {
-    for (const char* status : {"disabled", "invalid", "missing", "permission", "update-required", "updating", "other"}) {
+    for (const char* status :
+         {"disabled", "invalid", "missing", "permission", "update-required", "updating", "other"}) {
         SCOPED_TRACE(status);
         Restart();
         Set("cloud.dependencies", std::string("\"") + status + "\"");
@@ -100,8 +104,10 @@ TEST_F(CloudStartTest, FetchOutcomesAreLoggedAndOnlyASuccessPublishes) {
         bool published;
     };
     const Case cases[] = {
-        {"success", "error",
-         {"Fetch completed successfully!", "Remote data loaded and ready (last fetch time 2025-01-01 00:00:01)."}, true},
+        {"success",
+         "error",
+         {"Fetch completed successfully!", "Remote data loaded and ready (last fetch time 2025-01-01 00:00:01)."},
+         true},
         {"failure", "throttled", {"Fetch encountered an error.", "Fetch throttled until 2025-01-01 01:00:01"}, false},
         {"failure", "error", {"Fetch encountered an error.", "Fetch failed for unknown reason"}, false},
         {"failure", "invalid", {"Fetch encountered an error."}, false},
@@ -123,7 +129,8 @@ TEST_F(CloudStartTest, FetchOutcomesAreLoggedAndOnlyASuccessPublishes) {
             if (l != "Start Config") lines.push_back(l);
         EXPECT_EQ(lines, c.lines);
         EXPECT_EQ(reader->read.size(), c.published ? 1u : 0u);
-        EXPECT_EQ(fx().trace.Count("cloud", {{"op", "apply"}}), c.published ? 1u : 0u) << "no retry, no apply after a failure";
+        EXPECT_EQ(fx().trace.Count("cloud", {{"op", "apply"}}), c.published ? 1u : 0u)
+            << "no retry, no apply after a failure";
         EXPECT_TRUE(CloudServicesManager::Instance()->IsLoaded) << "a failed fetch leaves analytics on";
     }
 }

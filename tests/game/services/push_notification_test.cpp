@@ -4,8 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneObject.h"
-#include "game/services/PushNotificationManager.h"
 #include "game/common/Random.h"
+#include "game/services/PushNotificationManager.h"
 #include "sdk/core/ServiceConfig.h"
 #include "sdk/notifications/NotificationService.h"
 #include "tests/support/TestSupport.h"
@@ -68,7 +68,8 @@ TEST_F(PushTest, TwoStartsAnHourApartLeaveTheTenRemindersOfTheSecond) {
         EXPECT_EQ(s.notification.largeIcon, "icon_1");
         EXPECT_FALSE(s.notification.repeatIntervalMs.has_value());
     }
-    EXPECT_EQ(second.trace.Count("notification", {{"op", "schedule"}, {"channel", "day-10"}, {"inMs", 864'000'000}}), 1u);
+    EXPECT_EQ(second.trace.Count("notification", {{"op", "schedule"}, {"channel", "day-10"}, {"inMs", 864'000'000}}),
+              1u);
     EXPECT_EQ(second.trace.Count("log", {{"text", "Start schedule"}}), 1u);
     EXPECT_EQ(PushNotificationManager::Instance(), second.manager);
     EXPECT_EQ(second.manager->Object().GetScene(), &second.engine->PersistentScene());

@@ -81,7 +81,8 @@ zq::Json ReadFixture(const std::string& name) {
 
 UiWorld::UiWorld(const zq::Json& services) {
     sdk::AdsSdk::Get().Reset();
-    zq::Json config = {{"ads", {{"latency", 0.5}, {"video_seconds", 2}, {"end_card_seconds", 0.5}, {"interstitial_seconds", 1}}}};
+    zq::Json config = {
+        {"ads", {{"latency", 0.5}, {"video_seconds", 2}, {"end_card_seconds", 0.5}, {"interstitial_seconds", 1}}}};
     config.merge_patch(services);
     sdk::ServiceConfig::Get().LoadJson(config);
     sdk::ServiceConfig::Get().Seed(1);

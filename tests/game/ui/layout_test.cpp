@@ -72,8 +72,18 @@ TEST(UiLayout, EveryNamedControlIsWhereAFingerReachesIt) {
              panel->ActiveOption3({"opt_c"}, {});
          },
          {"Option1", "Option2", "Option3"}},
-        {"rescue", [&] { panel->ShowOptions(false); panel->ShowRescue(); }, {"RescueWatch", "RescueNoThanks"}},
-        {"win", [&] { panel->m_PopupRescue->Hide(); panel->ShowWin(); }, {"WinNext"}},
+        {"rescue",
+         [&] {
+             panel->ShowOptions(false);
+             panel->ShowRescue();
+         },
+         {"RescueWatch", "RescueNoThanks"}},
+        {"win",
+         [&] {
+             panel->m_PopupRescue->Hide();
+             panel->ShowWin();
+         },
+         {"WinNext"}},
         {"rate over the win", [&] { panel->ShowRate(); }, {"RateNow", "RateLater", "RateNever", "RateClose"}},
     };
     for (const Screen& s : screens) {

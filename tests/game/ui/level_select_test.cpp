@@ -104,7 +104,8 @@ TEST(LevelSelection, OnlyUnlockedLevelsRebuildAndEveryChoiceClosesThePopup) {
         const char* button;
         int level;
         const char* what;
-    } cases[] = {{"LevelButton2", 2, "a passed level"}, {"LevelButton2", 2, "the level in play"},
+    } cases[] = {{"LevelButton2", 2, "a passed level"},
+                 {"LevelButton2", 2, "the level in play"},
                  {"LevelButton4", 4, "the next unplayed level"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -143,10 +143,17 @@ TEST(Settings, TheSwitchesAreStoredAndAnnouncedAtOnce) {
     EXPECT_EQ(w.Tap("OpenSettings"), "OpenSettings");
     w.DeviceFrame();
     const size_t settingsBefore = w.Count("setting");
-    struct Case { const char* control; const char* key; int value; const char* label; };
+    struct Case {
+        const char* control;
+        const char* key;
+        int value;
+        const char* label;
+    };
     const Case cases[] = {
-        {"SettingsSound", "key_sound", 0, "SOUND: OFF"}, {"SettingsMusic", "key_music", 0, "MUSIC: OFF"},
-        {"SettingsSound", "key_sound", 1, "SOUND: ON"},  {"SettingsMusic", "key_music", 1, "MUSIC: ON"},
+        {"SettingsSound", "key_sound", 0, "SOUND: OFF"},
+        {"SettingsMusic", "key_music", 0, "MUSIC: OFF"},
+        {"SettingsSound", "key_sound", 1, "SOUND: ON"},
+        {"SettingsMusic", "key_music", 1, "MUSIC: ON"},
     };
     for (const Case& c : cases) {
         w.Mark();
@@ -188,10 +195,14 @@ TEST(Settings, StartAfreshAsksFirstThenGoesBackToLevelOne) {
 
     std::vector<std::pair<std::string, zq::Json>> written;
     const auto settings = w.trace.Find("setting");
-    for (size_t i = settingsBefore; i < settings.size(); ++i) written.emplace_back(settings[i]["key"], settings[i]["value"]);
-    const std::vector<std::pair<std::string, zq::Json>> expected = {
-        {"key_level", 0}, {"key_select_level", 1}, {"skin_mask", "default"},
-        {"skin_body", "body/basic"}, {"skin_quan", "quan/basic"}, {"skin_shoes", "shoes/basic"}};
+    for (size_t i = settingsBefore; i < settings.size(); ++i)
+        written.emplace_back(settings[i]["key"], settings[i]["value"]);
+    const std::vector<std::pair<std::string, zq::Json>> expected = {{"key_level", 0},
+                                                                    {"key_select_level", 1},
+                                                                    {"skin_mask", "default"},
+                                                                    {"skin_body", "body/basic"},
+                                                                    {"skin_quan", "quan/basic"},
+                                                                    {"skin_shoes", "shoes/basic"}};
     EXPECT_EQ(written, expected);
     EXPECT_EQ(w.Settings().GetInt("key_music", 1), 0);
     EXPECT_EQ(w.Settings().GetInt("k_rate_game", 0), 2);

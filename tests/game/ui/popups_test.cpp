@@ -91,8 +91,9 @@ TEST(WinPopup, TheFigureFollowsTheHeroOfTheLevel) {
     w.Boot();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.popup) + " " + std::to_string(static_cast<int>(c.type)));
-        game::PopupFigure* popup = c.popup == std::string("win") ? static_cast<game::PopupFigure*>(w.Panel()->m_PopupWin.Get())
-                                                                 : w.Panel()->m_PopupLose.Get();
+        game::PopupFigure* popup = c.popup == std::string("win")
+                                       ? static_cast<game::PopupFigure*>(w.Panel()->m_PopupWin.Get())
+                                       : w.Panel()->m_PopupLose.Get();
         if (c.popup == std::string("win")) w.Panel()->ShowWin(c.type);
         else w.Panel()->ShowLose(c.type);
         w.DeviceFrame();
@@ -195,8 +196,10 @@ TEST(RescuePopup, CountsDownFromFiveAndDeclinesAfterSevenAndAHalfSeconds) {
     for (auto& t : texts) shown.push_back(t["text"]);
     EXPECT_EQ(shown, (std::vector<std::string>{"5", "4", "3", "2", "1", "0"}));
     EXPECT_NEAR(texts.back()["t"].get<double>() - open, 6.25, kOneFrame) << "0 for the last 1.25 s";
-    EXPECT_NEAR(w.trace.Find("popup", {{"name", "lose"}, {"shown", true}}).back()["t"].get<double>() - open, 7.5, kOneFrame);
-    EXPECT_NEAR(w.trace.Find("popup", {{"name", "rescue"}, {"shown", false}}).back()["t"].get<double>() - open, 7.5, kOneFrame);
+    EXPECT_NEAR(w.trace.Find("popup", {{"name", "lose"}, {"shown", true}}).back()["t"].get<double>() - open, 7.5,
+                kOneFrame);
+    EXPECT_NEAR(w.trace.Find("popup", {{"name", "rescue"}, {"shown", false}}).back()["t"].get<double>() - open, 7.5,
+                kOneFrame);
     EXPECT_EQ(w.Count("ad", {{"format", "rewarded"}, {"op", "show"}}), 0u);
 }
 

@@ -50,7 +50,8 @@ TEST(RateOffer, ComesAfterAWinOnlyFromPassedLevelFiveAndUntilAnswered) {
         if (c.offered) {
             // It opens with the win popup, so that it can be answered before leaving.
             EXPECT_NEAR(w.trace.Find("popup", {{"name", "rate"}, {"shown", true}}).back()["t"].get<double>(),
-                        w.trace.Find("popup", {{"name", "win"}, {"shown", true}}).back()["t"].get<double>(), 2 * kFrame);
+                        w.trace.Find("popup", {{"name", "win"}, {"shown", true}}).back()["t"].get<double>(),
+                        2 * kFrame);
             EXPECT_EQ(w.Tap("WinNext"), "RateWindow") << "the offer lies over the win popup";
         }
     }

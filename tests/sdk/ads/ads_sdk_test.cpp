@@ -37,7 +37,9 @@ struct AdsSdkTest : ::testing::Test {
         auto& ev = ads.Events();
         auto note = [this](const char* name) { return [this, name] { heard.push_back(name); }; };
         auto noteError = [this](const char* name) {
-            return [this, name](const sdk::AdError& e) { heard.push_back(std::string(name) + ":" + std::to_string(e.code)); };
+            return [this, name](const sdk::AdError& e) {
+                heard.push_back(std::string(name) + ":" + std::to_string(e.code));
+            };
         };
         ev.InterstitialReady.Subscribe(note("inter.ready"));
         ev.InterstitialLoadFailed.Subscribe(noteError("inter.load_failed"));
@@ -56,7 +58,8 @@ struct AdsSdkTest : ::testing::Test {
         ev.BannerLoaded.Subscribe(note("banner.loaded"));
         ev.BannerLoadFailed.Subscribe(noteError("banner.load_failed"));
         ev.BannerClicked.Subscribe(note("banner.clicked"));
-        ads.ApplicationPaused().Subscribe([this](const bool& paused) { heard.push_back(paused ? "app.paused" : "app.resumed"); });
+        ads.ApplicationPaused().Subscribe(
+            [this](const bool& paused) { heard.push_back(paused ? "app.paused" : "app.resumed"); });
     }
 
     void InitAll() { ads.Init("app-key", {AdFormat::Rewarded, AdFormat::Interstitial, AdFormat::Banner}); }
@@ -194,13 +197,19 @@ TEST_F(AdsSdkTest, RewardedVideoEventOrders) {
         double closesAfter;
     };
     const std::vector<Case> cases = {
-        {"watched", {}, {"video.opened", "video.started", "video.ended", "video.rewarded:rewardx1", "video.closed"}, 16},
+        {"watched",
+         {},
+         {"video.opened", "video.started", "video.ended", "video.rewarded:rewardx1", "video.closed"},
+         16},
         {"no reward event", {{"reward", false}}, {"video.opened", "video.started", "video.ended", "video.closed"}, 16},
         {"reward after close",
          {{"reward_after_close", true}},
          {"video.opened", "video.started", "video.ended", "video.closed", "video.rewarded:rewardx1"},
          16},
-        {"closed early", {{"early_close", true}, {"early_close_seconds", 4}}, {"video.opened", "video.started", "video.closed"}, 4},
+        {"closed early",
+         {{"early_close", true}, {"early_close_seconds", 4}},
+         {"video.opened", "video.started", "video.closed"},
+         4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,8 +263,9 @@ TEST_F(AdsSdkTest, ShowFailuresArriveAtTheNextTickAndUseNothingUp) {
     ads.ShowRewardedVideo();
     ads.ShowInterstitial();  // one full-screen advert at a time
     ads.TickDevice(kTick);
-    EXPECT_EQ(heard, (std::vector<std::string>{"app.paused", "video.opened", "video.started",
-                                               "inter.show_failed:" + std::to_string(sdk::AdErrorCode::AlreadyShowing)}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"app.paused", "video.opened", "video.started",
+                                        "inter.show_failed:" + std::to_string(sdk::AdErrorCode::AlreadyShowing)}));
 }
 
 TEST_F(AdsSdkTest, PauseAndResumeFromTheAppAreTraced) {

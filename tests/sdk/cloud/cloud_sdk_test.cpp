@@ -74,7 +74,10 @@ TEST_F(CloudSdkTest, RequestsDueTogetherLandInTheOrderTheyWereMade) {
     Set("cloud.check_latency", "1.0");
     std::vector<std::string> order;
     std::mutex m;
-    auto note = [&](const char* what) { std::lock_guard l(m); order.push_back(what); };
+    auto note = [&](const char* what) {
+        std::lock_guard l(m);
+        order.push_back(what);
+    };
     CloudSdk::Get().Remote().Fetch(std::chrono::milliseconds(0)).Then([&](const sdk::FetchTask&) { note("fetch"); });
     CloudSdk::Get().CheckDependencies().Then([&](const sdk::DependencyTask&) { note("check"); });
     Device(1.0);

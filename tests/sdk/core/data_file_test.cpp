@@ -16,7 +16,11 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(DataFile, AFileThatCannotBeUsedIsMovedAsideWithOneLogLine) {
-    struct Case { const char* file; const char* content; const char* why; };
+    struct Case {
+        const char* file;
+        const char* content;
+        const char* why;
+    };
     const Case cases[] = {
         {"notifications.json", "garbage {", "parse error"},
         {"notifications.json", "[1, 2]", "not a JSON object"},
@@ -44,7 +48,8 @@ TEST(DataFile, AFileThatCannotBeUsedIsMovedAsideWithOneLogLine) {
 
         std::vector<fs::path> aside;
         for (auto& e : fs::directory_iterator(dir.Path()))
-            if (e.path().filename().string().rfind(std::string(c.file) + ".damaged-", 0) == 0) aside.push_back(e.path());
+            if (e.path().filename().string().rfind(std::string(c.file) + ".damaged-", 0) == 0)
+                aside.push_back(e.path());
         ASSERT_EQ(aside.size(), 1u) << c.content;
         EXPECT_EQ(zqtest::ReadFile(aside[0]), c.content);
         const auto logs = trace.Find("log");

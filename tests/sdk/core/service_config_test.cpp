@@ -19,11 +19,16 @@ std::vector<zq::AssetError> CheckText(const std::string& text) {
 
 TEST(ServiceConfig, TheGamesOwnFileIsValid) {
     Json out;
-    EXPECT_TRUE(ServiceConfig::ReadFile(std::filesystem::path(ZQ_ASSETS_DIR) / "Config" / "services.json", "f", out).empty());
+    EXPECT_TRUE(
+        ServiceConfig::ReadFile(std::filesystem::path(ZQ_ASSETS_DIR) / "Config" / "services.json", "f", out).empty());
 }
 
 TEST(ServiceConfig, BadFilesNameThePathOfEachBadSetting) {
-    struct Case { const char* text; const char* path; const char* message; };
+    struct Case {
+        const char* text;
+        const char* path;
+        const char* message;
+    };
     const Case cases[] = {
         {R"({"ads": {"fill": "lots"}})", "/ads/fill", "expected a number from 0 to 1, got a string"},
         {R"({"ads": {"fill": 2}})", "/ads/fill", "expected a number from 0 to 1, got 2"},
@@ -33,7 +38,8 @@ TEST(ServiceConfig, BadFilesNameThePathOfEachBadSetting) {
         {R"({"ads": {"reward": 1}})", "/ads/reward", "expected true or false, got an integer"},
         {R"({"ads": {"filll": 1}})", "/ads/filll", "unknown setting \"ads.filll\""},
         {R"({"ads": 3})", "/ads", "expected an object of settings"},
-        {R"({"cloud": {"fetch": {"outcome": "maybe"}}})", "/cloud/fetch/outcome", "expected one of success, failure, pending"},
+        {R"({"cloud": {"fetch": {"outcome": "maybe"}}})", "/cloud/fetch/outcome",
+         "expected one of success, failure, pending"},
         {R"({"cloud": {"remote": [20]}})", "/cloud/remote", "expected an object of remote values"},
         {R"({"cloud": {"clock_start": 1e300}})", "/cloud/clock_start", "expected a whole number"},
         {R"({"notifications": {"clock_start": -1}})", "/notifications/clock_start", "got -1"},
@@ -49,7 +55,9 @@ TEST(ServiceConfig, BadFilesNameThePathOfEachBadSetting) {
         EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << c.text << " -> " << errors[0].message;
     }
     // Comments, remote values of any kind and every known setting pass.
-    EXPECT_TRUE(CheckText(R"({"//": "note", "cloud": {"remote": {"key_inters": "abc", "x": [1]}, "clock_start": 1000}})").empty());
+    EXPECT_TRUE(
+        CheckText(R"({"//": "note", "cloud": {"remote": {"key_inters": "abc", "x": [1]}, "clock_start": 1000}})")
+            .empty());
 }
 
 TEST(ServiceConfig, ARefusedFileLeavesTheConfigurationAsItWas) {
@@ -68,7 +76,11 @@ TEST(ServiceConfig, ARefusedFileLeavesTheConfigurationAsItWas) {
 TEST(ServiceConfig, ScriptValuesAreCheckedAndARefusedOneChangesNothing) {
     ServiceConfig& config = ServiceConfig::Get();
     config.LoadJson(Json::object());
-    struct Case { const char* key; const char* value; const char* refusal; };
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* refusal;
+    };
     const Case cases[] = {
         {"ads.fill", "0", ""},
         {"ads.fill", "lots", "ads.fill: expected a number from 0 to 1, got a string"},

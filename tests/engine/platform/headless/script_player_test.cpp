@@ -49,7 +49,11 @@ int Play(const std::string& text, std::string* message = nullptr) {
 }  // namespace
 
 TEST(ScriptPlayer, StatusesAndMessagesNameTheLine) {
-    struct Case { const char* script; int status; const char* inMessage; };
+    struct Case {
+        const char* script;
+        int status;
+        const char* inMessage;
+    };
     const Case cases[] = {
         {"# nothing\n\nwait 0.5\n", 0, ""},
         {"tap Button\nexpect tapped x=1\nexpect second\n", 0, ""},
@@ -58,7 +62,8 @@ TEST(ScriptPlayer, StatusesAndMessagesNameTheLine) {
         {"until tick n=600 within 1\n", 3, "line 1: ran out of time"},
         {"tap RescueWatch\n", 2, "line 1: control \"RescueWatch\" is not on screen: tap RescueWatch"},
         {"tap Popup/RescueWatch\n", 2, "line 1: control \"Popup/RescueWatch\" is not on screen"},
-        {"tap TapToStrat\n", 2, "line 1: no control is named \"TapToStrat\" (did you mean TapToStart?): tap TapToStrat"},
+        {"tap TapToStrat\n", 2,
+         "line 1: no control is named \"TapToStrat\" (did you mean TapToStart?): tap TapToStrat"},
         {"tap openlevel\n", 2, "no control is named \"openlevel\" (did you mean OpenLevels?)"},
         {"tap Missing\n", 2, "line 1: no control is named \"Missing\": tap Missing"},
         {"jump now\n", 2, "line 1: unknown action"},
@@ -84,11 +89,12 @@ TEST(ScriptPlayer, RecordedInputLandsInItsFrame) {
     d.key = [&](const std::string&) { ++keys; };
     ScriptPlayer player(d, dev.recorder);
     std::string message;
-    ASSERT_EQ(player.Run(ParseScript("frame 5\ntouch 10 20\npress space\ntouch 1 2\nframe 9\n"), message), 0) << message;
+    ASSERT_EQ(player.Run(ParseScript("frame 5\ntouch 10 20\npress space\ntouch 1 2\nframe 9\n"), message), 0)
+        << message;
     EXPECT_EQ(player.Frames(), 9u);
     EXPECT_EQ(keys, 1);
     const auto tapped = dev.recorder.Find("tapped");
-    ASSERT_EQ(tapped.size(), 1u);  // one frame saw both touches
+    ASSERT_EQ(tapped.size(), 1u);      // one frame saw both touches
     EXPECT_EQ(tapped[0]["frame"], 6);  // the sixth frame the device ran: frame 5 counted from 0
 
     // A touch left at the end still gets its frame.
@@ -122,7 +128,10 @@ TEST(ScriptPlayer, SetupLinesAreReadBeforeTheActions) {
     EXPECT_TRUE(ParseScript("wait 1\n").setup.Empty());
     EXPECT_TRUE(ParseScript("own-store\nwait 1\n").setup.HasStore());  // an empty store is a store too
 
-    struct Case { const char* script; const char* inError; };
+    struct Case {
+        const char* script;
+        const char* inError;
+    };
     const Case bad[] = {
         {"wait 1\nseed 3\n", "line 2: set-up lines come before the first action"},
         {"seed 1\nseed 2\n", "line 2: the seed is set twice"},

@@ -165,7 +165,8 @@ TEST_F(Level3Test, ChoosingPutsTheThoughtAwayAtOnceAndShowsOnlyTheCalledRoom) {
         const char* hidden;
         const char* picture;
     };
-    const Case cases[] = {{1, "GrannyRoom", "RoseRoom", "l3_room_granny"}, {2, "RoseRoom", "GrannyRoom", "l3_room_rose"}};
+    const Case cases[] = {{1, "GrannyRoom", "RoseRoom", "l3_room_granny"},
+                          {2, "RoseRoom", "GrannyRoom", "l3_room_rose"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         manager->ResetLevel(false);

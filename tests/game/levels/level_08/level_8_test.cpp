@@ -112,8 +112,8 @@ tap WinNext
 until level.built within 60
 )");
     const std::string command = std::string(ZQ_ZAVO_BINARY) + " --headless --progress 7 --data-dir " +
-                                (dir.Path() / "d").string() + " --script " + (dir.Path() / "play.script").string() + " --trace " +
-                                (dir.Path() / "trace.jsonl").string() + " > /dev/null 2>&1";
+                                (dir.Path() / "d").string() + " --script " + (dir.Path() / "play.script").string() +
+                                " --trace " + (dir.Path() / "trace.jsonl").string() + " > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::vector<std::string> asked;  // what the game was doing when it asked
     std::string doing = "start";

@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(TapFrames, Level10ThrowTest, ::testing::Values(0, 1, 2,
 
 TEST_F(Level10Test, TheTubFreezesThenBreaksIntoGlass) {
     auto shown = [&] {
-        return std::string(Find("TubNormal").ActiveSelf() ? "normal" : "") + (Find("TubIce").ActiveSelf() ? "ice" : "") +
-               (Find("TubBreakGlass").ActiveSelf() ? "glass" : "");
+        return std::string(Find("TubNormal").ActiveSelf() ? "normal" : "") +
+               (Find("TubIce").ActiveSelf() ? "ice" : "") + (Find("TubBreakGlass").ActiveSelf() ? "glass" : "");
     };
     Reach(1);
     EXPECT_EQ(shown(), "normal");

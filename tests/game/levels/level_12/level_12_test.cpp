@@ -10,9 +10,9 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody2D.h"
-#include "game/common/Random.h"
 #include "game/characters/Actors.h"
 #include "game/characters/Mafia.h"
+#include "game/common/Random.h"
 #include "game/levels/level_12/Situation_12_3.h"
 #include "tests/game/levels/LevelFixture.h"
 
