@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/render/NameList.h"
 #include "engine/scene/AssetFile.h"
 
 namespace zq {
@@ -31,16 +32,6 @@ float OutAndBack(float u, float d) {
     return 1 - Ease((k - 0.67f) / 0.33f);
 }
 
-template <size_t N>
-std::string Join(const std::array<std::string_view, N>& names) {
-    std::string out;
-    for (auto n : names) {
-        if (!out.empty()) out += ", ";
-        out += n;
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string_view MotionName(Motion motion) { return kMotionNames[static_cast<size_t>(motion)]; }
@@ -51,7 +42,7 @@ std::optional<Motion> MotionFromName(std::string_view name) {
     return std::nullopt;
 }
 
-std::string MotionNames() { return Join(kMotionNames); }
+std::string MotionNames() { return JoinNames(kMotionNames); }
 
 std::optional<Prop> PropFromName(std::string_view name) {
     for (size_t i = 0; i < kPropNames.size(); ++i)
@@ -59,7 +50,7 @@ std::optional<Prop> PropFromName(std::string_view name) {
     return std::nullopt;
 }
 
-std::string PropNames() { return Join(kPropNames); }
+std::string PropNames() { return JoinNames(kPropNames); }
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "engine/render/SpriteLibrary.h"
+#include "engine/render/NameList.h"
 #include "engine/scene/AssetFile.h"
 
 #include <algorithm>
@@ -20,16 +21,6 @@ constexpr std::array<std::string_view, 9> kHats{"none",   "cap",    "police", "f
                                                 "beanie", "helmet", "crown",  "bow"};
 constexpr std::array<std::string_view, 8> kPatterns{"none",   "stripes", "dots",   "checks",
                                                     "bricks", "tiles",   "planks", "waves"};
-
-template <size_t N>
-std::string Join(const std::array<std::string_view, N>& names) {
-    std::string out;
-    for (auto n : names) {
-        if (!out.empty()) out += ", ";
-        out += n;
-    }
-    return out;
-}
 
 template <size_t N>
 int IndexOf(const std::array<std::string_view, N>& names, std::string_view n) {
@@ -98,7 +89,7 @@ template <size_t N, class E>
 void Choose(const std::array<std::string_view, N>& names, const Json& value, E& out, const char* what,
             const BindContext& c, const std::string& p) {
     const int i = value.is_string() ? IndexOf(names, value.get<std::string>()) : -1;
-    if (i < 0) c.Fail(p, std::string("unknown ") + what + " " + value.dump() + " (" + Join(names) + ")");
+    if (i < 0) c.Fail(p, std::string("unknown ") + what + " " + value.dump() + " (" + JoinNames(names) + ")");
     else out = static_cast<E>(i);
 }
 
@@ -230,7 +221,7 @@ void ParseSprite(const Json& j, SpriteDesc& d, const BindContext& c, const std::
         if (key == "shape") {
             shapeGiven = true;
             const int i = value.is_string() ? IndexOf(kShapes, value.get<std::string>()) : -1;
-            if (i < 0) c.Fail(p, "unknown shape " + value.dump() + " (shapes: " + Join(kShapes) + ")");
+            if (i < 0) c.Fail(p, "unknown shape " + value.dump() + " (shapes: " + JoinNames(kShapes) + ")");
             else d.shape = static_cast<SpriteShape>(i);
         } else if (key == "size") {
             Vec2 size;
@@ -254,7 +245,7 @@ void ParseSprite(const Json& j, SpriteDesc& d, const BindContext& c, const std::
             text(d.icon);
         } else if (key == "pattern") {
             const int i = value.is_string() ? IndexOf(kPatterns, value.get<std::string>()) : -1;
-            if (i < 0) c.Fail(p, "unknown pattern " + value.dump() + " (patterns: " + Join(kPatterns) + ")");
+            if (i < 0) c.Fail(p, "unknown pattern " + value.dump() + " (patterns: " + JoinNames(kPatterns) + ")");
             else d.pattern = static_cast<SpritePattern>(i);
         } else if (key == "patternColor") {
             patternColourGiven = FieldCodec<Color>::Read(value, d.patternColor, c, p);
@@ -293,7 +284,7 @@ void ParseSprite(const Json& j, SpriteDesc& d, const BindContext& c, const std::
             c.Fail(p, "unknown key \"" + key + "\" of a sprite description");
         }
     }
-    if (!shapeGiven) c.Fail(path, "a sprite description needs a \"shape\" (" + Join(kShapes) + ")");
+    if (!shapeGiven) c.Fail(path, "a sprite description needs a \"shape\" (" + JoinNames(kShapes) + ")");
     if (!patternColourGiven) d.patternColor = Darker(d.fill);
     d.iconGlyph = d.icon.empty() ? 0 : ReadGlyph(d.icon);
     if (personGiven && d.shape != SpriteShape::Person)
