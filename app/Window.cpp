@@ -19,19 +19,17 @@
 #include "app/AdvertCover.h"
 #include "app/Autoplay.h"
 #include "app/Headless.h"
+#include "app/MainLoop.h"
 #include "app/Record.h"
 #include "app/Session.h"
 #include "app/SessionSetup.h"
 #include "engine/application/Application.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/draw/Canvas.h"
 #include "engine/draw/FrameChecks.h"
 #include "engine/log/Log.h"
 #include "engine/platform/headless/ScriptPlayer.h"
 #include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlWindow.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/storage/StoredSettings.h"
 #include "sdk/ads/AdsSdk.h"
 #include "sdk/core/ServiceConfig.h"
@@ -41,7 +39,6 @@ namespace app {
 namespace {
 
 using zq::Vec2;
-using zq::draw::Canvas;
 
 // The screenshot series (--shots DIR): a picture of every choice as it is offered, of the marked
 // result, of a failure under way and of every popup, first time each, named by level and
@@ -407,28 +404,11 @@ int WriteScreenshot(zq::ScriptPlayer::Device& device, zq::TraceRecorder& recorde
     return 0;
 }
 
-// The player's own game: fixed device frames of 1/60 s on the real clock, drawn when one ran, for
-// `limit` seconds of play when not negative. While an advert covers the game, what the player
-// taps and types is the advert's: it is not kept for the game to find once the advert has gone.
-void PlayInWindow(zq::SdlWindow& window, zq::Engine& engine, Session& session, const AdvertCover& advert,
-                  const std::function<void()>& render, double limit) {
-    zq::FrameClock clock;
-    double played = 0;
-    zq::Input covered;
-    while (window.PumpEvents(advert.Showing() ? covered : engine.GetInput())) {
-        covered.BeginFrame();  // and forgotten
-        const int due = clock.FramesDue(zq::NowSeconds());
-        for (int i = 0; i < due; ++i) {
-            session.DeviceFrame(zq::FrameClock::kFrame);
-            played += zq::FrameClock::kFrame;
-        }
-        if (limit >= 0 && played >= limit) break;
-        if (due > 0) {
-            render();
-            window.Present();
-        }
-        if (!window.HasVsync() || due == 0) zq::SleepSeconds(clock.UntilNext(zq::NowSeconds()));
-    }
+// The player's own game: the main loop on the real clock until the window is closed (or the play
+// limit is reached), sleeping while no frame is due or the display does not pace it.
+void PlayInWindow(zq::SdlWindow& window, MainLoop& loop) {
+    while (loop.Pass(zq::NowSeconds()))
+        if (!window.HasVsync() || loop.FramesLastPass() == 0) zq::SleepSeconds(loop.UntilNext(zq::NowSeconds()));
 }
 
 }  // namespace
@@ -476,21 +456,19 @@ int RunWindow(const Options& given) {
     zq::Engine engine(config);
     recorder.Attach(engine.GetTrace());
     AddTraceFileSink(engine, traceFile);
-    engine.GetTrace().AddSink([&](const zq::Json& e) { advert.Observe(e); });
+    PrepareScreenEngine(engine, advert, std::make_unique<zq::SdlAudio>());
     double deviceTime = 0;
     if (shots) engine.GetTrace().AddSink([&](const zq::Json& e) { shots->Observe(e, deviceTime); });
-
-    engine.System<zq::RenderSystem>().SetDrawListWanted(true);
     window->ViewOptions().overlay = o.overlay;
-    engine.System<zq::AudioSystem>().SetBackend(std::make_unique<zq::SdlAudio>());
     if (!unpaced) zq::Application::SetUrlOpener([](const std::string& url) { zq::OpenUrlWithSystem(url); });
 
     Session session(engine, o);
     if (recording) recording->Start(o, engine, session);
     if (!session.Boot()) return 1;
 
-    const auto overlay = [&](Canvas& c) { advert.Draw(c); };
-    const std::function<void()> render = [&] { window->Render(engine, overlay); };
+    MainLoop loop(*window, engine, session, advert);
+    loop.SetPlayLimit(o.seconds.value_or(-1));
+    const std::function<void()> render = [&] { loop.Render(); };
 
     // One device frame: the window's events (real and pushed) become input, the game steps, the
     // frame is shown. Scripts and autoplay on screen run at a device's pace; screenshots do not wait.
@@ -522,7 +500,7 @@ int RunWindow(const Options& given) {
 
     if (shots) return FinishShotSeries(*shots, frame, *window, o.shots, status);
     if (screenshot) return status != 0 ? status : WriteScreenshot(device, recorder, render, *window, o);
-    PlayInWindow(*window, engine, session, advert, render, o.seconds.value_or(-1));
+    PlayInWindow(*window, loop);
     return status;
 }
 
