@@ -44,6 +44,8 @@ common options:
   --overlay              window mode: the developer overlay (animator states, markers); F3 toggles it
   --window WxH           window mode: a window of W x H points (the game letterboxes itself into it)
   --fullscreen           window mode: fill the screen (F11 switches back and forth)
+  --watch                window mode: rebuild the level being played when one of its files changes on
+                         disk; a file with a problem is shown on screen until it is fixed
   --record FILE          window mode: write the session as a headless script that replays it exactly
                          (zavo --headless --script FILE plays it again, trace for trace)
   --verbose              echo log lines to standard error
@@ -100,6 +102,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (a == "--verbose") o.verbose = true;
         else if (a == "--version") o.version = true;
         else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--watch") o.watch = true;
         else if (a == "--window") {
             if (!value(v)) return false;
             if (!ParseWindowSize(v, o.windowWidth, o.windowHeight)) {
@@ -205,6 +208,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     }
     if (o.headless && (o.fullscreen || o.windowWidth > 0)) {
         error = std::string(o.fullscreen ? "--fullscreen" : "--window") + " shapes the window: leave out --headless";
+        return false;
+    }
+    if (o.watch && o.headless) {
+        error = "--watch rebuilds the level shown in a window; headless play never watches: leave out --headless";
         return false;
     }
     if (!o.record.empty() && o.headless) {

@@ -15,6 +15,7 @@ struct Options {
     bool version = false;
     bool overlay = false;                   // --overlay: the developer overlay from the start (F3 toggles it)
     bool fullscreen = false;                // --fullscreen: the window fills the screen (F11 toggles it)
+    bool watch = false;                     // --watch: the window rebuilds the level when its files change
     int windowWidth = 0, windowHeight = 0;  // --window WxH, in window points; 0: the window's own choice
     std::string shots;                      // --shots DIR: window screenshots of every choice, failure and win, checked
     std::string shotsLenient;               // --shots-lenient KINDS: problems of these kinds are reported, not failed

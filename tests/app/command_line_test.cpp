@@ -28,6 +28,7 @@ TEST(CommandLine, VersionWindowAndFullScreen) {
         {"--window -540x960", "--window takes WIDTHxHEIGHT"},
         {"--headless --window 540x960", "--window shapes the window: leave out --headless"},
         {"--headless --fullscreen", "--fullscreen shapes the window: leave out --headless"},
+        {"--headless --watch", "headless play never watches"},
     };
     for (const Case& c : refused) {
         const zqtest::ZavoRun r = zqtest::RunZavo(c.args);
@@ -36,7 +37,7 @@ TEST(CommandLine, VersionWindowAndFullScreen) {
     }
     const zqtest::ZavoRun help = zqtest::RunZavo("--help");
     for (const char* documented :
-         {"--version", "--window WxH", "--fullscreen", "ZQ_ASSETS", "ZQ_SOFTWARE_RENDERER", "ZQ_EMOJI_FONT"})
+         {"--version", "--window WxH", "--fullscreen", "--watch", "ZQ_ASSETS", "ZQ_SOFTWARE_RENDERER", "ZQ_EMOJI_FONT"})
         EXPECT_NE(help.output.find(documented), std::string::npos) << documented;
 }
 
