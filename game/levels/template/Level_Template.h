@@ -1,25 +1,12 @@
 #pragma once
-// The smallest complete level: a new level script starts as a copy of this pair under its own
-// names, with the option routines filled with its story. Three situations, won after the third.
+// Level_Template: a level of three situations, won after the third. Say here what the level is
+// about: its place, its people, what the hero is after.
 //
 // The framework does the plumbing: the level walks the hero from situation to situation at 3.5
 // with "Walk" and wins after the last (override Level::MoveToCurrentSituation for another walk,
-// a pause or company); a situation's StartGame and DoOptionN run coStartingGame and
-// coExecutingOptionN, so a situation writes only those routines. A filled option routine ends a
-// right choice with `co_await PassAndMoveOn(opt, seconds);` (the pass, its mark, the story's wait,
-// the move on) and a wrong one with ShowResult(opt, false) alone (the base lose wait takes over).
-//
-// What else the framework has for a story: Ingame() for the in-game manager, GlanceAt for a look
-// with the camera, m_PassPoser and m_PassPose for who strikes which pose on a pass (none when the
-// pose is empty), a third option (set m_OptionSprite3 in the template, write coExecutingOption3),
-// MarkResult for a mark without the pose or the lose routine, Panel() for the in-game panel,
-// coBlackCut (BlackCover.h) for a cut behind the black cover, game::Random for chance. Actors are
-// driven only through Character (SetTriggerAnimator with the trigger names of their animator
-// set-up, walks, throws).
+// a pause or company). InitGame picks the situation that play starts at.
 
-#include "engine/routine/Routine.h"
 #include "game/core/Level.h"
-#include "game/core/Situation.h"
 
 namespace game {
 
@@ -27,17 +14,6 @@ class Level_Template : public Level {
 public:
     void InitGame() override;
     void StartGame() override;
-};
-
-class Situation_Template : public Situation {
-public:
-    void InitSituation() override;
-
-    zq::Routine coStartingGame() override;
-    zq::Routine coExecutingOption1() override;
-    zq::Routine coExecutingOption1a();
-    zq::Routine coExecutingOption2() override;
-    zq::Routine coExecutingOption2a();
 };
 
 }  // namespace game
