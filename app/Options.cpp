@@ -18,6 +18,8 @@ usage:
                                          camera and adverts, the situations marked
   zavo story-map [-o MAP.html|MAP.svg]   every level's situations, options and outcomes, found out
                                          by playing each level headless
+  zavo new-level N [--source DIR]        begin level N in a source checkout: its script folder,
+                                         template, pictures and scenario, then what to edit next
 
 headless options:
   --script FILE          play the actions of FILE (see README: tap, tap-at, wait, until, key, service)

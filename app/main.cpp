@@ -10,6 +10,7 @@
 #include "app/CheckAssets.h"
 #include "app/Headless.h"
 #include "app/Monkey.h"
+#include "app/NewLevel.h"
 #include "app/Options.h"
 #include "app/StoryMap.h"
 #include "app/Timeline.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     // The authoring tools are commands of their own, with their own arguments.
     if (argc > 1 && std::string(argv[1]) == "timeline") return app::RunTimeline(argc - 2, argv + 2);
     if (argc > 1 && std::string(argv[1]) == "story-map") return app::RunStoryMap(argc - 2, argv + 2);
+    if (argc > 1 && std::string(argv[1]) == "new-level") return app::RunNewLevel(argc - 2, argv + 2);
     app::Options options;
     std::string error;
     if (!app::ParseOptions(argc, argv, options, error)) {

@@ -1,0 +1,68 @@
+# A level begun with `zavo new-level 16` is a level of the game: in a copy of the source tree (what
+# the zavo program is built from, and the scenario's folder) ZAVO writes it and refuses to write it
+# a second time; the copy's own zavo is configured and built (that target alone, in a build tree of
+# its own, unoptimised: the build is what takes the time), plays the new level's scenario with
+# --level Levels/Level_16 headless and checks its assets, all clean.
+#   -DZAVO= the zavo under test  -DSOURCE= the checkout  -DWORK= a scratch folder  -DJOBS= build jobs
+#   -DGENERATOR= and -DCOMPILER= as the outer build's
+file(REMOVE_RECURSE "${WORK}")
+set(src "${WORK}/src")
+file(MAKE_DIRECTORY "${src}/tests")
+foreach(part CMakeLists.txt cmake engine sdk game app assets)
+  file(COPY "${SOURCE}/${part}" DESTINATION "${src}")
+endforeach()
+file(COPY "${SOURCE}/tests/levels" DESTINATION "${src}/tests")
+
+function(run what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(rc "${rc}" PARENT_SCOPE)
+  set(out "${out}${err}" PARENT_SCOPE)
+  message(STATUS "${what}: status ${rc}")
+endfunction()
+
+run("new-level 16" "${ZAVO}" new-level 16 --source "${src}")
+if(NOT rc EQUAL 0 OR NOT out MATCHES "level 16 written in [^\n]* \\(--source\\)")
+  message(FATAL_ERROR "zavo new-level 16 did not write the level (status ${rc}):\n${out}")
+endif()
+file(GLOB_RECURSE written LIST_DIRECTORIES false RELATIVE "${src}" "${src}/*")
+run("new-level 16 again" "${ZAVO}" new-level 16 --source "${src}")
+file(GLOB_RECURSE after LIST_DIRECTORIES false RELATIVE "${src}" "${src}/*")
+if(NOT rc EQUAL 1 OR NOT out MATCHES "level 16 exists" OR NOT written STREQUAL after)
+  message(FATAL_ERROR "a second zavo new-level 16 was not refused cleanly (status ${rc}):\n${out}")
+endif()
+
+string(TIMESTAMP start "%s")
+run("configure" "${CMAKE_COMMAND}" -S "${src}" -B "${WORK}/build" -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${COMPILER}"
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O0 -DCMAKE_CXX_FLAGS_DEBUG= -DZQ_BUILD_TESTS=OFF -DZQ_BUILD_BENCH=OFF)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the copy with level 16 does not configure:\n${out}")
+endif()
+run("build" "${CMAKE_COMMAND}" --build "${WORK}/build" --target zavo --parallel ${JOBS})
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the copy with level 16 does not build:\n${out}")
+endif()
+string(TIMESTAMP end "%s")
+math(EXPR seconds "${end} - ${start}")
+message(STATUS "configured and built the copy's zavo in ${seconds} s")
+
+set(zavo "${WORK}/build/app/zavo")
+run("play level 16" "${zavo}" --headless --level Levels/Level_16 --script "${src}/tests/levels/level_16.script"
+    --assets "${src}/assets" --data-dir "${WORK}/data" --trace "${WORK}/trace.jsonl")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "level 16's scenario failed (status ${rc}):\n${out}")
+endif()
+# Built from its own template, its first situation showing its own cards.
+file(STRINGS "${WORK}/trace.jsonl" built REGEX "\"event\":\"level.built\"")
+file(STRINGS "${WORK}/trace.jsonl" shown REGEX "\"event\":\"options.shown\"")
+if(NOT built MATCHES "\"template\":\"[^\"]*Levels/Level_16.json\""
+   OR NOT shown MATCHES "\"situation\":1,\"sprites\":\\[\"l16_opt_1a\",\"l16_opt_1b\"\\]")
+  message(FATAL_ERROR "level 16 was not the level played: ${built} ${shown} (trace in ${WORK}/trace.jsonl)")
+endif()
+
+run("check assets" "${zavo}" --check-assets --assets "${src}/assets")
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the assets with level 16 are not clean:\n${out}")
+endif()
+# The copy's build tree is a few hundred megabytes: kept only when something failed.
+file(REMOVE_RECURSE "${WORK}/build")
+message(STATUS "level 16 written, refused a second time, built, played and checked clean")
