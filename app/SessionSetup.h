@@ -1,6 +1,7 @@
 #pragma once
 // What every entry point sets up the same way before its session: the engine's configuration
-// and the trace file with its sink. (The browser's page builds its own from the page's address.)
+// and the trace file with its sink. The browser's page takes its options from the page's address
+// and its folders from the page (app/WebMain.cpp), and builds its configuration here too.
 
 #include <filesystem>
 #include <fstream>

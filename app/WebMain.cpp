@@ -14,18 +14,17 @@
 #include <vector>
 
 #include "app/AdvertCover.h"
+#include "app/MainLoop.h"
 #include "app/Options.h"
 #include "app/Session.h"
+#include "app/SessionSetup.h"
 #include "engine/application/Application.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/draw/FrameClock.h"
 #include "engine/log/Log.h"
 #include "engine/log/Trace.h"
 #include "engine/platform/web/WebAudio.h"
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebStorage.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "sdk/ads/AdsSdk.h"
 
@@ -70,39 +69,25 @@ struct WebGame {
     std::unique_ptr<zq::Engine> engine;
     std::unique_ptr<app::Session> session;
     std::unique_ptr<zq::WebCanvas> canvas;
-    zq::FrameClock clock;
+    std::unique_ptr<app::MainLoop> loop;
 };
 
 WebGame* g_Game = nullptr;
 
+// A hidden page pauses; a write not yet copied to the browser's storage holds the game still, so
+// that nothing goes on as if stored before it is.
 void Frame(void*) {
     WebGame& g = *g_Game;
-    zq::Input covered;
-    g.canvas->PumpEvents(g.advert.Showing() ? covered : g.engine->GetInput());
-    // A hidden page pauses; a write not yet copied to the browser's storage holds the game still,
-    // so that nothing goes on as if stored before it is.
-    const double now = emscripten_get_now() / 1000.0;
-    const int due = g.clock.FramesDue(now);
-    if (g.canvas->PageHidden() || zq::web::IsSyncing()) return;
-    for (int i = 0; i < due; ++i) g.session->DeviceFrame(zq::FrameClock::kFrame);
-    if (due > 0) {
-        g.canvas->Render(*g.engine, [&](zq::draw::Canvas& c) { g.advert.Draw(c); });
-        g.canvas->Present();
-    }
+    g.loop->Pass(emscripten_get_now() / 1000.0, g.canvas->PageHidden() || zq::web::IsSyncing());
 }
 
 void Start() {
     WebGame& g = *g_Game;
-    zq::EngineConfig config;
-    config.assetsDir = g.options.assetsDir;
-    config.dataDir = g.options.dataDir;
-    config.version = ZQ_VERSION_STRING;
+    zq::EngineConfig config = app::EngineConfigFor(g.options, kDataFolder);
     config.platform = "web";
     g.engine = std::make_unique<zq::Engine>(config);
     g.engine->GetTrace().AddSink([](const zq::Json& e) { zq_trace_line(zq::TraceLine(e).c_str()); });
-    g.engine->GetTrace().AddSink([](const zq::Json& e) { g_Game->advert.Observe(e); });
-    g.engine->System<zq::RenderSystem>().SetDrawListWanted(true);
-    g.engine->System<zq::AudioSystem>().SetBackend(std::make_unique<zq::WebAudio>());
+    app::PrepareScreenEngine(*g.engine, g.advert, std::make_unique<zq::WebAudio>());
     zq::Application::SetUrlOpener(
         [](const std::string& url) { zq_open_link(zq::Application::BrowserUrl(url).c_str()); });
     g.canvas = std::make_unique<zq::WebCanvas>();
@@ -111,6 +96,7 @@ void Start() {
         zq_page_status("The game could not start: see the browser's console.");
         return;
     }
+    g.loop = std::make_unique<app::MainLoop>(*g.canvas, *g.engine, *g.session, g.advert);
     zq_page_status("");
     emscripten_set_main_loop_arg(Frame, nullptr, 0, false);
 }
@@ -153,6 +139,8 @@ int main() {
         zq_page_status(("The page's address has a bad option: " + error).c_str());
         return 0;
     }
+    // The page's own folders, whatever the address says: the assets packed with the page, the
+    // data kept in the browser.
     game.options.assetsDir = kAssetsFolder;
     game.options.dataDir = kDataFolder;
     zq_page_status("Loading…");
