@@ -23,6 +23,7 @@
 #include "app/Record.h"
 #include "app/Session.h"
 #include "app/SessionSetup.h"
+#include "app/WatchedPlay.h"
 #include "engine/application/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/draw/FrameChecks.h"
@@ -299,6 +300,10 @@ zq::ScriptPlayer::Device WindowDevice(Session& session, zq::SdlWindow& window, S
 int RefuseWindowOptions(const Options& o) {
     const char* refusal = nullptr;
     if (o.monkey > 0) refusal = "--monkey plays without a window: add --headless";
+    else if (o.watch && (!o.script.empty() || !o.autoplay.empty() || !o.screenshot.empty() || !o.shots.empty() ||
+                         !o.record.empty()))
+        refusal =
+            "--watch rebuilds the level you play: it takes no --script, --autoplay, --screenshot, --shots or --record";
     else if (!o.screenshot.empty() && !o.autoplay.empty()) refusal = "--screenshot takes a --script, not --autoplay";
     else if (!o.shots.empty() && (!o.screenshot.empty() || (o.autoplay.empty() && o.script.empty())))
         refusal = "--shots takes an --autoplay or a --script (and no --screenshot)";
@@ -448,6 +453,9 @@ int RunWindow(const Options& given) {
         return 1;
     }
 
+    window->ViewOptions().overlay = o.overlay;
+    if (o.watch) return PlayWatched(o, *window, traceFile);
+
     zq::EngineConfig config = EngineConfigFor(o, DataDirFor(o));
     config.platform = "desktop";
     // What the trace feeds outlives the engine, which may still report while it shuts down.
@@ -459,7 +467,6 @@ int RunWindow(const Options& given) {
     PrepareScreenEngine(engine, advert, std::make_unique<zq::SdlAudio>());
     double deviceTime = 0;
     if (shots) engine.GetTrace().AddSink([&](const zq::Json& e) { shots->Observe(e, deviceTime); });
-    window->ViewOptions().overlay = o.overlay;
     if (!unpaced) zq::Application::SetUrlOpener([](const std::string& url) { zq::OpenUrlWithSystem(url); });
 
     Session session(engine, o);
