@@ -7,26 +7,19 @@
 // Screenshots land in PAGE_DIR/../screens.
 
 import { chromium } from 'playwright-core';
-import { execFileSync, spawn } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { launchOptions, phone, player } from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
 const pageDir = path.resolve(process.argv[2] || path.join(root, 'build/web/page'));
 const shots = path.join(pageDir, '..', 'screens');
 fs.mkdirSync(shots, { recursive: true });
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try { return execFileSync('which', [name], { encoding: 'utf8' }).trim(); } catch { /* next */ }
-  }
-  throw new Error('no Chromium on PATH (set CHROMIUM)');
-}
 
 const freePort = () => new Promise((resolve) => {
   const s = net.createServer();
@@ -69,28 +62,10 @@ console.log(`served: ${(plain / 1e6).toFixed(2)} MB plain, ${(compressed / 1e6).
 
 // A profile of its own on disk: Chromium installs nothing from an incognito window.
 const profile = fs.mkdtempSync(path.join(fs.realpathSync(process.env.TMPDIR || '/tmp'), 'zavo-offline-'));
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: findChromium(),
-  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
-  viewport: { width: 412, height: 915 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
-});
+const context = await chromium.launchPersistentContext(profile, { ...launchOptions(), ...phone });
 try {
   const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  const traced = async (since, fields, timeout = 60000) => {
-    await page.waitForFunction(([from, want]) => (Module.zqTrace || []).slice(from).some((line) => {
-      const e = JSON.parse(line);
-      return Object.entries(want).every(([k, v]) => e[k] === v);
-    }), [since, fields], { timeout, polling: 50 });
-  };
-  const mark = () => page.evaluate(() => (Module.zqTrace || []).length);
-  const tap = async (control) => {
-    await page.waitForFunction((n) => Module.zqControlRect && Module.zqControlRect(n), control, { timeout: 20000 });
-    const r = await page.evaluate((n) => Module.zqControlRect(n), control);
-    await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
-  };
+  const { errors, traced, mark, tap, winLevel1 } = player(page);
 
   // Online, once: the worker installs and keeps the page's files.
   await page.goto(base + 'index.html');
@@ -122,18 +97,7 @@ try {
   await traced(0, { event: 'level.built', level: 1 });
   await page.waitForTimeout(800);
   await page.screenshot({ path: path.join(shots, 'offline-1-start.png') });
-  let at = await mark();
-  await tap('TapToStart');
-  const right = [1, 1, 2];
-  for (let s = 1; s <= 3; ++s) {
-    await traced(at, { event: 'options.shown', level: 1, situation: s });
-    await page.waitForTimeout(600);
-    at = await mark();
-    await tap(`Option${right[s - 1]}`);
-    await traced(at, { event: 'result', option: right[s - 1], correct: true });
-  }
-  await traced(at, { event: 'popup', name: 'win', shown: true }, 90000);
-  await page.waitForTimeout(800);
+  await winLevel1();
   await page.screenshot({ path: path.join(shots, 'offline-2-win.png') });
 
   // Still offline: a reload goes on at level 2, the win kept.
@@ -141,7 +105,7 @@ try {
   await traced(0, { event: 'level.built', level: 2 });
   // The pause menu and the settings on the phone.
   await page.waitForTimeout(800);
-  at = await mark();
+  let at = await mark();
   await tap('TapToStart');
   await page.waitForTimeout(1500);
   // The phone's back key pauses, and steps back out of the pause, without leaving the page.

@@ -6,24 +6,16 @@
 // Screenshots land in PAGE_DIR/../screens.
 
 import { chromium } from 'playwright-core';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { launchOptions, phone, player } from './browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const pageDir = path.resolve(process.argv[2] || path.join(here, '../../build/web/page'));
 const shots = path.join(pageDir, '..', 'screens');
 fs.mkdirSync(shots, { recursive: true });
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try { return execFileSync('which', [name], { encoding: 'utf8' }).trim(); } catch { /* next */ }
-  }
-  throw new Error('no Chromium on PATH (set CHROMIUM)');
-}
 
 // The page's files, from one folder on 127.0.0.1.
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
@@ -40,32 +32,12 @@ const server = http.createServer((req, res) => {
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const url = `http://127.0.0.1:${server.address().port}/index.html`;
 
-const browser = await chromium.launch({
-  executablePath: findChromium(),
-  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync'],
-});
+const browser = await chromium.launch(launchOptions());
 let failed = false;
 try {
-  // A phone: portrait, a dense screen, touch.
-  const context = await browser.newContext({ viewport: { width: 412, height: 915 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+  const context = await browser.newContext(phone);
   const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-
-  // Waits for a trace event with these fields, among the events after `since`.
-  const traced = async (since, fields, timeout = 60000) => {
-    await page.waitForFunction(([from, want]) => (Module.zqTrace || []).slice(from).some((line) => {
-      const e = JSON.parse(line);
-      return Object.entries(want).every(([k, v]) => e[k] === v);
-    }), [since, fields], { timeout, polling: 50 });
-  };
-  const mark = () => page.evaluate(() => (Module.zqTrace || []).length);
-  const tap = async (control) => {
-    await page.waitForFunction((n) => Module.zqControlRect && Module.zqControlRect(n), control, { timeout: 20000 });
-    const r = await page.evaluate((n) => Module.zqControlRect(n), control);
-    await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
-  };
+  const { errors, traced, winLevel1 } = player(page);
 
   const started = Date.now();
   await page.goto(url);
@@ -74,19 +46,9 @@ try {
   console.log(`tap to start after ${Date.now() - started} ms`);
   await page.screenshot({ path: path.join(shots, '1-start.png') });
 
-  let at = await mark();
-  await tap('TapToStart');
-  const right = [1, 1, 2];  // level 1's right options, situation by situation
-  for (let s = 1; s <= 3; ++s) {
-    await traced(at, { event: 'options.shown', level: 1, situation: s });
-    await page.waitForTimeout(600);  // the cards have come up
+  await winLevel1(async (s) => {
     if (s === 1) await page.screenshot({ path: path.join(shots, '2-options.png') });
-    at = await mark();
-    await tap(`Option${right[s - 1]}`);
-    await traced(at, { event: 'result', option: right[s - 1], correct: true });
-  }
-  await traced(at, { event: 'popup', name: 'win', shown: true }, 90000);
-  await page.waitForTimeout(800);
+  });
   await page.screenshot({ path: path.join(shots, '3-win.png') });
 
   // Frames per second while the win popup plays.
