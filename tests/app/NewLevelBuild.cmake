@@ -6,6 +6,20 @@
 #   -DZAVO= the zavo under test  -DSOURCE= the checkout  -DWORK= a scratch folder  -DJOBS= build jobs
 #   -DGENERATOR= and -DCOMPILER= as the outer build's
 file(REMOVE_RECURSE "${WORK}")
+# Level 16, or the first number after it that the checkout has no file of (an author who has begun
+# level 16 there still gets this test).
+foreach(n RANGE 16 99)
+  set(taken FALSE)
+  foreach(p "game/levels/level_${n}" "assets/Levels/Level_${n}.json" "assets/Animators/Level_${n}"
+            "assets/Sprites/Level_${n}.json" "tests/levels/level_${n}.script")
+    if(EXISTS "${SOURCE}/${p}")
+      set(taken TRUE)
+    endif()
+  endforeach()
+  if(NOT taken)
+    break()
+  endif()
+endforeach()
 set(src "${WORK}/src")
 file(MAKE_DIRECTORY "${src}/tests")
 foreach(part CMakeLists.txt cmake engine sdk game app assets)
@@ -20,49 +34,49 @@ function(run what)
   message(STATUS "${what}: status ${rc}")
 endfunction()
 
-run("new-level 16" "${ZAVO}" new-level 16 --source "${src}")
-if(NOT rc EQUAL 0 OR NOT out MATCHES "level 16 written in [^\n]* \\(--source\\)")
-  message(FATAL_ERROR "zavo new-level 16 did not write the level (status ${rc}):\n${out}")
+run("new-level ${n}" "${ZAVO}" new-level ${n} --source "${src}")
+if(NOT rc EQUAL 0 OR NOT out MATCHES "level ${n} written in [^\n]* \\(--source\\)")
+  message(FATAL_ERROR "zavo new-level ${n} did not write the level (status ${rc}):\n${out}")
 endif()
 file(GLOB_RECURSE written LIST_DIRECTORIES false RELATIVE "${src}" "${src}/*")
-run("new-level 16 again" "${ZAVO}" new-level 16 --source "${src}")
+run("new-level ${n} again" "${ZAVO}" new-level ${n} --source "${src}")
 file(GLOB_RECURSE after LIST_DIRECTORIES false RELATIVE "${src}" "${src}/*")
-if(NOT rc EQUAL 1 OR NOT out MATCHES "level 16 exists" OR NOT written STREQUAL after)
-  message(FATAL_ERROR "a second zavo new-level 16 was not refused cleanly (status ${rc}):\n${out}")
+if(NOT rc EQUAL 1 OR NOT out MATCHES "level ${n} exists" OR NOT written STREQUAL after)
+  message(FATAL_ERROR "a second zavo new-level ${n} was not refused cleanly (status ${rc}):\n${out}")
 endif()
 
 string(TIMESTAMP start "%s")
 run("configure" "${CMAKE_COMMAND}" -S "${src}" -B "${WORK}/build" -G "${GENERATOR}" "-DCMAKE_CXX_COMPILER=${COMPILER}"
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O0 -DCMAKE_CXX_FLAGS_DEBUG= -DZQ_BUILD_TESTS=OFF -DZQ_BUILD_BENCH=OFF)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the copy with level 16 does not configure:\n${out}")
+  message(FATAL_ERROR "the copy with level ${n} does not configure:\n${out}")
 endif()
 run("build" "${CMAKE_COMMAND}" --build "${WORK}/build" --target zavo --parallel ${JOBS})
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the copy with level 16 does not build:\n${out}")
+  message(FATAL_ERROR "the copy with level ${n} does not build:\n${out}")
 endif()
 string(TIMESTAMP end "%s")
 math(EXPR seconds "${end} - ${start}")
 message(STATUS "configured and built the copy's zavo in ${seconds} s")
 
 set(zavo "${WORK}/build/app/zavo")
-run("play level 16" "${zavo}" --headless --level Levels/Level_16 --script "${src}/tests/levels/level_16.script"
+run("play level ${n}" "${zavo}" --headless --level Levels/Level_${n} --script "${src}/tests/levels/level_${n}.script"
     --assets "${src}/assets" --data-dir "${WORK}/data" --trace "${WORK}/trace.jsonl")
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "level 16's scenario failed (status ${rc}):\n${out}")
+  message(FATAL_ERROR "level ${n}'s scenario failed (status ${rc}):\n${out}")
 endif()
 # Built from its own template, its first situation showing its own cards.
 file(STRINGS "${WORK}/trace.jsonl" built REGEX "\"event\":\"level.built\"")
 file(STRINGS "${WORK}/trace.jsonl" shown REGEX "\"event\":\"options.shown\"")
-if(NOT built MATCHES "\"template\":\"[^\"]*Levels/Level_16.json\""
-   OR NOT shown MATCHES "\"situation\":1,\"sprites\":\\[\"l16_opt_1a\",\"l16_opt_1b\"\\]")
-  message(FATAL_ERROR "level 16 was not the level played: ${built} ${shown} (trace in ${WORK}/trace.jsonl)")
+if(NOT built MATCHES "\"template\":\"[^\"]*Levels/Level_${n}.json\""
+   OR NOT shown MATCHES "\"situation\":1,\"sprites\":\\[\"l${n}_opt_1a\",\"l${n}_opt_1b\"\\]")
+  message(FATAL_ERROR "level ${n} was not the level played: ${built} ${shown} (trace in ${WORK}/trace.jsonl)")
 endif()
 
 run("check assets" "${zavo}" --check-assets --assets "${src}/assets")
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the assets with level 16 are not clean:\n${out}")
+  message(FATAL_ERROR "the assets with level ${n} are not clean:\n${out}")
 endif()
 # The copy's build tree is a few hundred megabytes: kept only when something failed.
 file(REMOVE_RECURSE "${WORK}/build")
-message(STATUS "level 16 written, refused a second time, built, played and checked clean")
+message(STATUS "level ${n} written, refused a second time, built, played and checked clean")
