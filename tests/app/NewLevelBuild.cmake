@@ -8,18 +8,23 @@
 file(REMOVE_RECURSE "${WORK}")
 # Level 16, or the first number after it that the checkout has no file of (an author who has begun
 # level 16 there still gets this test).
-foreach(n RANGE 16 99)
+set(n "")
+foreach(free RANGE 16 99)
   set(taken FALSE)
-  foreach(p "game/levels/level_${n}" "assets/Levels/Level_${n}.json" "assets/Animators/Level_${n}"
-            "assets/Sprites/Level_${n}.json" "tests/levels/level_${n}.script")
+  foreach(p "game/levels/level_${free}" "assets/Levels/Level_${free}.json" "assets/Animators/Level_${free}"
+            "assets/Sprites/Level_${free}.json" "tests/levels/level_${free}.script")
     if(EXISTS "${SOURCE}/${p}")
       set(taken TRUE)
     endif()
   endforeach()
   if(NOT taken)
+    set(n "${free}")
     break()
   endif()
 endforeach()
+if("${n}" STREQUAL "")
+  message(FATAL_ERROR "the checkout has levels 16 to 99 begun: no number left to begin one")
+endif()
 set(src "${WORK}/src")
 file(MAKE_DIRECTORY "${src}/tests")
 foreach(part CMakeLists.txt cmake engine sdk game app assets)
