@@ -79,7 +79,7 @@ int RunHeadless(const Options& given) {
     AddTraceFileSink(engine, traceFile);
 
     Session session(engine, o);
-    if (!session.Boot()) return 1;
+    if (!session.Boot()) return session.BadOptions() ? 2 : 1;
 
     if (!o.autoplay.empty()) {
         Autoplay autoplay(*Autoplay::ModeFromName(o.autoplay), o.levelFrom, o.levelTo, o.seed, session.MakeDevice(),

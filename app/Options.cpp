@@ -38,6 +38,8 @@ common options:
   --services FILE        configuration of the service stand-ins (default assets/Config/services.json)
   --level RESOURCE       build that level template in place of the selected level (Levels/Level_Template)
   --progress N           start as a player who has passed N levels (raises the stored progress to N)
+  --situation N          play starts at situation N of the level (--level, --progress or the selected
+                         one), the ones before it passed: the hero, camera and dots as they leave them
   --screenshot FILE      window mode: run --seconds S (default 1) and write a PNG of the last frame
   --shots DIR            window mode, with --autoplay or --script: a PNG of every choice, result, failure
                          and win in DIR, each checked for what a player must not see (DIR/checks.jsonl)
@@ -170,6 +172,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                 error = "--progress takes a number of passed levels from 0 to 15";
                 return false;
             }
+        } else if (a == "--situation") {
+            if (!value(v)) return false;
+            if (!ToInt(v, o.situation) || o.situation < 1) {
+                error = "--situation takes the number of a situation of the level, from 1";
+                return false;
+            }
         } else if (a == "--monkey") {
             if (!value(v) || !ToInt(v, o.monkey) || o.monkey < 1) {
                 error = "--monkey takes a number of sessions";
@@ -214,6 +222,14 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     }
     if (o.watch && o.headless) {
         error = "--watch rebuilds the level shown in a window; headless play never watches: leave out --headless";
+        return false;
+    }
+    if (o.situation > 0 && o.monkey > 0) {
+        error = "--situation starts one level part-way: the monkey plays whole sessions, leave one of them out";
+        return false;
+    }
+    if (o.situation > 1 && !o.record.empty()) {
+        error = "--record writes down a session from a level's start: leave out --situation";
         return false;
     }
     if (!o.record.empty() && o.headless) {

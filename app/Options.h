@@ -28,6 +28,7 @@ struct Options {
     bool seedGiven = false;  // the window draws a fresh game seed from the clock unless given
     int monkey = 0;
     int progress = -1;   // --progress N: start as a player who has passed N levels
+    int situation = 0;   // --situation N: play starts at situation N of the level built (0: its first)
     std::string record;  // --record FILE: the window session written as a headless script
     // Set by a script's set-up lines or by a recording, not on the command line: the game's own
     // seed apart from --seed, and the whole service configuration as JSON text in place of a file.

@@ -111,11 +111,41 @@ bool Session::Boot() {
             return false;
         }
     }
+    if (!CheckSituation()) {
+        m_BadOptions = true;
+        return false;
+    }
+    game::IngameManager::StartAtSituation(m_Options.situation);
     return m_Engine.LoadScene("StartScene");
+}
+
+bool Session::CheckSituation() {
+    const int n = m_Options.situation;
+    if (n <= 1) return true;
+    // The level the game will build: the one given, or the first not passed yet. One that cannot
+    // be read is the game's to report (the nearest level below plays, from its first situation).
+    const zq::Template* tpl = m_OwnLevel.get();
+    std::string name = m_Options.level;
+    if (!tpl) {
+        if (name.empty()) {
+            const int passed =
+                std::clamp(m_Engine.Settings().GetInt("key_level", 0), 0, game::IngameManager::MAX_LEVEL);
+            name = "Levels/Level_" + std::to_string(std::min(passed + 1, game::IngameManager::MAX_LEVEL));
+        }
+        tpl = m_Engine.GetTemplates().Load(name).value;
+    }
+    if (!tpl || tpl->Roots().empty()) return true;
+    size_t count = 0;
+    for (const auto& b : tpl->Roots().front().behaviours)
+        if (const auto it = b.fields.find("m_Situations"); it != b.fields.end() && it->is_array()) count = it->size();
+    if (count == 0 || static_cast<size_t>(n) <= count) return true;
+    std::fprintf(stderr, "zavo: --situation %d: the level %s has %zu situations\n", n, name.c_str(), count);
+    return false;
 }
 
 Session::~Session() {
     m_Engine.GetTrace().ClearSinks();
+    game::IngameManager::StartAtSituation(0);
     if (m_OwnLevel) game::IngameManager::OverrideLevelTemplate(static_cast<const zq::Template*>(nullptr));
 }
 

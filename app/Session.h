@@ -27,6 +27,9 @@ public:
     void DeviceFrame(double dt);
     zq::ScriptPlayer::Device MakeDevice();
 
+    // Boot failed on the options themselves (a --situation the level does not have), not on a file.
+    bool BadOptions() const { return m_BadOptions; }
+
     // Device frames played so far; the next one has this number.
     uint64_t Frames() const { return m_Frames; }
     // Hears every device frame before it runs: its number, the input queued for it and whether
@@ -39,11 +42,14 @@ private:
     void RaiseProgress();
     // The --level that is a file of the data dir, parsed and put in place of the selected level.
     bool LoadOwnLevel();
+    // A --situation within the situations of the level that will be built first; said on stderr.
+    bool CheckSituation();
 
     zq::Engine& m_Engine;
     const Options& m_Options;
     uint64_t m_Frames = 0;
     FrameListener m_FrameListener;
+    bool m_BadOptions = false;
     std::unique_ptr<zq::Template> m_OwnLevel;  // a --level read from the data dir
 };
 

@@ -122,14 +122,33 @@ void IngameManager::InitGame() {
     m_CurrentLevel = level;
     level->InitGame();
     if (!m_CurrentLevel) return;  // the level's own set-up destroyed it
+    const int passed = SetUpStartingSituation(*level);
+    if (!m_CurrentLevel) return;
     if (CameraFollower* follower = m_CameraFollower.Get()) {
         follower->Active(true);
         follower->target = level->m_MainCharacter ? &level->m_MainCharacter->Object() : nullptr;
         PlaceCameraForLevel(*follower);
     }
-    if (PanelIngame* panel = m_PanelIngame.Get()) panel->InitLevel(m_LevelID, level->SituationCount());
+    if (PanelIngame* panel = m_PanelIngame.Get()) {
+        panel->InitLevel(m_LevelID, level->SituationCount());
+        if (passed > 0) panel->UpdateTotalCompletedSituation(passed);
+    }
     if (m_LevelID != selected) ReportUnplayable(selected, m_LevelID);
     zq::Trace::Emit("level.built", {{"level", m_LevelID}, {"template", tpl->File()}});
+    if (passed > 0) zq::Trace::Emit("level.starts_at", {{"level", m_LevelID}, {"situation", passed + 1}});
+}
+
+int IngameManager::SetUpStartingSituation(Level& level) {
+    if (s_StartSituation <= 1) return 0;
+    if (s_StartSituationLevel == 0) s_StartSituationLevel = m_LevelID;
+    if (m_LevelID != s_StartSituationLevel) return 0;  // a level played after it starts at its first
+    if (s_StartSituation > level.SituationCount()) {
+        zq::Log::Error(fmt::format("Level {} has {} situations, none numbered {}: it starts at its first", m_LevelID,
+                                   level.SituationCount(), s_StartSituation));
+        return 0;
+    }
+    level.SetUpPassedSituations(s_StartSituation);
+    return m_CurrentLevel ? level.m_CurrentSitID : 0;
 }
 
 void IngameManager::ReportUnplayable(int selected, int built) {
@@ -163,7 +182,11 @@ void IngameManager::StartGame() {
         follower->maxY = 0;
         follower->targetCameraSize = kStartCameraSize;
     }
-    if (Level* level = m_CurrentLevel.Get()) level->StartGame();
+    Level* level = m_CurrentLevel.Get();
+    if (!level) return;
+    // Only a level set up past its first situation has passes before it starts.
+    if (level->m_CurrentSitID > 0) level->StartAtCurrentSituation();
+    else level->StartGame();
 }
 
 void IngameManager::ResetLevel(bool isAutoStart) {

@@ -8,8 +8,9 @@
 // edited past the last level) is replaced by the nearest level below it that builds, with a message
 // on the start screen; the stored progress and selection stay as they are.
 //
-// Trace: "level.built" {level}, "level.unplayable" {level, playing (0: none)}, "result" {option,
-// correct}, "camera" {op, ...}.
+// Trace: "level.built" {level}, "level.unplayable" {level, playing (0: none)}, "level.starts_at"
+// {level, situation} (after "level.built", for a level set up past its first situation), "result"
+// {option, correct}, "camera" {op, ...}.
 
 #include <string>
 #include <vector>
@@ -92,6 +93,14 @@ public:
     // Builds an already parsed template in place of the selected level (tests); null clears.
     static void OverrideLevelTemplate(const zq::Template* tpl) { s_TemplateOverride = tpl; }
 
+    // Every build of the next level built (and of that level again, after a loss) starts at
+    // situation `n` (from 1), the ones before it passed; 0 or 1 clears. A level with fewer
+    // situations starts at its first, with a log line.
+    static void StartAtSituation(int n) {
+        s_StartSituation = n;
+        s_StartSituationLevel = 0;
+    }
+
     bool IsPassAdsLevel() const;
     // The number of the situation being played (from 1), as the trace names it; 0 with no level.
     int TracedSituationNumber() const;
@@ -120,12 +129,16 @@ private:
     void ReportUnplayable(int selected, int built);
     // The camera a newly built level starts with: its size and height band, on the hero.
     void PlaceCameraForLevel(CameraFollower& follower);
+    // The situations this build counts as passed before it starts (StartAtSituation), set up.
+    int SetUpStartingSituation(Level& level);
     zq::Routine coOnWaitingStartGame();
     static void SetString(const char* key, const std::string& value);
 
     static inline zq::Ref<IngameManager> m_Instance;
     static inline std::string s_LevelOverride;
     static inline const zq::Template* s_TemplateOverride = nullptr;
+    static inline int s_StartSituation = 0;
+    static inline int s_StartSituationLevel = 0;  // the level it holds for, once one is built
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/core/Level.h"
 
+#include <algorithm>
+
 #include "engine/core/Callback.h"
 #include "engine/log/Log.h"
 #include "engine/scene/SceneObject.h"
@@ -70,6 +72,20 @@ void Level::ExecuteMoveSituation() {
         MoveToCurrentSituation();
     }
 }
+
+void Level::SetUpPassedSituations(int situation) {
+    const int passed = std::clamp(situation - 1, 0, SituationCount());
+    for (int i = 0; i < passed; ++i) {
+        m_CurrentSitID = i;
+        if (Situation* s = GetCurrentSituation()) {
+            s->InitSituation();
+            s->SetUpAsPassed();
+        }
+    }
+    m_CurrentSitID = passed;
+}
+
+void Level::StartAtCurrentSituation() { ExecuteMoveSituation(); }
 
 void Level::MoveToCurrentSituation() { MoveHeroToCurrentSituation(kWalkSpeed, kWalkName); }
 

@@ -43,6 +43,16 @@ public:
     virtual CharacterType GetMainCharacterType();
 
     void PassSituation();
+
+    // Play is to start at `situation` (from 2, at most the count), the ones before it passed on
+    // their right paths: each is set up and left as its right outcome leaves it
+    // (Situation::SetUpAsPassed, the last of them placing the hero), and the passes are counted.
+    // A level whose situations hand something on (a companion's place, the camera, a light) that
+    // its situations do not set up themselves overrides it, calling the base first.
+    virtual void SetUpPassedSituations(int situation);
+    // The tap to start of a level set up past its first situation: the move on to the current
+    // situation, as the level makes it after the pass before (without the advert attempt).
+    void StartAtCurrentSituation();
     // None once every situation has passed.
     Situation* GetCurrentSituation() const;
     bool IsGoodToShowRescue() const { return m_CurrentSitID > 0; }

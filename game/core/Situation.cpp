@@ -25,6 +25,10 @@ void Situation::InitSituation() {
         if (StoreObject* o = s.Get()) o->Save();
 }
 
+void Situation::SetUpAsPassed() {
+    if (Character* hero = m_MainCharacter.Get()) hero->SetPosition(StartPosition());
+}
+
 PanelIngame* Situation::Panel() {
     IngameManager* manager = IngameManager::Instance();
     return manager ? manager->m_PanelIngame.Get() : nullptr;

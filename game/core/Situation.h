@@ -43,6 +43,11 @@ public:
     std::string m_PassPose = "Pass";
 
     virtual void InitSituation();
+    // Play starts after this situation (--situation), which counts as passed: what its right path
+    // leaves for the situations after it. By default the hero stands at its start position, as after
+    // an outcome played where he stood; a situation whose right outcome moves him, hands over an
+    // object, changes a skin or destroys something overrides it (after InitSituation has run).
+    virtual void SetUpAsPassed();
     // Runs coStartingGame.
     virtual void StartGame();
     // Run coExecutingOption1, 2 and 3.

@@ -14,6 +14,11 @@ void DressingSituation::PutOn(const std::string& skinName) {
     m_MainCharacter->SetSkin(IngameManager::Instance()->m_Skins);
 }
 
+void DressingSituation::SetUpAsPassed() {
+    Situation::SetUpAsPassed();
+    PutOn(m_Skin1);
+}
+
 void DressingSituation::DoOption1() {
     PutOn(m_Skin1);
     StartRoutine(coExecutingOption1());

@@ -21,6 +21,8 @@ public:
     void DoOption1() override;
     void DoOption2() override;
     void DoOption3() override;
+    // Passed on its right path, the situation has dressed the hero in the first outfit, stored.
+    void SetUpAsPassed() override;
 
     zq::Routine coExecutingOption1() override;
     zq::Routine coExecutingOption2() override;
