@@ -150,8 +150,8 @@ TEST_P(FromSituation3, WinsWithTheTraceOfTheWholeRightPath) {
                           << "\n  started there: " << started[i].dump();
             return;
         }
-    EXPECT_EQ(whole.size(), started.size()) << "the last events: " << whole.back().dump() << " / "
-                                            << started.back().dump();
+    EXPECT_EQ(whole.size(), started.size())
+        << "the last events: " << whole.back().dump() << " / " << started.back().dump();
 }
 
 // The levels that set up what their first two situations hand on.

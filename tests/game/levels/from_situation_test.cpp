@@ -78,7 +78,8 @@ Scene Look(const zqtest::LevelFixture& f) {
         const zq::Color c = light->GetColor();
         s.light = std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
     }
-    for (const auto& dot : f.panel->m_UILevel->m_UILevelDots) s.dots += dot && dot->m_ImageDot && dot->m_ImageDot->Object().ActiveSelf() ? "●" : "○";
+    for (const auto& dot : f.panel->m_UILevel->m_UILevelDots)
+        s.dots += dot && dot->m_ImageDot && dot->m_ImageDot->Object().ActiveSelf() ? "●" : "○";
     return s;
 }
 
@@ -118,8 +119,8 @@ std::string Differences(const Scene& played, const Scene& started) {
             only = path;
         }
     if (!near(played.camera.x, started.camera.x) || !near(played.camera.y, started.camera.y))
-        out << "camera: played at " << played.camera.x << ", " << played.camera.y << ", started at "
-            << started.camera.x << ", " << started.camera.y << "\n";
+        out << "camera: played at " << played.camera.x << ", " << played.camera.y << ", started at " << started.camera.x
+            << ", " << started.camera.y << "\n";
     if (played.camera.state != started.camera.state)
         out << "camera: " << played.camera.state << " when played, " << started.camera.state << " started\n";
     if (played.light != started.light) out << "light: " << played.light << " when played, " << started.light << "\n";
@@ -162,4 +163,3 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, FromSituation, ::testing::ValuesIn(zqtest::
                          [](const auto& info) { return zqtest::RightPathName(info.param); });
 
 }  // namespace
-
