@@ -395,11 +395,11 @@ int RunNewLevel(int argc, char** argv) {
         "     coExecutingOption1/2, a right one ending in `co_await PassAndMoveOn(opt, seconds);`, a wrong one\n"
         "     in ShowResult(opt, false); the level's objects, animations and pictures in its JSON files.\n"
         "  2. Build: make build (the new sources are found by their folder: there is no list to add them to).\n"
-        "  3. Play it: zavo --level Levels/%s, or headless with its scenario:\n"
-        "     zavo --headless --script tests/levels/level_%s.script --trace run.jsonl\n"
+        "  3. Play it: zavo --level Levels/%s, or headless with its scenario (whose first line names the level):\n"
+        "     zavo --headless --level Levels/%s --script tests/levels/level_%s.script --trace run.jsonl\n"
         "  4. zavo --check-assets names every fault of the new files by file and JSON path.\n"
         "  5. Write the scenario through every wrong option to the win: make test plays it (scenario.level_%s).\n",
-        level.c_str(), nn.c_str(), nn.c_str());
+        level.c_str(), level.c_str(), nn.c_str(), nn.c_str());
     if (n > game::IngameManager::MAX_LEVEL)
         std::printf(
             "The level selection holds levels 1 to %d, so level %d is played with --level until it joins them:\n"
