@@ -395,7 +395,8 @@ int RunNewLevel(int argc, char** argv) {
         "     coExecutingOption1/2, a right one ending in `co_await PassAndMoveOn(opt, seconds);`, a wrong one\n"
         "     in ShowResult(opt, false); the level's objects, animations and pictures in its JSON files.\n"
         "  2. Build: make build (the new sources are found by their folder: there is no list to add them to).\n"
-        "  3. Play it: zavo --level Levels/%s, or headless with its scenario (whose first line names the level):\n"
+        "  3. Play it: zavo --watch --level Levels/%s (the window builds it anew as its files are saved),\n"
+        "     or headless with its scenario (whose first line names the level):\n"
         "     zavo --headless --level Levels/%s --script tests/levels/level_%s.script --trace run.jsonl\n"
         "  4. zavo --check-assets names every fault of the new files by file and JSON path.\n"
         "  5. Write the scenario through every wrong option to the win: make test plays it (scenario.level_%s).\n",
@@ -404,8 +405,9 @@ int RunNewLevel(int argc, char** argv) {
         std::printf(
             "The level selection holds levels 1 to %d, so level %d is played with --level until it joins them:\n"
             "game::IngameManager::MAX_LEVEL, a LevelButton%d in assets/UI/PopupLevel.json (and its m_UILevelButtons),\n"
-            "the monkey's controls (app/Monkey.cpp), the --levels and --progress ranges (app/Options.cpp) and the\n"
-            "whole-game checks' level blocks (tests/CMakeLists.txt).\n",
+            "the monkey's controls (app/Monkey.cpp), the --levels and --progress ranges (app/Options.cpp), the\n"
+            "scripts' progress line (engine/platform/headless/ScriptPlayer.cpp) and the whole-game checks' level\n"
+            "blocks (tests/CMakeLists.txt).\n",
             game::IngameManager::MAX_LEVEL, n, n);
     return 0;
 }
