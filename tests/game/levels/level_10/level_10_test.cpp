@@ -42,7 +42,7 @@ TEST_P(Level10ThrowTest, TheBallFliesOffAheadOfTheWolfBeforeItRunsAfterIt) {
     fx.Frames(GetParam());
     Choose(2);
     Until("walk", {{"object", "Wolf"}, {"op", "start"}});
-    EXPECT_GT(At("Ball").x, 17.9f) << "past the right edge of the view, beyond the wolf at 14";
+    EXPECT_GT(At("Ball").x, 17.9f) << "past the right edge of the view, far ahead of the wolf";
     EXPECT_GT(At("Ball").y, -3.0f) << "above the ground";
 }
 
