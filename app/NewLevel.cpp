@@ -212,8 +212,8 @@ bool MakeNewLevel(const fs::path& source, int n, std::vector<NewLevelFile>& file
                                        "is after. Its situations are Situation1 to Situation" +
                                        std::to_string(situations) + ", each with its start position and option cards.");
     const auto levelJson = ParseJson(levelText);
-    const bool levelRenamed = levelJson && levelJson->value("name", "") == level && (*levelJson)["behaviours"].is_array() &&
-                              !(*levelJson)["behaviours"].empty() &&
+    const bool levelRenamed = levelJson && levelJson->value("name", "") == level &&
+                              (*levelJson)["behaviours"].is_array() && !(*levelJson)["behaviours"].empty() &&
                               (*levelJson)["behaviours"][0].value("type", "") == level &&
                               (*levelJson)["behaviours"][0].value("m_LevelID", -1) == n;
     if (situations == 0 || !levelRenamed) {
@@ -305,8 +305,8 @@ int RunNewLevel(int argc, char** argv) {
     int n = 0;
     if (!haveNumber || !ParseNumber(numberText, n)) {
         std::fprintf(stderr, "zavo new-level: %s%s%s is no level number: a whole number from 1 to %d\n%s",
-                     haveNumber ? "\"" : "", haveNumber ? numberText.c_str() : "nothing",
-                     haveNumber ? "\"" : "", kLastNumber, kUsage);
+                     haveNumber ? "\"" : "", haveNumber ? numberText.c_str() : "nothing", haveNumber ? "\"" : "",
+                     kLastNumber, kUsage);
         return 2;
     }
 
@@ -396,7 +396,7 @@ int RunNewLevel(int argc, char** argv) {
         "     in ShowResult(opt, false); the level's objects, animations and pictures in its JSON files.\n"
         "  2. Build: make build (the new sources are found by their folder: there is no list to add them to).\n"
         "  3. Play it: zavo --watch --level Levels/%s (the window builds it anew as its files are saved),\n"
-        "     or headless with its scenario (whose first line names the level):\n"
+        "     --situation 2 or 3 to start there, or headless with its scenario (whose first line names the level):\n"
         "     zavo --headless --level Levels/%s --script tests/levels/level_%s.script --trace run.jsonl\n"
         "  4. zavo --check-assets names every fault of the new files by file and JSON path.\n"
         "  5. Write the scenario through every wrong option to the win: make test plays it (scenario.level_%s).\n",

@@ -24,8 +24,8 @@ struct Checkout {
 
     Checkout() {
         const fs::path from = ZQ_SOURCE_DIR;
-        for (const char* p : {"game/levels/template", "assets/Levels/Level_Template.json", "assets/Sprites/Template.json",
-                              "assets/Animators/Level_Template", "CMakeLists.txt"}) {
+        for (const char* p : {"game/levels/template", "assets/Levels/Level_Template.json",
+                              "assets/Sprites/Template.json", "assets/Animators/Level_Template", "CMakeLists.txt"}) {
             fs::create_directories((root / p).parent_path());
             fs::copy(from / p, root / p, fs::copy_options::recursive);
         }
@@ -84,7 +84,8 @@ TEST(NewLevel, WritesTheLevelsScriptsTemplatePicturesAndScenarioUnderItsNames) {
         EXPECT_NE(header.find("class " + name + " : public"), std::string::npos) << header;
         EXPECT_NE(source.find("#include \"game/levels/level_16/" + name + ".h\""), std::string::npos) << source;
         EXPECT_NE(source.find("ZQ_REGISTER_BEHAVIOUR(" + name + ");"), std::string::npos) << source;
-        for (const std::string* text : {&header, &source}) EXPECT_EQ(text->find("Template"), std::string::npos) << *text;
+        for (const std::string* text : {&header, &source})
+            EXPECT_EQ(text->find("Template"), std::string::npos) << *text;
     }
 
     // The template: the level's types and number, one situation type per situation in order, the
@@ -116,7 +117,8 @@ TEST(NewLevel, WritesTheLevelsScriptsTemplatePicturesAndScenarioUnderItsNames) {
     }
     EXPECT_EQ(situation, 3);
     EXPECT_EQ(c.Json("assets/Animators/Level_16/Zavo.json")["parameters"]["triggers"], zq::Json({"Level_16_Wave"}));
-    for (const char* file : {"assets/Levels/Level_16.json", "assets/Sprites/Level_16.json", "assets/Animators/Level_16/Zavo.json"}) {
+    for (const char* file :
+         {"assets/Levels/Level_16.json", "assets/Sprites/Level_16.json", "assets/Animators/Level_16/Zavo.json"}) {
         const std::string text = zqtest::ReadFile(c.root / file);
         EXPECT_EQ(text.find("Template"), std::string::npos) << file;
         EXPECT_EQ(text.find("template_"), std::string::npos) << file;
@@ -173,12 +175,18 @@ TEST(NewLevel, ABadNumberOrCommandLineWritesNothing) {
         std::string inOutput;
     };
     const Case cases[] = {
-        {"0", "\"0\" is no level number"}, {"100", "\"100\" is no level number"},
-        {"-3", "unexpected -3"},           {"abc", "\"abc\" is no level number"},
-        {"16x", "\"16x\" is no level number"}, {"016", "\"016\" is no level number"},
-        {"1.5", "\"1.5\" is no level number"}, {"+4", "\"+4\" is no level number"},
-        {"''", "\"\" is no level number"},   {"", "nothing is no level number"},
-        {"16 17", "unexpected 17"},        {"16 --levels 1-3", "unexpected --levels"},
+        {"0", "\"0\" is no level number"},
+        {"100", "\"100\" is no level number"},
+        {"-3", "unexpected -3"},
+        {"abc", "\"abc\" is no level number"},
+        {"16x", "\"16x\" is no level number"},
+        {"016", "\"016\" is no level number"},
+        {"1.5", "\"1.5\" is no level number"},
+        {"+4", "\"+4\" is no level number"},
+        {"''", "\"\" is no level number"},
+        {"", "nothing is no level number"},
+        {"16 17", "unexpected 17"},
+        {"16 --levels 1-3", "unexpected --levels"},
     };
     for (const Case& k : cases) {
         const auto r = c.NewLevel(k.args);
@@ -202,8 +210,9 @@ TEST(NewLevel, AFailureOnTheWayLeavesTheCheckoutAsItWas) {
         {"a level template without situations", "assets/Levels/Level_Template.json",
          R"({"name": "Level_Template", "behaviours": [{"type": "Level_Template", "m_LevelID": 0}]})",
          "no longer has what a new level is made from"},
-        {"a picture of the template that its sprite file does not describe", "game/levels/template/Situation_Template.h",
-         "// shows opt_template_9z\n", "would still hold the template's name \"_template\""},
+        {"a picture of the template that its sprite file does not describe",
+         "game/levels/template/Situation_Template.h", "// shows opt_template_9z\n",
+         "would still hold the template's name \"_template\""},
     };
     for (const Case& k : cases) {
         Checkout c;

@@ -5,7 +5,10 @@
 // A situation's StartGame and DoOptionN run coStartingGame and coExecutingOptionN, so a situation
 // writes only those routines. A filled option routine ends a right choice with
 // `co_await PassAndMoveOn(opt, seconds);` (the pass, its mark, the story's wait, the move on) and a
-// wrong one with ShowResult(opt, false) alone (the base lose wait takes over).
+// wrong one with ShowResult(opt, false) alone (the base lose wait takes over). A situation whose
+// right outcome leaves something for the ones after it (the hero elsewhere than its start
+// position, an object handed over, a skin) sets that up in SetUpAsPassed, so that play started
+// past it (--situation) finds the level as its right path leaves it.
 //
 // What else the framework has for a story: Ingame() for the in-game manager, GlanceAt for a look
 // with the camera, m_PassPoser and m_PassPose for who strikes which pose on a pass (none when the
