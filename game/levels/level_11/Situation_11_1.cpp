@@ -4,6 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/common/Yielders.h"
 #include "game/core/BlackCover.h"
+#include "game/core/CameraFollower.h"
 #include "game/core/IngameManager.h"
 #include "game/core/Level.h"
 
@@ -31,9 +32,28 @@ zq::Routine Situation_11_1::coExecutingOption1() {
     m_FloorDoor->SetTrigger("Open");
     co_await Yielders::Get(0.5f);
     const zq::Vec3 at = m_MainCharacter->Transform().Position();
-    m_MainCharacter->StartMoveToTarget({at.x, at.y - 10, at.z}, 10, "Fall");
+    const zq::Vec3 landing{at.x, at.y - 10, at.z};
+    LetCameraDownTheHatch(landing.y + kCellarView);
+    m_MainCharacter->StartMoveToTarget(landing, 10, "Fall");
     co_await Yielders::Get(2);
     ShowResult(1, false);
+}
+
+// The camera's band stops it 1 under the floor, and he lands 10 under it: it may follow him down
+// the hatch into the cellar, as far as keeps the hatch in the picture. The band is the whole
+// game's: it is put back when the level goes.
+void Situation_11_1::LetCameraDownTheHatch(float lowest) {
+    CameraFollower* follower = Ingame().m_CameraFollower.Get();
+    if (!follower || follower->minY <= lowest) return;
+    if (!m_CameraFloorMoved) m_CameraFloor = follower->minY;
+    m_CameraFloorMoved = true;
+    follower->minY = lowest;
+}
+
+void Situation_11_1::OnDestroy() {
+    if (!m_CameraFloorMoved) return;
+    if (IngameManager* ingame = IngameManager::Instance())
+        if (CameraFollower* follower = ingame->m_CameraFollower.Get()) follower->minY = m_CameraFloor;
 }
 
 // ---- the red button by the door ---------------------------------------------------------------

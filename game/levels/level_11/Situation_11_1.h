@@ -23,6 +23,7 @@ public:
 
     void InitSituation() override;
     void DoOption2() override;
+    void OnDestroy() override;
 
     zq::Routine coStartingGame() override;
     zq::Routine coExecutingOption1() override;
@@ -37,6 +38,14 @@ public:
         b.Field("m_RedButtonPos", &Situation_11_1::m_RedButtonPos);
         b.Field("m_NextRoomPos", &Situation_11_1::m_NextRoomPos);
     }
+
+private:
+    // How far above his landing the camera may stop: he stands clear of the option panel, and the
+    // open hatch, 10 over him, stays at the top of the picture.
+    static constexpr float kCellarView = 0.6f;
+    void LetCameraDownTheHatch(float lowest);
+    bool m_CameraFloorMoved = false;
+    float m_CameraFloor = 0;  // the band's floor before he fell
 };
 
 }  // namespace game
