@@ -1,6 +1,7 @@
 // What level 11 does that its scenario cannot see in the trace: where the ball, the rat and the
-// grenade come down (whatever the frame of the tap), who hangs from the tongs and under which
-// parent a rescue puts the hero, and that a rescued grenade stays quiet until it is thrown again.
+// grenade come down (whatever the frame of the tap), how far the camera follows the hero down the
+// hatch, who hangs from the tongs and under which parent a rescue puts the hero, and that a
+// rescued grenade stays quiet until it is thrown again.
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,22 @@ TEST_P(Level11ThrowTest, TheGrenadeSmokesOverTheFieldsWolfBeforeItsSmokeIsStoppe
 
 INSTANTIATE_TEST_SUITE_P(TapFrames, Level11ThrowTest, ::testing::Values(0, 1, 2, 3, 4),
                          [](const auto& info) { return "After" + std::to_string(info.param) + "Frames"; });
+
+// The camera's band keeps it a unit under the floor; the hatch lets it follow him down into the
+// cellar, and the level built after the fall has the band back.
+TEST_F(Level11Test, TheCameraFollowsHimDownTheHatchAndTheRebuiltLevelHasItsBandBack) {
+    Reach(1);
+    game::CameraFollower& follower = *manager->m_CameraFollower;
+    const float floor = follower.minY;
+    ASSERT_GT(floor, -12.0f) << "the band alone stops the camera high over the cellar";
+    Choose(1);
+    Until("result", {{"correct", false}});
+    EXPECT_NEAR(Hero().Position().y, -13.0f, 0.1f) << "on the cellar floor";
+    EXPECT_LT(Camera().y, -11.5f) << "the camera went down after him";
+    EXPECT_GT(Camera().y, -13.0f) << "no lower than keeps the hatch in the picture";
+    Until("level.built", {{"level", 11}});
+    EXPECT_EQ(follower.minY, floor);
+}
 
 TEST_F(Level11Test, ARescueFromTheTongsPutsTheHeroBackUnderHisOwnParent) {
     Reach(2);
