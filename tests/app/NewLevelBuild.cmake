@@ -2,7 +2,8 @@
 # the zavo program is built from, and the scenario's folder) ZAVO writes it and refuses to write it
 # a second time; the copy's own zavo is configured and built (that target alone, in a build tree of
 # its own, unoptimised: the build is what takes the time), plays the new level's scenario with
-# --level Levels/Level_16 headless and checks its assets, all clean.
+# --level Levels/Level_16 headless, starts it again at its third situation (--situation 3) and
+# checks its assets, all clean.
 #   -DZAVO= the zavo under test  -DSOURCE= the checkout  -DWORK= a scratch folder  -DJOBS= build jobs
 #   -DGENERATOR= and -DCOMPILER= as the outer build's
 file(REMOVE_RECURSE "${WORK}")
@@ -78,10 +79,21 @@ if(NOT built MATCHES "\"template\":\"[^\"]*Levels/Level_${n}.json\""
   message(FATAL_ERROR "level ${n} was not the level played: ${built} ${shown} (trace in ${WORK}/trace.jsonl)")
 endif()
 
+# Started at its third situation, the two before passed: the hero walks on from the second's start.
+file(WRITE "${WORK}/situation3.script" "until level.built within 10\nexpect level.starts_at situation=3\n"
+                                       "wait 0.5\ntap TapToStart\nuntil options.shown situation=3 within 10\n")
+run("play level ${n} from situation 3" "${zavo}" --headless --level Levels/Level_${n} --situation 3
+    --script "${WORK}/situation3.script" --assets "${src}/assets" --data-dir "${WORK}/data3" --trace "${WORK}/trace3.jsonl")
+file(STRINGS "${WORK}/trace3.jsonl" shown REGEX "\"event\":\"options.shown\"")
+if(NOT rc EQUAL 0 OR NOT shown MATCHES "^[^;]*\"situation\":3,\"sprites\":\\[\"l${n}_opt_3a\",\"l${n}_opt_3b\"\\]")
+  message(FATAL_ERROR "level ${n} from its third situation did not show that situation first (status ${rc}): "
+                      "${shown}\n${out}")
+endif()
+
 run("check assets" "${zavo}" --check-assets --assets "${src}/assets")
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the assets with level ${n} are not clean:\n${out}")
 endif()
 # The copy's build tree is a few hundred megabytes: kept only when something failed.
 file(REMOVE_RECURSE "${WORK}/build")
-message(STATUS "level ${n} written, refused a second time, built, played and checked clean")
+message(STATUS "level ${n} written, refused a second time, built, played from the start and from situation 3, checked clean")
