@@ -49,8 +49,9 @@ public:
         float y = kTop + 110;
         for (size_t i = 0; i < shown; ++i, y += kLine) {
             const zq::AssetError& p = m_Problems[i];
-            c.Text(p.file + "  " + (p.path.empty() ? "/" : p.path), {70, y, 940, 50}, 34, {1, 1, 1, 1},
-                   zq::draw::Align::Left);
+            if (!p.file.empty())
+                c.Text(p.file + "  " + (p.path.empty() ? "/" : p.path), {70, y, 940, 50}, 34, {1, 1, 1, 1},
+                       zq::draw::Align::Left);
             c.Text(p.message, {70, y + 50, 940, 90}, 30, {1, 0.9f, 0.9f, 1}, zq::draw::Align::Left);
         }
         if (shown < m_Problems.size())
@@ -173,11 +174,10 @@ constexpr int kMostLoadingFrames = 20 * 60;
 
 // One build of the game, played until the window closes or a good change asks for the next.
 BuildEnd PlayBuild(const Options& o, zq::SdlWindow& window, std::ofstream& traceFile, zq::FileWatch& watch,
-                   FrameWriter& frames, std::vector<fs::path>& changed, Options& next) {
+                   FrameWriter& frames, LevelFiles& files, std::vector<fs::path>& changed, Options& next) {
     const fs::path assets = AssetsDir(o);
     ProblemPanel panel;
     InPlay inPlay;
-    LevelFiles files;
     AdvertCover advert;
     zq::EngineConfig config = EngineConfigFor(o, DataDirFor(o));
     config.platform = "desktop";
@@ -187,8 +187,17 @@ BuildEnd PlayBuild(const Options& o, zq::SdlWindow& window, std::ofstream& trace
     engine.GetTrace().AddSink([&inPlay](const zq::Json& e) { inPlay.Observe(e); });
     zq::Application::SetUrlOpener([](const std::string& url) { zq::OpenUrlWithSystem(url); });
     Session session(engine, o);
-    if (!session.Boot()) return BuildEnd::Failed;
-    if (!changed.empty()) {
+    const bool booted = session.Boot();
+    if (!booted && changed.empty()) return BuildEnd::Failed;  // a first start refuses as without --watch
+    if (!booted) {
+        // Saved again, badly, between the check and the build: the files the window watched are
+        // still watched, and the next good save builds the game.
+        std::vector<zq::AssetError> problems{
+            {"", "", "the game could not be built from the files on disk (its standard error says why)"}};
+        zq::Trace::Emit("watch.problems", {{"files", FileNames(changed, assets)}, {"problems", ProblemList(problems)}});
+        panel.Set(std::move(problems));
+        frames.Want();
+    } else if (!changed.empty()) {
         zq::Trace::Emit("watch.rebuilt", {{"files", FileNames(changed, assets)}});
         // A rebuild skips the start's loading screen: its device frames run at once, unseen (the
         // last frame of the build before stays on screen), until the level is built.
@@ -232,10 +241,11 @@ int PlayWatched(const Options& options, zq::SdlWindow& window, std::ofstream& tr
     zq::FileWatch watch;
     FrameWriter frames;
     Options build = options;
+    LevelFiles files;               // of the level being played
     std::vector<fs::path> changed;  // what the next build is made for
     for (;;) {
         Options next;
-        switch (PlayBuild(build, window, traceFile, watch, frames, changed, next)) {
+        switch (PlayBuild(build, window, traceFile, watch, frames, files, changed, next)) {
             case BuildEnd::Closed: return 0;
             case BuildEnd::Failed: return 1;
             case BuildEnd::Changed: break;
