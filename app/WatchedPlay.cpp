@@ -157,9 +157,14 @@ zq::Json ProblemList(const std::vector<zq::AssetError>& problems) {
     return list;
 }
 
-// The options of the next build: the level being played, where a plain start would pick another.
+// The options of the next build: the level being played (where a plain start would pick another)
+// at the situation being played.
 Options NextBuild(const Options& given, const InPlay& inPlay, zq::Engine& engine) {
     Options next = given;
+    if (const game::IngameManager* ingame = game::IngameManager::Instance()) {
+        const int situation = ingame->TracedSituationNumber();
+        next.situation = situation > 1 ? situation : 0;
+    }
     if (!given.level.empty() || inPlay.level.empty()) return next;
     const int selected = std::min(engine.Settings().GetInt("key_level", 0) + 1, game::IngameManager::MAX_LEVEL);
     if (inPlay.levelNumber != selected) next.level = inPlay.level;

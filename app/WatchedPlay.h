@@ -5,7 +5,8 @@
 // The level's files (app/LevelFiles.h) are looked at a few times a second beside the game. A
 // change is checked first, the files read afresh as --check-assets reads them. When every file is
 // good, the game is built anew from disk (every scene, interface part, actor, animator and
-// picture), at the level being played; the trace says "watch.rebuilt" {files}, and the new run's
+// picture), at the level and situation being played (as --situation starts it: behind "tap to
+// start", the situations before it passed); the trace says "watch.rebuilt" {files}, and the new run's
 // events follow (its frames counted from 0 again). When a file has a problem, the game plays on
 // as it was, the problems are shown over it (file, JSON path, message) and the trace says
 // "watch.problems" {files, problems: [{file, path, message}]}, until a change makes them good.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window with --watch, as a level author uses it: level 1 plays from a copy of the assets; a
 # position changed in its template shows the object there; a broken file is shown on screen while
-# the game plays on; the file fixed, the level is back.
+# the game plays on; the file fixed, the level is back. A level started at a later situation is
+# rebuilt there.
 #   watch_level.sh ZAVO WORK
 # The window runs under SDL's offscreen driver; ZQ_WATCH_FRAMES has it write the first frame of
 # each level built and of each problem shown (N.png, and N.txt listing its pictures and texts).
@@ -74,3 +75,19 @@ again=$(post_x 4)
 [ "$(grep -c '"event":"watch.rebuilt"' trace.jsonl)" = 2 ] || fail "the fixed file was not rebuilt once"
 kill -0 $game 2>/dev/null || fail "the game ended"
 echo "watch: a broken template was shown and the game played on; fixed, the post stands at x $again"
+
+# Started part-way, at situation 2 (the post out of the camera's view there): the rebuild starts
+# there again.
+kill $game
+wait $game 2>/dev/null || true
+cp "$here/../../assets/Levels/Level_1.json" "$template"
+rm -rf frames
+"$zavo" --watch --assets assets --level Levels/Level_1 --situation 2 --data-dir data --trace part-way.jsonl \
+        --seconds 120 >out.txt 2>err.txt &
+game=$!
+frame 1
+put_post "4.5, -2.35, 0"
+frame 2
+sed -n '/"event":"watch.rebuilt"/,$p' part-way.jsonl | grep -q '"event":"level.starts_at","frame":[0-9]*,"level":1,"situation":2' ||
+    fail "the rebuild did not start at situation 2 again"
+echo "watch: a level started at situation 2 is rebuilt at situation 2"
