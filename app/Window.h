@@ -8,6 +8,10 @@
 //                                                   1) as fast as the machine allows, and write
 //                                                   the last frame as a PNG
 //
+//   zavo --watch [--level RESOURCE] [--situation N]
+//                                                   play, and rebuild the level from disk when one
+//                                                   of its files changes (app/WatchedPlay.h)
+//
 // A script (the headless format) and --autoplay also run in a visible window, at the speed of a
 // real device; the window stays open afterwards for the player. The script's taps and keys are
 // pushed into SDL's event queue, so they reach the game the way a mouse click does. --trace
