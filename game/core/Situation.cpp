@@ -1,5 +1,7 @@
 #include "game/core/Situation.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/scene/SceneObject.h"
 #include "game/characters/Character.h"
 #include "game/common/Yielders.h"
@@ -27,6 +29,13 @@ void Situation::InitSituation() {
 
 void Situation::SetUpAsPassed() {
     if (Character* hero = m_MainCharacter.Get()) hero->SetPosition(StartPosition());
+}
+
+void Situation::LeaveIn(Character& actor, const std::string& trigger) {
+    if (zq::Animator* animator = actor.m_Animator.Get(); animator && animator->Controller())
+        for (const auto& p : animator->Controller()->Parameters())
+            if (p.kind == zq::AnimatorParameterKind::Trigger) animator->ResetTrigger(p.name);
+    actor.SetTriggerAnimator(trigger);
 }
 
 PanelIngame* Situation::Panel() {

@@ -48,6 +48,9 @@ public:
     // an outcome played where he stood; a situation whose right outcome moves him, hands over an
     // object, changes a skin or destroys something overrides it (after InitSituation has run).
     virtual void SetUpAsPassed();
+    // For a set-up as passed: `actor` goes to the state `trigger` leads to, whatever trigger the
+    // set-ups before (its situation's InitSituation, in the same frame) left pending on it.
+    static void LeaveIn(Character& actor, const std::string& trigger);
     // Runs coStartingGame.
     virtual void StartGame();
     // Run coExecutingOption1, 2 and 3.

@@ -87,6 +87,16 @@ zq::Routine Situation_1_2::coExecutingOption2_1() {
     m_Dog->SetTriggerAnimator("SeeBoss1");
 }
 
+// Passed: the girl holds her dog again, her bubble gone, and the hero walks on in front of them.
+void Situation_1_2::SetUpAsPassed() {
+    Situation::SetUpAsPassed();
+    m_Girl->ActiveTalkBubble(false);
+    m_Girl->SetTriggerAnimator("GetDog");
+    m_Dog->SetPosition(StartPosition() + zq::Vec3{3.5f, 0, 0});
+    m_Dog->SetTriggerAnimator("SeeBoss2");
+    m_MainCharacter->SetSortingOrder(3);
+}
+
 // Everyone back as when the hero arrived; the dog stands a little nearer than its walk had put it.
 void Situation_1_2::ResetSituation() {
     Situation::ResetSituation();

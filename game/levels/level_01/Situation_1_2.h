@@ -18,6 +18,7 @@ public:
     void DoOption1() override;
     void DoOption2() override;
     void ResetSituation() override;
+    void SetUpAsPassed() override;
 
     zq::Routine coStarting();
     zq::Routine coWaitingGiveTicket();

@@ -65,7 +65,7 @@ void Situation_2_2::OnCatchGirl() {
 }
 
 void Situation_2_2::OnCatchDone() {
-    m_Rose->SetTriggerAnimator("CatchDone");
+    LeaveIn(*m_Rose, "CatchDone");
     m_Rose->ActiveShadow(true);
     m_Rose->SetAttached(nullptr);
     zq::SceneObject& rose = m_Rose->Transform();
@@ -82,6 +82,19 @@ zq::Routine Situation_2_2::coOnWaitingWin() {
     IngameManager::Instance()->SetCameraOffsetX(1.5f);
     co_await Yielders::Get(1.5f);
     m_Level->MoveToNextSituation();
+}
+
+// Passed: Rose stands on the pier beside him, where the lasso set her down.
+void Situation_2_2::SetUpAsPassed() {
+    Situation::SetUpAsPassed();
+    m_Rose->Init();
+    LeaveIn(*m_Rose, "CatchDone");
+    m_Rose->ActiveShadow(true);
+    zq::SceneObject& rose = m_Rose->Transform();
+    rose.SetParent(m_MainCharacter->Transform().Parent());
+    rose.SetPosition(StartPosition() + zq::Vec3{2.4f, 0, rose.Position().z - StartPosition().z});
+    rose.SetLocalEuler({0, 0, 0});
+    IngameManager::Instance()->SetCameraOffsetX(1.5f);
 }
 
 // ---- rescue -----------------------------------------------------------------------------------

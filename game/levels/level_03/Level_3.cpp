@@ -15,6 +15,7 @@ void Level_3::InitGame() {
 
 zq::Routine Level_3::coWaitingInitGame() {
     co_await Yielders::Get(0.1f);
+    if (m_CurrentSitID > 0) co_return;  // set up past his waking: he is on the phone
     m_MainCharacter->SetTriggerAnimator("Sleep");
 }
 

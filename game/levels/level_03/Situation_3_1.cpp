@@ -60,4 +60,16 @@ zq::Routine Situation_3_1::coRoseTakingCall() {
 
 void Situation_3_1::ShowResult(int opt, bool isCorrect) { ShowCallResult(*this, opt, isCorrect); }
 
+// Passed: he is on the phone with Rose, her room in view beside his.
+void Situation_3_1::SetUpAsPassed() {
+    Situation::SetUpAsPassed();
+    m_ImageOtherRoom->SetSprite(m_RoseRoomTexture);
+    m_GrannyRoom->SetActive(false);
+    m_RoseRoom->SetActive(true);
+    zq::SceneObject& picture = m_ImageOtherRoom->Object();
+    picture.SetLocalPosition({kOtherRoomInView, 0, picture.LocalPosition().z});
+    m_Rose->SetTriggerAnimator("TakeCall");
+    LeaveIn(*m_MainCharacter, "PhoneTalk");
+}
+
 }  // namespace game

@@ -29,6 +29,7 @@ public:
     void DoOption1() override;
     void DoOption2() override;
     void ShowResult(int opt, bool isCorrect) override;
+    void SetUpAsPassed() override;
 
     zq::Routine coCallingGranny();
     zq::Routine coCallingRose();

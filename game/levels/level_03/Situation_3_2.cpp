@@ -74,4 +74,16 @@ zq::Routine Situation_3_2::coResetingSituation() {
     Situation::ResetSituation();
 }
 
+// Passed: the date is made, her room has moved off, the clock is gone and his light is out.
+void Situation_3_2::SetUpAsPassed() {
+    Situation::SetUpAsPassed();
+    m_Clock->Object().SetActive(false);
+    zq::SceneObject& picture = m_ImageOtherRoom->Object();
+    picture.SetLocalPosition({kOtherRoomInView + kOtherRoomLeaving, 0, picture.LocalPosition().z});
+    m_Rose->SetTriggerAnimator("TalkDate");
+    m_Rose->ActiveTalkBubble(m_DateImage);
+    LeaveIn(*m_MainCharacter, "PhoneTalk");
+    m_RoomLight->SetActive(false);
+}
+
 }  // namespace game

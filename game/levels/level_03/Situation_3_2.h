@@ -28,6 +28,7 @@ public:
     void DoOption2() override;
     void ShowResult(int opt, bool isCorrect) override;
     void ResetSituation() override;
+    void SetUpAsPassed() override;
 
     zq::Routine coExecutingOption1() override;  // he talks on
     zq::Routine coContinueTalkingAndBye();

@@ -23,10 +23,17 @@ void Level_4::InitGame() {
 // outside the building, on the hero thinking by the entrance.
 zq::Routine Level_4::coWaitingInitGame() {
     co_await Yielders::Get(0.1f);
+    if (m_CurrentSitID > 0) co_return;  // set up past the entrance: the camera stays on the hero
     IngameManager& ingame = *IngameManager::Instance();
     ingame.ActiveCameraFollow(false);
     ingame.SetCameraPosition(m_StartCameraPos->Position());
     m_MainCharacter->SetTriggerAnimator("Think");
+}
+
+// Past the first situation the hero has come in through the entrance, which stays open.
+void Level_4::SetUpPassedSituations(int situation) {
+    Level::SetUpPassedSituations(situation);
+    m_FirstDoor->SetTrigger("Open");
 }
 
 void Level_4::StartGame() {

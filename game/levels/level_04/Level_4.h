@@ -22,6 +22,7 @@ public:
     void InitGame() override;
     void StartGame() override;
     void MoveToCurrentSituation() override;
+    void SetUpPassedSituations(int situation) override;
 
     zq::Routine coWaitingInitGame();
     zq::Routine coWaitingStartGame();

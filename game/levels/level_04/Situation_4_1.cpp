@@ -111,4 +111,16 @@ zq::Routine Situation_4_1::coMafiaMoveDone() {
     co_await PassAndMoveOn(2, 1.5f);
 }
 
+// Passed: the men have gone with the diamond, the door they used stands open and the hero is at it,
+// the camera following him again.
+void Situation_4_1::SetUpAsPassed() {
+    m_Door2->SetTrigger("Open");
+    m_Mafia1->Object().SetActive(false);
+    m_Mafia2->Object().SetActive(false);
+    IngameManager& ingame = *IngameManager::Instance();
+    ingame.ActiveCameraFollow(true);
+    ingame.SetCameraOffsetX(1);
+    m_MainCharacter->SetPosition(m_DoorPos2->Position());
+}
+
 }  // namespace game

@@ -30,6 +30,7 @@ public:
     void StartGame() override;
     void DoOption1() override;
     void DoOption2() override;
+    void SetUpAsPassed() override;
 
     zq::Routine coOnShowingOption();
     zq::Routine coExecutingOption1() override;

@@ -91,4 +91,16 @@ void Situation_4_2::ResetSituation() {
     m_MainCharacter->SetSortingOrder(m_HeroSortingOrder);
 }
 
+// Passed: the guard has walked off to the statues and faces them; the hero crept on past his hiding
+// place, the camera following him.
+void Situation_4_2::SetUpAsPassed() {
+    const zq::Vec3 statues = m_StoneStatues->Position();
+    m_Mafia->SetPosition({statues.x - 3, -2, statues.z});
+    m_Mafia->Transform().SetLocalScale({-1, 1, 1});
+    m_MainCharacter->SetPosition(m_HidePos->Position() + zq::Vec3{7, 0, 0});
+    IngameManager& ingame = *IngameManager::Instance();
+    ingame.ActiveCameraFollow(true);
+    ingame.SetCameraOffsetX(0);
+}
+
 }  // namespace game

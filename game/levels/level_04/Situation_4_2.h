@@ -22,6 +22,7 @@ public:
     void DoOption1() override;
     void DoOption2() override;
     void ResetSituation() override;
+    void SetUpAsPassed() override;
 
     zq::Routine coStartingGame() override;
     zq::Routine coExecutingDoOption1();

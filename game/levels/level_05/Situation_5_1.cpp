@@ -37,4 +37,11 @@ zq::Routine Situation_5_1::coDestroyGlass() {
     ShowResult(2, false);
 }
 
+// Passed: the sprayed barrier stands frozen in place of the beams.
+void Situation_5_1::SetUpAsPassed() {
+    Situation::SetUpAsPassed();
+    m_FrozenLaserPole->SetActive(true);
+    m_LaserPole->SetActive(false);
+}
+
 }  // namespace game

@@ -15,6 +15,7 @@ public:
     zq::Ref<zq::SceneObject> m_LaserPosition;    // at the laser
     zq::Ref<zq::SceneObject> m_FrozenPosition;   // not used by the script
     void DoOption2() override;
+    void SetUpAsPassed() override;
 
     zq::Routine coExecutingOption1() override;
     zq::Routine coDestroyGlass();

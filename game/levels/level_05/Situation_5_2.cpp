@@ -65,4 +65,13 @@ void Situation_5_2::ResetSituation() {
     m_MainCharacter->SetPosition(StartPosition());
 }
 
+// Passed: the picture swung aside, the box open and empty, the hero at it with the diamond.
+void Situation_5_2::SetUpAsPassed() {
+    m_AnimatorPicture->SetTrigger("Open");
+    m_AnimatorBox->SetTrigger("Open");
+    m_Necklace->SetActive(false);
+    m_MainCharacter->SetPosition(m_TakeDiamondPos->Position());
+    IngameManager::Instance()->SetCameraOffsetX(1.5f);
+}
+
 }  // namespace game

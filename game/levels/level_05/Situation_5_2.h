@@ -25,6 +25,7 @@ public:
     void StartGame() override;
     void DoOption2() override;
     void ResetSituation() override;
+    void SetUpAsPassed() override;
 
     zq::Routine coExecutingOption1() override;
     zq::Routine coExecutingOption2() override;

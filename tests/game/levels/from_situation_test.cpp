@@ -15,6 +15,7 @@
 #include "engine/animation/Skeleton.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlobalLight2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "game/core/CameraFollower.h"
@@ -37,6 +38,7 @@ struct Thing {
     float x = 0, y = 0, facing = 1;
     std::string state;  // the animator's, on objects that have one
     std::string skin;   // the figure's, on skeletons
+    std::string drawn;  // the picture, and where it is drawn among the others
 };
 
 struct Scene {
@@ -53,6 +55,11 @@ void Collect(const zq::SceneObject& o, const std::string& path, Scene& out) {
     t.y = at.y;
     t.facing = o.WorldScale().x < 0 ? -1.0f : 1.0f;
     if (const auto* animator = o.Get<zq::Animator>()) t.state = std::string(animator->CurrentStateName());
+    if (const auto* skeleton = o.Get<zq::Skeleton>())
+        t.drawn = std::string(skeleton->SortingLayerName()) + " " + std::to_string(skeleton->SortingOrder());
+    if (const auto* sprite = o.Get<zq::SpriteRenderer>())
+        t.drawn += sprite->Sprite().name + " " + std::string(sprite->SortingLayerName()) + " " +
+                   std::to_string(sprite->SortingOrder());
     if (const auto* skeleton = o.Get<zq::Skeleton>())
         for (const auto& [slot, a] : skeleton->CurrentSkin().Attachments())
             t.skin += " " + slot + "=" + a.shape + a.sprite.name + "/" + std::to_string(a.color.r) + "," +
@@ -110,6 +117,7 @@ std::string Differences(const Scene& played, const Scene& started) {
             moved = path;
         }
         if (p.state != s.state) out << path << ": state " << p.state << " when played, " << s.state << " started\n";
+        if (p.drawn != s.drawn) out << path << ": drawn " << p.drawn << " when played, " << s.drawn << " started\n";
         if (p.skin != s.skin) out << path << ": skin " << p.skin << " when played, " << s.skin << " started\n";
     }
     std::string only = "\n";
@@ -159,7 +167,7 @@ TEST_P(FromSituation, TheSceneAtTheOptionsIsTheOnePlayedThere) {
 }
 
 // The levels that set up what their first two situations hand on.
-INSTANTIATE_TEST_SUITE_P(EveryLevel, FromSituation, ::testing::ValuesIn(zqtest::RightPathsOf({7})),
+INSTANTIATE_TEST_SUITE_P(EveryLevel, FromSituation, ::testing::ValuesIn(zqtest::RightPathsOf({1, 2, 3, 4, 5, 7})),
                          [](const auto& info) { return zqtest::RightPathName(info.param); });
 
 }  // namespace
