@@ -43,7 +43,7 @@ common options:
   --screenshot FILE      window mode: run --seconds S (default 1) and write a PNG of the last frame
   --shots DIR            window mode, with --autoplay or --script: a PNG of every choice, result, failure
                          and win in DIR, each checked for what a player must not see (DIR/checks.jsonl)
-  --shots-lenient KINDS  with --shots: problems of these kinds (hidden, sight, card, frame; a comma between)
+  --shots-lenient KINDS  with --shots: problems of these kinds (hidden, sight, state, small, card, frame; a comma between)
                          are reported without failing the series
   --overlay              window mode: the developer overlay (animator states, markers); F3 toggles it
   --window WxH           window mode: a window of W x H points (the game letterboxes itself into it)

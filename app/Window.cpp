@@ -206,6 +206,7 @@ private:
         if (problem.find(" is hidden behind actor ") != std::string::npos) return "hidden";
         if (problem.find(" acts in the situation ") != std::string::npos) return "sight";
         if (problem.find(" but is drawn as in ") != std::string::npos) return "state";
+        if (problem.find(" under a sixth of the screen's height ") != std::string::npos) return "small";
         return "frame";
     }
 

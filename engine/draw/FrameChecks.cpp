@@ -71,6 +71,8 @@ bool Draws(const SceneObject& object) {
 // A picture mostly covered: three fifths of its area under another's.
 constexpr float kHiddenShare = 0.6f;
 constexpr float kHiddenLarger = 1.25f;
+// A person at a choice stands at least this share of the screen's height.
+constexpr float kLeastStanding = 1.0f / 6;
 
 float Intersection(const Rect& a, const Rect& b) {
     const float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
@@ -284,6 +286,32 @@ void CheckHeading(const FrameReport& report, const std::vector<Painter::Written>
     }
 }
 
+// The actor a picture belongs to: its object or the nearest one above it with an animator.
+const SceneObject* ActorOf(const SceneObject* object) {
+    for (; object; object = object->Parent())
+        if (const Animator* animator = object->Get<Animator>(); animator && animator->IsActiveAndEnabled())
+            return object;
+    return nullptr;
+}
+
+// People at a choice stand at least a sixth of the screen's height tall, from the soles to the top
+// of the head as drawn standing: a phone player sees who does what.
+void CheckScale(const FrameReport& report, const std::vector<Seen>& seen, Problems& problems) {
+    const float least = report.viewport.px.h * kLeastStanding;
+    for (const Seen& a : seen) {
+        // The person's own figure: a rider is named, not the bike that carries him.
+        float standing = 0;
+        for (const auto& pic : report.world)
+            if (pic.standing > 0 && ActorOf(pic.object) == a.object) standing = std::max(standing, pic.standing);
+        if (standing <= 0 || standing >= least - 0.5f) continue;
+        char buf[160];
+        std::snprintf(buf, sizeof buf,
+                      " stands %.0f px tall at the choice, under a sixth of the screen's height (%.0f px)",
+                      static_cast<double>(standing), static_cast<double>(least));
+        problems.push_back("person \"" + a.object->Path() + "\"" + buf);
+    }
+}
+
 // Actors: drawn, described, where they stand, clear of the option panel, and not on one spot with
 // another (the one drawn first mostly under the other).
 void CheckActors(Engine& engine, const FrameReport& report, bool choosing, Problems& problems) {
@@ -298,6 +326,8 @@ void CheckActors(Engine& engine, const FrameReport& report, bool choosing, Probl
         if (choosing && a.behindPanel)
             problems.push_back(name + " stands behind the option panel: " + Where(a.picture->px));
     }
+
+    if (choosing) CheckScale(report, seen, problems);
 
     for (const Seen& a : seen) {
         if (!a.picture) continue;

@@ -13,6 +13,8 @@
 //   hidden       an actor's picture mostly (three fifths) under another actor's drawn after it
 //                and not much smaller than it: two actors on one spot, one hiding the other (a
 //                door behind the hero standing at it still shows round him)
+//   small        while a choice is offered, a person in view drawn under a sixth of the screen's
+//                height tall (soles to the top of the head, as drawn standing, whatever the pose)
 //   boxes        a text with a character that no face has, drawn as an empty box (an emoji
 //                written as text when the emoji font is missing)
 //   card         an option card whose description draws no picture of its own sprites (only a

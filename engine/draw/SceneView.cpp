@@ -134,8 +134,9 @@ struct SceneView::WorldFrame {
     const DrawList& list;
     const DrawCamera& cam;
     Color light;
-    float ppu = 1;     // window pixels per world unit
-    float stageY = 0;  // window y the camera's centre is drawn at
+    float ppu = 1;          // window pixels per world unit
+    float stageY = 0;       // window y the camera's centre is drawn at
+    float figureScale = 1;  // people are drawn this much larger than described, on their feet
     Rect cull;
     // The lowest and the highest of the wide backdrops (see BeginWorld).
     const DrawItem* lowestBackdrop = nullptr;
@@ -185,6 +186,17 @@ void ReachEdges(const SpriteDesc& desc, const DrawItem& item, const Viewport& vp
     offset.y = offset.y * size.y / h;
     centre.y += (down - up) * 0.5f * sy * (item.scale.y < 0 ? -1.0f : 1.0f);
     size.y = h;
+}
+
+// `map` grown `k` times about the picture's point `anchor` (a person's feet), which stays put.
+Affine ScaledAbout(const Affine& map, Vec2 anchor, float k) {
+    Affine grown = map;
+    grown.ax = map.ax * k;
+    grown.ay = map.ay * k;
+    const Vec2 at = map(anchor);
+    grown.origin = {at.x - (grown.ax.x * anchor.x + grown.ay.x * anchor.y),
+                    at.y - (grown.ax.y * anchor.x + grown.ay.y * anchor.y)};
+    return grown;
 }
 
 // A picture of an animal or a vehicle cannot move its legs: it hops while it walks, bounds and
@@ -240,6 +252,7 @@ SceneView::WorldFrame SceneView::BeginWorld(Engine& engine, Painter& painter, co
     const float size = cam.size > 0.01f ? cam.size : 5;
     WorldFrame frame{painter, vp, options, list, cam, light};
     frame.ppu = vp.scale * UiLayout::kHeight / (2 * size);
+    frame.figureScale = list.Sprites() ? list.Sprites()->FigureScale() : 1;
     // The camera's centre is drawn at the stage's height, above the option panel, so that the
     // action stands clear of the choice under it. Only the picture moves: the camera, and all
     // that the game knows of it, stay as they are.
@@ -257,12 +270,13 @@ SceneView::WorldFrame SceneView::BeginWorld(Engine& engine, Painter& painter, co
     return frame;
 }
 
-void SceneView::Note(const DrawItem& item, Vec2 centre, Vec2 half, bool described) {
+void SceneView::Note(const DrawItem& item, Vec2 centre, Vec2 half, bool described, float standing) {
     if (!m_Report) return;
     m_Report->world.push_back({item.object,
                                {centre.x - half.x, centre.y - half.y, 2 * half.x, 2 * half.y},
                                described,
-                               item.sprite && item.sprite->developer});
+                               item.sprite && item.sprite->developer,
+                               standing});
 }
 
 void SceneView::DrawWorldSprite(const WorldFrame& frame, const DrawItem& item, Color tint) {
@@ -288,6 +302,10 @@ void SceneView::DrawWorldSprite(const WorldFrame& frame, const DrawItem& item, C
     if (desc && desc->glyph && !desc->reachDown && !desc->reachUp) GlyphGait(*desc, item, size.y * sy, centre, turn);
     Affine map = Affine::Place(centre, {sx, sy}, turn, item.scale.x < 0);
     if (item.scale.y < 0) map.ay = map.ay * -1.0f;
+    const bool person = desc && desc->shape == SpriteShape::Person;
+    const float grow = person ? frame.figureScale : 1;
+    if (grow != 1) map = ScaledAbout(map, {0, -size.y * 0.5f}, grow);
+    const Vec2 drawnCentre = map({0, 0});  // where the report has it: before any motion
     Color spriteTint = tint;
     m_Motions.Apply(item.object, map, spriteTint.a);
     SpriteDraw sd;
@@ -312,7 +330,8 @@ void SceneView::DrawWorldSprite(const WorldFrame& frame, const DrawItem& item, C
     sd.textAngle = -item.rotation;
     sd.cull = &frame.cull;
     DrawSprite(frame.painter, sd);
-    Note(item, centre, {size.x * 0.5f * sx, size.y * 0.5f * sy}, desc != nullptr);
+    Note(item, drawnCentre, {size.x * 0.5f * sx * grow, size.y * 0.5f * sy * grow}, desc != nullptr,
+         person ? size.y * sy * grow : 0);
 }
 
 void SceneView::DrawWorldFigure(const WorldFrame& frame, const DrawItem& item, Color tint) {
@@ -320,7 +339,9 @@ void SceneView::DrawWorldFigure(const WorldFrame& frame, const DrawItem& item, C
     const Animator* animator = item.object ? item.object->Get<Animator>() : nullptr;
     const std::string_view state = animator ? animator->CurrentStateName() : std::string_view{};
     const Vec2 centre = frame.ToPixels(item.position);
-    const float sx = frame.ppu * std::fabs(item.scale.x), sy = frame.ppu * std::fabs(item.scale.y);
+    // The figure stands on its object's position: grown people keep their feet there.
+    const float grow = frame.figureScale;
+    const float sx = frame.ppu * std::fabs(item.scale.x) * grow, sy = frame.ppu * std::fabs(item.scale.y) * grow;
     Affine map = Affine::Place(centre, {sx, sy}, item.rotation, item.scale.x < 0);
     if (item.scale.y < 0) map.ay = map.ay * -1.0f;
     Color figureTint = tint;
@@ -334,10 +355,14 @@ void SceneView::DrawWorldFigure(const WorldFrame& frame, const DrawItem& item, C
             top = std::max(top, sa.attachment.offset.y + sa.attachment.size.y * 0.5f);
             halfW = std::max(halfW, std::fabs(sa.attachment.offset.x) + sa.attachment.size.x * 0.5f);
         }
+        // A dressed person stands from the soles to the top of the head (a hat stands above).
+        const Attachment* head = skeleton->AttachmentOf("head");
+        const float standing = head ? (head->offset.y + head->size.y * 0.5f) * sy : 0;
         m_Report->world.push_back({item.object,
                                    {centre.x - halfW * sx, centre.y - top * sy, 2 * halfW * sx, top * sy},
                                    !skeleton->Attachments().empty(),
-                                   false});
+                                   false,
+                                   standing});
     }
     if (frame.options.overlay && !state.empty()) {
         const float tagSize = std::max(9.0f, 20 * frame.vp.scale);
@@ -365,6 +390,7 @@ float SceneView::Lift(Engine& engine, const Viewport& vp, float ppu, float stage
         // The actors' extent in reference pixels, as drawn without a lift.
         const DrawList& list = engine.System<RenderSystem>().DrawList();
         const DrawCamera& cam = list.CameraView();
+        const float figureScale = list.Sprites() ? list.Sprites()->FigureScale() : 1;
         const float unit = ppu / vp.scale;  // reference pixels per world unit
         const float halfWidth = UiLayout::kWidth * 0.5f / unit;
         float lowest = -1e9f, highest = 1e9f;
@@ -373,13 +399,13 @@ float SceneView::Lift(Engine& engine, const Viewport& vp, float ppu, float stage
             float bottom = 0, top = 0;
             if (item.kind == DrawKind::Skeleton) {
                 bottom = item.position.y;
-                top = item.position.y + 2.3f * std::fabs(item.scale.y);
+                top = item.position.y + 2.3f * std::fabs(item.scale.y) * figureScale;
             } else if (item.kind == DrawKind::Sprite && item.sprite && !item.sprite->developer && !item.sprite->light &&
                        !item.sprite->reachDown && !item.sprite->reachUp && AnimatorOf(item.object)) {
                 const float h = item.size.y * std::fabs(item.scale.y);
                 if (h > 6) continue;  // a backdrop with an animator is not an actor
                 bottom = item.position.y - h * 0.5f;
-                top = item.position.y + h * 0.5f;
+                top = bottom + h * (item.sprite->shape == SpriteShape::Person ? figureScale : 1);
             } else {
                 continue;
             }

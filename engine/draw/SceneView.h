@@ -58,6 +58,8 @@ struct FrameReport {
         Rect px;                 // window pixels the picture spans (unturned)
         bool described = false;  // drawn from a description (not the placeholder)
         bool developer = false;
+        float standing = 0;  // a person's height in pixels from the soles to the top of the head
+                             // as drawn standing (whatever the pose); 0 for other pictures
     };
     struct Element {
         const SceneObject* object = nullptr;
@@ -120,7 +122,7 @@ private:
     void DrawWorldFigure(const WorldFrame& frame, const DrawItem& item, Color tint);
     static void DrawWorldParticles(const WorldFrame& frame, const DrawItem& item);
     // What the frame report keeps of a drawn picture (nothing without a report).
-    void Note(const DrawItem& item, Vec2 centre, Vec2 half, bool described);
+    void Note(const DrawItem& item, Vec2 centre, Vec2 half, bool described, float standing = 0);
 
     FrameReport* m_Report = nullptr;
     ActorMotions m_Motions;  // this frame's acting of animals, vehicles and things

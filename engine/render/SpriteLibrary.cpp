@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace zq {
@@ -336,10 +337,20 @@ std::vector<AssetError> SpriteLibrary::LoadJson(const Json& json, const std::str
         return errors;
     }
     std::vector<SpriteDesc> found;
+    std::optional<float> figureScale;
     for (auto& [key, value] : json.items()) {
         if (IsComment(key)) continue;
+        if (key == "figureScale") {
+            if (!value.is_number() || !(value.get<float>() >= kMinFigureScale && value.get<float>() <= kMaxFigureScale))
+                c.Fail("/figureScale", "expected a number from 0.5 to 3, got " + value.dump());
+            else if (!m_FigureScaleFile.empty())
+                c.Fail("/figureScale", "the figure scale is already given in " + m_FigureScaleFile);
+            else figureScale = value.get<float>();
+            continue;
+        }
         if (key != "sprites") {
-            c.Fail("/" + PointerKey(key), "unknown key \"" + key + "\" (a sprite file holds \"sprites\")");
+            c.Fail("/" + PointerKey(key),
+                   "unknown key \"" + key + "\" (a sprite file holds \"sprites\" and may give \"figureScale\")");
             continue;
         }
         if (!value.is_object()) {
@@ -364,6 +375,7 @@ std::vector<AssetError> SpriteLibrary::LoadJson(const Json& json, const std::str
         }
     }
     if (!errors.empty()) return errors;
+    if (figureScale) m_FigureScale = *figureScale, m_FigureScaleFile = fileName;
     for (auto& d : found) m_Sprites.emplace(d.name, std::move(d));
     ResolveParts();
     m_Generation = NextGeneration();
@@ -395,6 +407,8 @@ uint32_t SpriteLibrary::NextGeneration() {
 
 void SpriteLibrary::Clear() {
     m_Sprites.clear();
+    m_FigureScale = 1;
+    m_FigureScaleFile.clear();
     m_Generation = NextGeneration();
 }
 

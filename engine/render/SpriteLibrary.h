@@ -68,6 +68,12 @@
 //                  itself, three levels deep at most.
 // Keys starting with "//" are comments, at the top and inside descriptions.
 //
+// Beside "sprites", one file of the folder may give "figureScale": how much larger than their
+// described size people are drawn in the world (person figures and the skeleton-dressed hero and
+// Rose), standing on the same feet, so that they read on a phone's screen without the camera
+// coming closer. Only the drawing grows: colliders, positions and the trace keep the described
+// units, and option cards, composed in their own units, keep their look. Default 1.
+//
 // Files load in name order; a sprite name may be described once across all files. A file with
 // any error is refused whole, with every problem named by file and JSON pointer, and the sprites
 // of the other files stay usable.
@@ -201,6 +207,11 @@ public:
     // One error per part of a picture whose sprite is not described (yet).
     std::vector<AssetError> UnknownParts() const;
 
+    // How much larger than described a person stands in the world ("figureScale"; 1 unless a
+    // file gives it).
+    float FigureScale() const { return m_FigureScale; }
+    static constexpr float kMinFigureScale = 0.5f, kMaxFigureScale = 3;
+
     // Changes whenever descriptions are added or cleared, and differs between any two libraries,
     // so a renderer's cached description is looked up again after any change or replacement.
     uint32_t Generation() const { return m_Generation; }
@@ -210,6 +221,8 @@ private:
     void ResolveParts();
 
     std::map<std::string, SpriteDesc, std::less<>> m_Sprites;
+    float m_FigureScale = 1;
+    std::string m_FigureScaleFile;  // the file that gave it, for messages
     uint32_t m_Generation = NextGeneration();
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/Skeleton.h"
 #include "engine/draw/FrameChecks.h"
 #include "engine/draw/PersonPainter.h"
 #include "engine/draw/Raster.h"
@@ -154,6 +155,72 @@ TEST(SceneLight, TheGlobalLightTintsTheWorldBelowTheOverPlayerLayerOnly) {
     EXPECT_LT(red(-0.6f), 20) << "Default is darkened";
     EXPECT_LT(red(0.6f), 20) << "Foreground is darkened";
     EXPECT_GT(red(1.8f), 235) << "OverPlayer keeps its colours in the dark";
+}
+
+// People are drawn at the library's figure scale, standing on the feet of their described size;
+// other pictures keep their size. The report holds what is drawn, and each person's height.
+TEST(SceneDrawing, PeopleGrowByTheFigureScaleOnTheirOwnFeet) {
+    zqtest::EngineFixture f;
+    RenderSystem& render = f.E().System<RenderSystem>();
+    SpriteLibrary sprites;
+    ASSERT_TRUE(sprites
+                    .LoadJson(Json::parse(R"({"figureScale": 1.5, "sprites": {
+        "man": {"shape": "person", "size": [1, 2]}, "post": {"shape": "rect", "size": [1, 2], "fill": "#202020"}}})"),
+                              "test")
+                    .empty());
+    render.SetSprites(std::move(sprites));
+    render.SetDrawListWanted(true);
+    SceneObject* camera = SceneObject::Create("Main Camera");
+    camera->SetPosition({0, 0, -10});
+    camera->Add<Camera>()->SetSize(5);  // 192 pixels a unit, the ground (y -1) at pixel row 1152
+    auto place = [](const char* name, const char* sprite, float x) {
+        SceneObject* o = SceneObject::Create(name);
+        o->SetPosition({x, 0, 0});
+        o->Add<SpriteRenderer>()->SetSprite(sprite);
+        return o;
+    };
+    SceneObject* man = place("Man", "man", -1.5f);
+    SceneObject* post = place("Post", "post", 1.5f);
+    SceneObject* hero = SceneObject::Create("Hero");
+    hero->SetPosition({0, -1, 0});  // a dressed figure stands on its position
+    Skeleton* skeleton = hero->Add<Skeleton>();
+    skeleton->SetSkinData("Skins/Zavo");
+    ASSERT_TRUE(skeleton->SetSkin("default"));
+    skeleton->SetSlotsToSetupPose();
+    const Attachment* head = skeleton->AttachmentOf("head");
+    ASSERT_NE(head, nullptr);
+    f.Frames(1);
+
+    Painter painter;
+    painter.BeginFrame(1080, 1920);
+    FrameReport report;
+    SceneView view;
+    view.SetReport(&report);
+    view.DrawWorld(f.E(), painter, Viewport::Fit(1080, 1920), {});
+    auto drawn = [&](const SceneObject* o) -> const FrameReport::Picture* {
+        for (const auto& p : report.world)
+            if (p.object == o) return &p;
+        return nullptr;
+    };
+    const FrameReport::Picture* m = drawn(man);
+    const FrameReport::Picture* p = drawn(post);
+    const FrameReport::Picture* h = drawn(hero);
+    ASSERT_TRUE(m && p && h);
+    EXPECT_NEAR(m->px.y + m->px.h, 1152, 1) << "the feet stay on the ground";
+    EXPECT_NEAR(m->px.h, 2 * 1.5f * 192, 1);
+    EXPECT_NEAR(m->px.w, 1 * 1.5f * 192, 1);
+    EXPECT_NEAR(m->standing, 2 * 1.5f * 192, 1);
+    EXPECT_NEAR(p->px.y + p->px.h, 1152, 1);
+    EXPECT_NEAR(p->px.h, 2 * 192, 1) << "a thing keeps its size";
+    EXPECT_EQ(p->standing, 0);
+    EXPECT_NEAR(h->px.y + h->px.h, 1152, 1);
+    EXPECT_NEAR(h->standing, (head->offset.y + head->size.y * 0.5f) * 1.5f * 192, 1) << "soles to the top of the head";
+
+    // On the screen: the man's head shows above where the post ends, at the height of his box.
+    const uint32_t sky = painter.Target().At(1060, 700);
+    EXPECT_NE(painter.Target().At(static_cast<int>(540 - 1.5f * 192), 700), sky) << "his head, grown";
+    EXPECT_EQ(painter.Target().At(static_cast<int>(540 + 1.5f * 192), 700), sky) << "above the post";
+    EXPECT_NE(painter.Target().At(static_cast<int>(540 + 1.5f * 192), 800), sky) << "the post";
 }
 
 TEST(FrameChecks, FindWhatAPlayerMustNotSee) {
@@ -318,6 +385,44 @@ TEST(FrameChecks, ActorsOnOneSpotCardsWithoutAPictureAndActorsOutOfSight) {
     auto unseen = ActorsOutOfSight(places, {"First", "Far", "Nobody"}, "at the choice");
     ASSERT_EQ(unseen.size(), 1u) << Lines(unseen);
     EXPECT_EQ(unseen[0], "actor \"Far\" acts in the situation but is out of view at the choice");
+}
+
+// A person at a choice stands a sixth of the screen's height tall or is named (the rider, not the
+// bike that carries her); an outcome may show people smaller (a ride far off), and things are
+// not people.
+TEST(FrameChecks, APersonAtAChoiceStandsASixthOfTheScreenTall) {
+    zqtest::EngineFixture f;
+    SceneObject* bike = SceneObject::Create("Bike");
+    bike->Add<Animator>()->SetController("Animators/Zavo");
+    bike->Add<SpriteRenderer>()->SetSprite("shadow");
+    SceneObject* actor = SceneObject::Create("Rose");
+    actor->SetParent(bike);
+    actor->Add<Animator>()->SetController("Animators/Zavo");
+    actor->Add<SpriteRenderer>()->SetSprite("shadow");
+    f.Frames(2);
+    FrameReport report;
+    report.viewport = Viewport::Fit(540, 960);  // half the reference screen: a sixth is 160 pixels
+    report.stageY = 960;
+    report.ppu = 50;
+    report.camera = {0, 0, -10};
+    struct Case {
+        float standing;
+        bool choosing;
+        bool named;
+    };
+    const Case cases[] = {
+        {150, true, true}, {159, true, true}, {161, true, false}, {150, false, false}, {0, true, false}};
+    for (const Case& c : cases) {
+        report.world = {{bike, {220, 440, 100, 60}, true, false, 0},
+                        {actor, {250, 390, 40, c.standing > 0 ? c.standing : 100}, true, false, c.standing}};
+        const auto problems = CheckFrame(f.E(), report, {}, true, c.choosing);
+        EXPECT_FALSE(HasProblem(problems, "person \"Bike\"")) << Lines(problems);
+        EXPECT_EQ(HasProblem(problems, "person \"Bike/Rose\" stands "), c.named)
+            << c.standing << (c.choosing ? " at the choice\n" : " in an outcome\n") << Lines(problems);
+        if (c.named) {
+            EXPECT_TRUE(HasProblem(problems, "under a sixth of the screen's height (160 px)")) << Lines(problems);
+        }
+    }
 }
 
 TEST(FrameChecks, TwoLooksOfAnActorDifferWhereTheyOverlapFromWhereItStands) {

@@ -147,6 +147,8 @@ TEST(SpriteLibraryTest, BadDescriptionsNameFileAndPointerAndAddNothing) {
         {R"({"sprites": {"a": "rect"}})", "/sprites/a", "expected a sprite description"},
         {R"({"sprites": ["a"]})", "/sprites", "expected an object of sprite descriptions"},
         {R"({"sprite": {}})", "/sprite", "unknown key \"sprite\""},
+        {R"({"figureScale": 4, "sprites": {}})", "/figureScale", "from 0.5 to 3"},
+        {R"({"figureScale": "big", "sprites": {}})", "/figureScale", "from 0.5 to 3"},
         {R"({"sprites": {"a": {"shape": "rect", "glyph": "ab"}}})", "/sprites/a/glyph",
          "one character of the emoji font"},
         {R"({"sprites": {"a": {"shape": "rect", "glyph": "U+12G"}}})", "/sprites/a/glyph", "one character"},
@@ -215,6 +217,28 @@ TEST(SpriteLibraryTest, FolderLoadsInNameOrderAndRefusesDuplicatesAndBrokenFiles
     auto missing = none.LoadDirectory(dir.Path() / "nope");
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_NE(missing[0].message.find("missing folder"), std::string::npos);
+}
+
+// One file of the folder says how much larger people are drawn; a second one saying it too is
+// refused whole, naming the first, and a refused file changes nothing.
+TEST(SpriteLibraryTest, OneFileGivesTheFigureScale) {
+    zqtest::TempDir dir;
+    zqtest::WriteFile(dir.Path() / "A_Broken.json", R"({"figureScale": 2, "sprites": {"a": {"shape": "cube"}}})");
+    zqtest::WriteFile(dir.Path() / "B_Common.json", R"({"figureScale": 1.5, "sprites": {"b": {"shape": "rect"}}})");
+    zqtest::WriteFile(dir.Path() / "C_Level.json", R"({"figureScale": 1.2, "sprites": {"c": {"shape": "rect"}}})");
+    SpriteLibrary lib;
+    EXPECT_EQ(lib.FigureScale(), 1) << "people as described until a file says otherwise";
+    auto errors = lib.LoadDirectory(dir.Path());
+    ASSERT_EQ(errors.size(), 2u) << Describe(errors);
+    EXPECT_EQ(errors[0].file, "assets/Sprites/A_Broken.json");
+    EXPECT_EQ(errors[1].file, "assets/Sprites/C_Level.json");
+    EXPECT_EQ(errors[1].path, "/figureScale");
+    EXPECT_NE(errors[1].message.find("already given in assets/Sprites/B_Common.json"), std::string::npos)
+        << errors[1].message;
+    EXPECT_FLOAT_EQ(lib.FigureScale(), 1.5f);
+    EXPECT_EQ(lib.Names(), (std::vector<std::string>{"b"}));
+    lib.Clear();
+    EXPECT_EQ(lib.FigureScale(), 1);
 }
 
 TEST(SpriteLibraryTest, APictureIsMadeOfSpritesOfAnyFileAndNamesTheOnesNoFileDescribes) {
