@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/render/SpriteLibrary.h"
+
 namespace zq::draw {
 
 namespace {
@@ -83,6 +85,14 @@ bool ActorMotions::Seen(const Animator* animator) {
     for (size_t i = 0; i < m_SeenCount; ++i)
         if (m_Seen[i] == animator) return true;
     if (m_SeenCount < m_Seen.size()) m_Seen[m_SeenCount++] = animator;
+    return false;
+}
+
+bool ActorMotions::DrawsPerson(const DrawList& list, const SceneObject* object) {
+    for (const DrawItem& item : list.Items())
+        if (item.object == object &&
+            (item.kind == DrawKind::Skeleton || (item.sprite && item.sprite->shape == SpriteShape::Person)))
+            return true;
     return false;
 }
 

@@ -25,9 +25,11 @@ public:
     static constexpr size_t kMaxMoved = 24;
 
     // The motions of every animator that moves a picture of `list`. `toPixels` maps a world
-    // position to window pixels, `ppu` is pixels per world unit.
+    // position to window pixels, `ppu` is pixels per world unit. People are drawn `figureScale`
+    // times their size (SpriteLibrary::FigureScale): a person's hop, lunge or tip is as much
+    // larger, so that it reads as it would on a figure of the described size.
     template <class ToPixels>
-    void Gather(const DrawList& list, ToPixels&& toPixels, float ppu) {
+    void Gather(const DrawList& list, ToPixels&& toPixels, float ppu, float figureScale = 1) {
         m_Count = 0;
         m_SeenCount = 0;
         for (const DrawItem& item : list.Items()) {
@@ -42,9 +44,10 @@ public:
                 e.object = moved;
                 e.pose = EvaluateMotion(m, animator->CurrentStateTime(), state->length);
                 const Vec3 at = moved->Position();
+                const float grow = figureScale != 1 && DrawsPerson(list, moved) ? figureScale : 1;
                 e.facing = Facing(*moved);
-                e.pivot = toPixels(Vec3{at.x + e.pose.pivot.x * e.facing, at.y + e.pose.pivot.y, at.z});
-                e.ppu = ppu;
+                e.pivot = toPixels(Vec3{at.x + e.pose.pivot.x * grow * e.facing, at.y + e.pose.pivot.y * grow, at.z});
+                e.ppu = ppu * grow;
                 if (!e.pose.active) --m_Count;
             }
         }
@@ -87,6 +90,8 @@ private:
     };
     bool Seen(const Animator* animator);
     static float Facing(const SceneObject& object);
+    // Whether `object` itself is drawn as a person (a person figure or a dressed skeleton).
+    static bool DrawsPerson(const DrawList& list, const SceneObject* object);
 
     std::array<Moved, kMaxMoved> m_Moved{};
     size_t m_Count = 0;

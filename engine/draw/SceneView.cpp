@@ -265,7 +265,7 @@ SceneView::WorldFrame SceneView::BeginWorld(Engine& engine, Painter& painter, co
         m_Report->stageY = options.stageY - lift;
     }
     m_Motions.Gather(
-        list, [&frame](Vec3 w) { return frame.ToPixels(w); }, frame.ppu);
+        list, [&frame](Vec3 w) { return frame.ToPixels(w); }, frame.ppu, frame.figureScale);
     std::tie(frame.lowestBackdrop, frame.highestBackdrop) = EdgeBackdrops(list, cam.position, vp.px.w / frame.ppu);
     return frame;
 }

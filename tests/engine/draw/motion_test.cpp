@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/draw/ActorMotion.h"
@@ -13,6 +14,9 @@
 #include "engine/draw/PersonPainter.h"
 #include "engine/draw/Raster.h"
 #include "engine/render/Motion.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/StoredSettings.h"
 #include "game/common/EventManager.h"
@@ -171,6 +175,52 @@ TEST(MotionMaps, AMotionMovesAPictureAboutItsPivotAndMirrorsWithTheActor) {
     p.spread = 1;
     EXPECT_NEAR(MoveMap(map, p, {100, 100}, 1, 50, 1).origin.x, 120, 1e-3f);
     EXPECT_NEAR(MoveMap({{100, 100}, {2, 0}, {0, 2}}, p, {100, 100}, 1, 50, 1).origin.x, 100, 1e-3f);
+}
+
+// People are drawn at the figure scale: a person's hop is as much higher as he is taller, while a
+// thing in the same state hops as far as it always did.
+TEST(MotionMaps, APersonsMotionGrowsWithTheFigureScale) {
+    zqtest::EngineFixture f;
+    RenderSystem& render = f.E().System<RenderSystem>();
+    SpriteLibrary sprites;
+    ASSERT_TRUE(sprites
+                    .LoadJson(Json::parse(R"({"sprites": {"man": {"shape": "person", "size": [1, 2]},
+                                                        "crate": {"shape": "rect"}}})"),
+                              "test")
+                    .empty());
+    render.SetSprites(std::move(sprites));
+    render.SetDrawListWanted(true);
+    auto hopper = [](const char* name, const char* sprite, float x) {
+        SceneObject* o = SceneObject::Create(name);
+        o->SetPosition({x, 0, 0});
+        o->Add<SpriteRenderer>()->SetSprite(sprite);
+        Animator* a = o->Add<Animator>();
+        a->SetController("Animators/Level_9/Dophin");  // "Swim" hops while it holds
+        a->SetBool("Swim", true);
+        return o;
+    };
+    SceneObject* man = hopper("Man", "man", -2);
+    SceneObject* crate = hopper("Crate", "crate", 2);
+    f.Frames(10);
+    auto hop = [&](float figureScale, const SceneObject* o) {
+        ActorMotions motions;
+        motions.Gather(
+            render.DrawList(),
+            [](Vec3 w) {
+                return Vec2{w.x * 100, -w.y * 100};
+            },
+            100, figureScale);
+        Affine map{{o->Position().x * 100, 0}, {100, 0}, {0, -100}};
+        const Vec2 before = map.origin;
+        float alpha = 1;
+        EXPECT_TRUE(motions.Apply(o, map, alpha)) << o->Name();
+        return std::hypot(map.origin.x - before.x, map.origin.y - before.y);
+    };
+    const float plain = hop(1, crate);
+    ASSERT_GT(plain, 1) << "the state hops";
+    EXPECT_NEAR(hop(1, man), plain, 0.01f) << "drawn as described, people hop as things do";
+    EXPECT_NEAR(hop(2, man), 2 * plain, 0.01f);
+    EXPECT_NEAR(hop(2, crate), plain, 0.01f);
 }
 
 TEST(MotionMaps, PathsNameTheParentAnAncestorByNameOrADescendant) {
