@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/animation/Skeleton.h"
 #include "engine/render/SpriteLibrary.h"
 
 namespace zq::draw {
@@ -88,11 +89,23 @@ bool ActorMotions::Seen(const Animator* animator) {
     return false;
 }
 
+bool ActorMotions::Grows(const DrawItem& item) {
+    const bool person = item.kind == DrawKind::Skeleton
+                            ? item.source && static_cast<const Skeleton*>(item.source)->AttachmentOf("head") != nullptr
+                            : item.kind == DrawKind::Sprite && item.sprite && item.sprite->shape == SpriteShape::Person;
+    if (!person || !item.object) return false;
+    // The person's own actor is the nearest object with an animator (the figure may be a part of
+    // it); another one above it is what the person rides.
+    const SceneObject* up = item.object;
+    while (up && !up->Get<Animator>()) up = up->Parent();
+    for (up = up ? up->Parent() : nullptr; up; up = up->Parent())
+        if (up->Get<Animator>()) return false;
+    return true;
+}
+
 bool ActorMotions::DrawsPerson(const DrawList& list, const SceneObject* object) {
     for (const DrawItem& item : list.Items())
-        if (item.object == object &&
-            (item.kind == DrawKind::Skeleton || (item.sprite && item.sprite->shape == SpriteShape::Person)))
-            return true;
+        if (item.object == object && Grows(item)) return true;
     return false;
 }
 

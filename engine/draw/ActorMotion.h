@@ -77,6 +77,10 @@ public:
         const AnimatorStateDesc* state = animator->CurrentState();
         return state && state->pose ? *state->pose : PoseForState(name);
     }
+    // What the figure scale grows: a person figure, or a skeleton dressed as a person (one with a
+    // head; a spaceship's parts are drawn as they are), unless it rides another actor (Rose on the
+    // bike, the hero in the ship), whose seat is drawn for the size it is described.
+    static bool Grows(const DrawItem& item);
     // The animator that plays a picture: its object's, or the nearest one above it.
     static const Animator* NearestAnimator(const SceneObject* object);
 
@@ -90,7 +94,7 @@ private:
     };
     bool Seen(const Animator* animator);
     static float Facing(const SceneObject& object);
-    // Whether `object` itself is drawn as a person (a person figure or a dressed skeleton).
+    // Whether `object` itself is drawn as a person that grows.
     static bool DrawsPerson(const DrawList& list, const SceneObject* object);
 
     std::array<Moved, kMaxMoved> m_Moved{};

@@ -303,7 +303,7 @@ void SceneView::DrawWorldSprite(const WorldFrame& frame, const DrawItem& item, C
     Affine map = Affine::Place(centre, {sx, sy}, turn, item.scale.x < 0);
     if (item.scale.y < 0) map.ay = map.ay * -1.0f;
     const bool person = desc && desc->shape == SpriteShape::Person;
-    const float grow = person ? frame.figureScale : 1;
+    const float grow = person && ActorMotions::Grows(item) ? frame.figureScale : 1;
     if (grow != 1) map = ScaledAbout(map, {0, -size.y * 0.5f}, grow);
     const Vec2 drawnCentre = map({0, 0});  // where the report has it: before any motion
     Color spriteTint = tint;
@@ -340,7 +340,7 @@ void SceneView::DrawWorldFigure(const WorldFrame& frame, const DrawItem& item, C
     const std::string_view state = animator ? animator->CurrentStateName() : std::string_view{};
     const Vec2 centre = frame.ToPixels(item.position);
     // The figure stands on its object's position: grown people keep their feet there.
-    const float grow = frame.figureScale;
+    const float grow = ActorMotions::Grows(item) ? frame.figureScale : 1;
     const float sx = frame.ppu * std::fabs(item.scale.x) * grow, sy = frame.ppu * std::fabs(item.scale.y) * grow;
     Affine map = Affine::Place(centre, {sx, sy}, item.rotation, item.scale.x < 0);
     if (item.scale.y < 0) map.ay = map.ay * -1.0f;
@@ -399,13 +399,13 @@ float SceneView::Lift(Engine& engine, const Viewport& vp, float ppu, float stage
             float bottom = 0, top = 0;
             if (item.kind == DrawKind::Skeleton) {
                 bottom = item.position.y;
-                top = item.position.y + 2.3f * std::fabs(item.scale.y) * figureScale;
+                top = item.position.y + 2.3f * std::fabs(item.scale.y) * (ActorMotions::Grows(item) ? figureScale : 1);
             } else if (item.kind == DrawKind::Sprite && item.sprite && !item.sprite->developer && !item.sprite->light &&
                        !item.sprite->reachDown && !item.sprite->reachUp && AnimatorOf(item.object)) {
                 const float h = item.size.y * std::fabs(item.scale.y);
                 if (h > 6) continue;  // a backdrop with an animator is not an actor
                 bottom = item.position.y - h * 0.5f;
-                top = bottom + h * (item.sprite->shape == SpriteShape::Person ? figureScale : 1);
+                top = bottom + h * (ActorMotions::Grows(item) ? figureScale : 1);
             } else {
                 continue;
             }

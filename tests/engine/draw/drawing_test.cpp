@@ -158,7 +158,7 @@ TEST(SceneLight, TheGlobalLightTintsTheWorldBelowTheOverPlayerLayerOnly) {
 }
 
 // People are drawn at the library's figure scale, standing on the feet of their described size;
-// other pictures keep their size. The report holds what is drawn, and each person's height.
+// other pictures, and people riding other actors, keep their size. The report holds what is drawn, and each person's height.
 TEST(SceneDrawing, PeopleGrowByTheFigureScaleOnTheirOwnFeet) {
     zqtest::EngineFixture f;
     RenderSystem& render = f.E().System<RenderSystem>();
@@ -181,6 +181,18 @@ TEST(SceneDrawing, PeopleGrowByTheFigureScaleOnTheirOwnFeet) {
     };
     SceneObject* man = place("Man", "man", -1.5f);
     SceneObject* post = place("Post", "post", 1.5f);
+    // A person drawn by a part of his actor grows; one who rides another actor keeps the size
+    // his seat is drawn for.
+    man->Add<Animator>();
+    SceneObject* body = place("Body", "man", 0);
+    body->SetParent(man);
+    body->SetLocalPosition({0, 4, 0});
+    SceneObject* bike = SceneObject::Create("Bike");
+    bike->Add<Animator>();
+    SceneObject* rider = place("Rider", "man", 0);
+    rider->SetParent(bike);
+    rider->SetLocalPosition({0, 4, 0});
+    rider->Add<Animator>();
     SceneObject* hero = SceneObject::Create("Hero");
     hero->SetPosition({0, -1, 0});  // a dressed figure stands on its position
     Skeleton* skeleton = hero->Add<Skeleton>();
@@ -189,6 +201,17 @@ TEST(SceneDrawing, PeopleGrowByTheFigureScaleOnTheirOwnFeet) {
     skeleton->SetSlotsToSetupPose();
     const Attachment* head = skeleton->AttachmentOf("head");
     ASSERT_NE(head, nullptr);
+    // A skeleton of parts without a head is no person: a spaceship keeps its size.
+    SceneObject* ship = SceneObject::Create("Ship");
+    ship->SetPosition({0, 3, 0});
+    Skeleton* hull = ship->Add<Skeleton>();
+    hull->SetSkinData("Skins/Spaceship");
+    ASSERT_TRUE(hull->SetSkin("default"));
+    hull->SetSlotsToSetupPose();
+    ASSERT_EQ(hull->AttachmentOf("head"), nullptr);
+    float hullTop = 0;
+    for (const SlotAttachment& sa : hull->Attachments())
+        hullTop = std::max(hullTop, sa.attachment.offset.y + sa.attachment.size.y * 0.5f);
     f.Frames(1);
 
     Painter painter;
@@ -215,6 +238,17 @@ TEST(SceneDrawing, PeopleGrowByTheFigureScaleOnTheirOwnFeet) {
     EXPECT_EQ(p->standing, 0);
     EXPECT_NEAR(h->px.y + h->px.h, 1152, 1);
     EXPECT_NEAR(h->standing, (head->offset.y + head->size.y * 0.5f) * 1.5f * 192, 1) << "soles to the top of the head";
+    const FrameReport::Picture* b = drawn(body);
+    ASSERT_TRUE(b);
+    EXPECT_NEAR(b->px.h, 2 * 1.5f * 192, 1);
+    const FrameReport::Picture* r = drawn(rider);
+    ASSERT_TRUE(r);
+    EXPECT_NEAR(r->px.h, 2 * 192, 1);
+    EXPECT_NEAR(r->standing, 2 * 192, 1) << "still a person, for the checks";
+    const FrameReport::Picture* s = drawn(ship);
+    ASSERT_TRUE(s);
+    EXPECT_NEAR(s->px.h, hullTop * 192, 1);
+    EXPECT_EQ(s->standing, 0);
 
     // On the screen: the man's head shows above where the post ends, at the height of his box.
     const uint32_t sky = painter.Target().At(1060, 700);
