@@ -122,13 +122,16 @@ void IngameManager::InitGame() {
     m_CurrentLevel = level;
     level->InitGame();
     if (!m_CurrentLevel) return;  // the level's own set-up destroyed it
-    const int passed = SetUpStartingSituation(*level);
-    if (!m_CurrentLevel) return;
-    if (CameraFollower* follower = m_CameraFollower.Get()) {
+    CameraFollower* follower = m_CameraFollower.Get();
+    if (follower) {
         follower->Active(true);
         follower->target = level->m_MainCharacter ? &level->m_MainCharacter->Object() : nullptr;
         PlaceCameraForLevel(*follower);
     }
+    const int passed = SetUpStartingSituation(*level);
+    if (!m_CurrentLevel) return;
+    // The camera as the passed situations leave it: their zoom and whom it follows, at once.
+    if (passed > 0 && follower) SnapCamera(*follower);
     if (PanelIngame* panel = m_PanelIngame.Get()) {
         panel->InitLevel(m_LevelID, level->SituationCount());
         if (passed > 0) panel->UpdateTotalCompletedSituation(passed);
@@ -168,9 +171,13 @@ void IngameManager::ReportUnplayable(int selected, int built) {
 void IngameManager::PlaceCameraForLevel(CameraFollower& follower) {
     follower.maxY = 0;
     follower.targetCameraSize = kStartCameraSize;
-    if (zq::Camera* camera = follower.m_Camera.Get()) camera->SetSize(kStartCameraSize);
+    SnapCamera(follower);
+}
+
+void IngameManager::SnapCamera(CameraFollower& follower) {
+    if (zq::Camera* camera = follower.m_Camera.Get()) camera->SetSize(follower.targetCameraSize);
     const zq::SceneObject* hero = follower.target.Get();
-    if (!hero) return;
+    if (!hero || !follower.IsActive) return;  // a camera held stays where it was put
     const zq::Vec3 at = hero->Position();
     const float y = at.y < follower.minY ? follower.minY : (at.y > follower.maxY ? follower.maxY : at.y);
     zq::SceneObject& cam = follower.CameraTransform();
@@ -178,15 +185,18 @@ void IngameManager::PlaceCameraForLevel(CameraFollower& follower) {
 }
 
 void IngameManager::StartGame() {
+    Level* level = m_CurrentLevel.Get();
+    // Only a level set up past its first situation has passes before it starts; its camera stays
+    // as they left it.
+    if (level && level->m_CurrentSitID > 0) {
+        level->StartAtCurrentSituation();
+        return;
+    }
     if (CameraFollower* follower = m_CameraFollower.Get()) {
         follower->maxY = 0;
         follower->targetCameraSize = kStartCameraSize;
     }
-    Level* level = m_CurrentLevel.Get();
-    if (!level) return;
-    // Only a level set up past its first situation has passes before it starts.
-    if (level->m_CurrentSitID > 0) level->StartAtCurrentSituation();
-    else level->StartGame();
+    if (level) level->StartGame();
 }
 
 void IngameManager::ResetLevel(bool isAutoStart) {

@@ -129,6 +129,8 @@ private:
     void ReportUnplayable(int selected, int built);
     // The camera a newly built level starts with: its size and height band, on the hero.
     void PlaceCameraForLevel(CameraFollower& follower);
+    // The camera at once at its target size, on its target with its offset.
+    void SnapCamera(CameraFollower& follower);
     // The situations this build counts as passed before it starts (StartAtSituation), set up.
     int SetUpStartingSituation(Level& level);
     zq::Routine coOnWaitingStartGame();

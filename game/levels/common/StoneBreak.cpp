@@ -17,4 +17,9 @@ zq::Routine coBreakStoneByBlows(zq::Animator& stone, zq::Animator& shaker) {
     }
 }
 
+void LeaveStoneBroken(zq::Animator& stone) {
+    stone.SetFloat("Speed", 1000);
+    stone.SetTrigger("Break1");
+}
+
 }  // namespace game

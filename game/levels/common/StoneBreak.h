@@ -11,4 +11,8 @@ namespace game {
 // every one. 5.9 s in all.
 zq::Routine coBreakStoneByBlows(zq::Animator& stone, zq::Animator& shaker);
 
+// A stone broken before play starts (the level started past the situation that breaks it): its
+// break runs through within a frame, and it stays broken.
+void LeaveStoneBroken(zq::Animator& stone);
+
 }  // namespace game

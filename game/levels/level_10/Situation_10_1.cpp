@@ -46,6 +46,14 @@ zq::Routine Situation_10_1::coExecutingOption1() {
     co_await PassAndMoveOn(1, 1);
 }
 
+// Passed: the frozen tub has burst, its glass broken around him.
+void Situation_10_1::SetUpAsPassed() {
+    Situation::SetUpAsPassed();
+    m_TubNormal->SetActive(false);
+    m_TubIce->SetActive(false);
+    m_TubBreakGlass->SetActive(true);
+}
+
 // ---- climb out --------------------------------------------------------------------------------
 
 zq::Routine Situation_10_1::coExecutingOption2() {

@@ -15,6 +15,7 @@ public:
     zq::Ref<zq::SceneObject> m_TubBreakGlass;
 
     void InitSituation() override;
+    void SetUpAsPassed() override;
 
     zq::Routine coStartingGame() override;
     zq::Routine coExecutingOption1() override;

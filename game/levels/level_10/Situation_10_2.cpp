@@ -1,5 +1,7 @@
 #include "game/levels/level_10/Situation_10_2.h"
 
+#include <cmath>
+
 #include "engine/physics/RigidBody2D.h"
 #include "engine/scene/SceneObject.h"
 #include "game/common/Yielders.h"
@@ -53,6 +55,15 @@ zq::Routine Situation_10_2::coExecutingOption2() {
     co_await Yielders::Get(1.5f);
     m_Ball->Object().SetActive(false);
     co_await PassAndMoveOn(2, 1);
+}
+
+// Passed: the ball is gone and the wolf faces the way it ran after it.
+void Situation_10_2::SetUpAsPassed() {
+    Situation::SetUpAsPassed();
+    m_Ball->Object().SetActive(false);
+    zq::SceneObject& wolf = m_Wolf->Transform();
+    const zq::Vec3 scale = wolf.LocalScale();
+    wolf.SetLocalScale({std::fabs(scale.x), scale.y, scale.z});
 }
 
 // ---- rescue -----------------------------------------------------------------------------------

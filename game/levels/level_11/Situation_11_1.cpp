@@ -87,4 +87,12 @@ zq::Routine Situation_11_1::coExecutingOption2() {
     co_await PassAndMoveOn(2, 2);
 }
 
+// Passed: the door he opened stands open and he is in the next room, the camera on him.
+void Situation_11_1::SetUpAsPassed() {
+    m_Door->SetTrigger("Open");
+    Ingame().ActiveCameraFollow(true);
+    m_MainCharacter->SetPosition(m_NextRoomPos->Position());
+    Ingame().SetCameraOffsetX(1);
+}
+
 }  // namespace game

@@ -22,6 +22,7 @@ public:
     zq::Ref<zq::SceneObject> m_NextRoomPos;
 
     void InitSituation() override;
+    void SetUpAsPassed() override;
     void DoOption2() override;
     void OnDestroy() override;
 

@@ -107,6 +107,21 @@ zq::Routine Situation_11_2::coExecutingOption2a() {
     m_Level->MoveToNextSituation();
 }
 
+// Passed: the tongs hold the wolf up over where it stood, the machine is broken and the hero is at
+// the diamond.
+void Situation_11_2::SetUpAsPassed() {
+    zq::SceneObject& tongs = m_Tongs->Transform();
+    const zq::Vec3 over{m_Wolf->Transform().Position().x, tongs.Position().y, tongs.Position().z};
+    tongs.SetPosition({over.x, over.y - 3.5f, over.z});
+    m_Wolf->Transform().SetParent(m_CatchPoint.Get());
+    tongs.SetPosition(over);
+    m_Tongs->SetTriggerAnimator("Catch");
+    m_Wolf->SetTriggerAnimator("Catch");
+    m_Machine->Object().SetActive(false);
+    m_StaticMachine->SetActive(true);
+    m_MainCharacter->SetPosition(m_DiamondPos->Position());
+}
+
 // ---- rescue -----------------------------------------------------------------------------------
 
 // The tongs let the hero go to the parent he had before they lifted him (the parent of the tongs

@@ -83,6 +83,16 @@ void Situation_12_1::ShatterLock() {
     }
 }
 
+// Passed: the frozen lock lies shattered, the door is open and Rose is out in the hall.
+void Situation_12_1::SetUpAsPassed() {
+    Situation::SetUpAsPassed();
+    m_Lock->SetActive(false);
+    m_LockIce->SetActive(false);
+    ShatterLock();
+    m_Door->SetTrigger("Open");
+    m_Rose->SetPosition(m_OutDoorPos->Position());
+}
+
 // ---- kicking the door -------------------------------------------------------------------------
 
 zq::Routine Situation_12_1::coExecutingOption2() {

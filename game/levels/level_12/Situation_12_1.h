@@ -27,6 +27,7 @@ public:
     std::vector<zq::Ref<zq::RigidBody2D>> m_LockPieces;  // hidden until the lock shatters
 
     void InitSituation() override;
+    void SetUpAsPassed() override;
 
     zq::Routine coStartingGame() override;
     zq::Routine coExecutingOption1() override;

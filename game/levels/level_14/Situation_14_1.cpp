@@ -81,6 +81,17 @@ zq::Routine Situation_14_1::coExecutingOption1() {
     co_await PassAndMoveOn(1, 1);
 }
 
+// Passed: the rabbit pushed the tree over three steps on, and the camera stays with him.
+void Situation_14_1::SetUpAsPassed() {
+    Situation::SetUpAsPassed();
+    m_Rabbit->SetPosition(m_Rabbit->Object().Position() + zq::Vec3{3, 0, 0});
+    Ingame().SetCameraFollowTarget(&m_Rabbit->Object());
+    zq::SceneObject& tree = *m_Tree;
+    const zq::Vec3 at = tree.LocalPosition();
+    tree.SetLocalPosition({at.x, at.y + 0.5f, at.z});
+    tree.SetLocalEuler({0, 0, -90});
+}
+
 // ---- shaking it -------------------------------------------------------------------------------
 
 zq::Routine Situation_14_1::coExecutingOption2() {

@@ -17,6 +17,7 @@ public:
     zq::Ref<zq::SceneObject> m_Tree;  // turns about its foot
 
     void InitSituation() override;
+    void SetUpAsPassed() override;
 
     zq::Routine coInitting();
     zq::Routine coStartingGame() override;

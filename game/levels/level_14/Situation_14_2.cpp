@@ -73,6 +73,14 @@ zq::Routine Situation_14_2::coExecutingOption2a() {
     IsReadyContinue = true;
 }
 
+// Passed: the rabbit has punched the boulder to rubble, Rose a step behind him.
+void Situation_14_2::SetUpAsPassed() {
+    Situation::SetUpAsPassed();
+    LeaveStoneBroken(*m_Stone);
+    m_Rabbit->SetPosition(m_PunchPos->Position());
+    m_Rose->SetPosition(m_PunchPos->Position() - zq::Vec3{2.5f, 0, 0});
+}
+
 // ---- rescue -----------------------------------------------------------------------------------
 
 void Situation_14_2::ResetSituation() { StartRoutine(coResetingSituation()); }

@@ -26,6 +26,14 @@ void Level_15::StartGame() {
     ingame.SetCameraSize(20);
 }
 
+// Started past the first situation, the ship has flown in with the camera pulled out wide.
+void Level_15::SetUpPassedSituations(int situation) {
+    IngameManager& ingame = *IngameManager::Instance();
+    ingame.SetCameraOffsetX(1);
+    ingame.SetCameraSize(20);
+    Level::SetUpPassedSituations(situation);
+}
+
 void Level_15::MoveToCurrentSituation() { MoveHeroToCurrentSituation(8, kWalkName); }
 
 }  // namespace game

@@ -17,6 +17,7 @@ public:
     void InitGame() override;
     void StartGame() override;
     void MoveToCurrentSituation() override;
+    void SetUpPassedSituations(int situation) override;
     CharacterType GetMainCharacterType() override { return CharacterType::ZAVO; }
 
     template <class B>

@@ -34,6 +34,14 @@ zq::Routine Situation_15_1::coFlyTo(zq::Vec3 target, float speed) {
     co_await WaitUntilReady();
 }
 
+// Passed: the gate is up and the ship has flown on through it.
+void Situation_15_1::SetUpAsPassed() {
+    zq::SceneObject& gate = *m_Gate;
+    const zq::Vec3 at = gate.LocalPosition();
+    gate.SetLocalPosition({at.x, 10, at.z});
+    m_MainCharacter->SetPosition(m_CheckPos->Position() + zq::Vec3{20, 0, 0});
+}
+
 // ---- show the pass ----------------------------------------------------------------------------
 
 zq::Routine Situation_15_1::coExecutingOption1() {

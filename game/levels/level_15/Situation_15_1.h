@@ -19,6 +19,7 @@ public:
     zq::Ref<zq::SceneObject> m_Gate;
 
     void InitSituation() override;
+    void SetUpAsPassed() override;
 
     zq::Routine coStartingGame() override;
     zq::Routine coExecutingOption1() override;

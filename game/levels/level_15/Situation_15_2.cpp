@@ -63,6 +63,12 @@ zq::Routine Situation_15_2::coExecutingOption2() {
     co_await PassAndMoveOn(2, 1);
 }
 
+// Passed: the ship has drilled through the stone.
+void Situation_15_2::SetUpAsPassed() {
+    Situation::SetUpAsPassed();
+    LeaveStoneBroken(*m_Stone);
+}
+
 // ---- rescue -----------------------------------------------------------------------------------
 
 // The ship drops back 20 and flies in again to a whole stone.

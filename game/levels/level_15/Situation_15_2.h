@@ -25,6 +25,7 @@ public:
 
     void InitSituation() override;
     void ResetSituation() override;
+    void SetUpAsPassed() override;
 
     zq::Routine coStartingGame() override;
     zq::Routine coExecutingOption1() override;

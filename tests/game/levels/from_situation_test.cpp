@@ -13,6 +13,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/Skeleton.h"
+#include "engine/physics/RigidBody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlobalLight2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -32,13 +33,16 @@ using game::IngameManager;
 // Where a walk stops is within one frame's step of its target, and the camera eases after the
 // hero: a level set down at a situation's start differs from a played one by that much at most.
 constexpr float kNear = 0.2f;
+// The player taps to start once a level's opening is over (the longest, level 14's, takes 5 s).
+constexpr double kOpening = 6;
 
 struct Thing {
     bool active = false;
     float x = 0, y = 0, facing = 1;
-    std::string state;  // the animator's, on objects that have one
-    std::string skin;   // the figure's, on skeletons
-    std::string drawn;  // the picture, and where it is drawn among the others
+    std::string state;    // the animator's, on objects that have one
+    std::string skin;     // the figure's, on skeletons
+    std::string drawn;    // the picture, and where it is drawn among the others
+    bool thrown = false;  // moved by physics: where it lands is the bodies' and the random draws' business
 };
 
 struct Scene {
@@ -54,6 +58,7 @@ void Collect(const zq::SceneObject& o, const std::string& path, Scene& out) {
     t.x = at.x;
     t.y = at.y;
     t.facing = o.WorldScale().x < 0 ? -1.0f : 1.0f;
+    if (const auto* body = o.Get<zq::RigidBody2D>()) t.thrown = !body->IsKinematic() && body->GravityScale() != 0;
     if (const auto* animator = o.Get<zq::Animator>()) t.state = std::string(animator->CurrentStateName());
     if (const auto* skeleton = o.Get<zq::Skeleton>())
         t.drawn = std::string(skeleton->SortingLayerName()) + " " + std::to_string(skeleton->SortingOrder());
@@ -95,7 +100,7 @@ std::string Differences(const Scene& played, const Scene& started) {
     std::ostringstream out;
     auto near = [](float a, float b) { return std::fabs(a - b) <= kNear; };
     // An object that differs carries its children along: they are not listed again.
-    std::string moved = "\n", shown = "\n";
+    std::string moved = "\n", shown = "\n", thrownTop = "\n";
     auto below = [](const std::string& path, const std::string& top) { return path.rfind(top + "/", 0) == 0; };
     for (const auto& [path, p] : played.things) {
         const auto it = started.things.find(path);
@@ -111,7 +116,9 @@ std::string Differences(const Scene& played, const Scene& started) {
         }
         // Where a hidden object was left is not seen, and its animator does not run.
         if (!p.active || !s.active) continue;
-        if ((!near(p.x, s.x) || !near(p.y, s.y) || p.facing != s.facing) && !below(path, moved)) {
+        const bool thrown = p.thrown || s.thrown || below(path, thrownTop);
+        if (p.thrown) thrownTop = path;
+        if (!thrown && (!near(p.x, s.x) || !near(p.y, s.y) || p.facing != s.facing) && !below(path, moved)) {
             out << path << ": played at " << p.x << ", " << p.y << " facing " << p.facing << ", started at " << s.x
                 << ", " << s.y << " facing " << s.facing << "\n";
             moved = path;
@@ -149,6 +156,7 @@ TEST_P(FromSituation, TheSceneAtTheOptionsIsTheOnePlayedThere) {
         {
             zqtest::LevelFixture f;
             f.Build(path.level);
+            f.fx.Run(kOpening);
             f.Reach(situation, right);
             played = Look(f);
         }
@@ -157,6 +165,7 @@ TEST_P(FromSituation, TheSceneAtTheOptionsIsTheOnePlayedThere) {
             zqtest::LevelFixture f;
             f.Build(path.level);
             EXPECT_EQ(f.Level()->m_CurrentSitID, situation - 1);
+            f.fx.Run(kOpening);
             f.panel->StartGame();
             f.Until("options.shown", {{"situation", situation}});
             started = Look(f);
@@ -167,7 +176,8 @@ TEST_P(FromSituation, TheSceneAtTheOptionsIsTheOnePlayedThere) {
 }
 
 // The levels that set up what their first two situations hand on.
-INSTANTIATE_TEST_SUITE_P(EveryLevel, FromSituation, ::testing::ValuesIn(zqtest::RightPathsOf({1, 2, 3, 4, 5, 7})),
+INSTANTIATE_TEST_SUITE_P(EveryLevel, FromSituation,
+                         ::testing::ValuesIn(zqtest::RightPathsOf({1, 2, 3, 4, 5, 7, 10, 11, 12, 14, 15})),
                          [](const auto& info) { return zqtest::RightPathName(info.param); });
 
 }  // namespace
