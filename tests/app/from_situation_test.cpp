@@ -156,7 +156,7 @@ TEST_P(FromSituation3, WinsWithTheTraceOfTheWholeRightPath) {
 
 // The levels that set up what their first two situations hand on.
 INSTANTIATE_TEST_SUITE_P(EveryLevel, FromSituation3,
-                         ::testing::ValuesIn(zqtest::RightPathsOf({1, 2, 3, 4, 5, 7, 10, 11, 12, 14, 15})),
+                         ::testing::ValuesIn(zqtest::RightPathsOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15})),
                          [](const auto& info) { return zqtest::RightPathName(info.param); });
 
 }  // namespace

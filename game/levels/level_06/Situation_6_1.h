@@ -24,6 +24,7 @@ public:
     zq::Ref<Grenade> m_Grenade;
 
     void InitSituation() override;
+    void SetUpAsPassed() override;
     void StartGame() override;
     void DoOption1() override;
     void DoOption2() override;

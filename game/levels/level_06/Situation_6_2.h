@@ -27,6 +27,7 @@ public:
     void DoOption1() override;
     void DoOption2() override;
     void ResetSituation() override;
+    void SetUpAsPassed() override;
 
     zq::Routine coStartGame();
     zq::Routine coExecutingOption1() override;

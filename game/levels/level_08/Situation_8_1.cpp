@@ -138,4 +138,20 @@ zq::Routine Situation_8_1::coExecutingOption2b() {
     if (!IsRoseBack) Ingame().SetCameraFollowTarget(&m_Rose->Object());
 }
 
+// Passed: the guards are chatting with each other where Rose drew them, and she has rejoined the
+// hero past the machine, the camera on him.
+void Situation_8_1::SetUpAsPassed() {
+    m_Mafia1->SetPosition(m_Mafia2->Object().Position() + zq::Vec3{1.5f, 0, 0});
+    for (Mafia* guard : {m_Mafia1.Get(), m_Mafia2.Get()}) {
+        guard->SetTriggerAnimator("Level_8_1_Opt2");
+        guard->Transform().SetLocalScale(kUnmirrored);
+    }
+    const zq::Vec3 end = m_EndPos->Position();
+    m_Zavo->SetPosition(end);
+    m_Zavo->Transform().SetLocalScale(kUnmirrored);
+    m_Rose->SetPosition(end + zq::Vec3{-1.5f, 0, 0});
+    IsRoseBack = true;
+    Ingame().SetCameraFollowTarget(&m_Zavo->Object());
+}
+
 }  // namespace game

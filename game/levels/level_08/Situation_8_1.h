@@ -30,6 +30,7 @@ public:
     zq::Ref<zq::Animator> m_AnimatorScanMachine;  // "Bug", "Detect"
 
     void InitSituation() override;
+    void SetUpAsPassed() override;
 
     zq::Routine coStartingGame() override;
     zq::Routine coExecutingOption1() override;

@@ -66,6 +66,14 @@ zq::Routine Situation_8_2::coExecutingOption2a() {
     m_Zavo->SetTriggerAnimator("Idle");
 }
 
+// Passed: Rose stands beside him, turned back to him, after her picture.
+void Situation_8_2::SetUpAsPassed() {
+    Situation::SetUpAsPassed();
+    Ingame().SetCameraOffsetX(2.5f);
+    m_Rose->SetPosition(m_Zavo->Object().Position() + zq::Vec3{2, 0, 0});
+    m_Rose->Transform().SetLocalScale(kMirrored);
+}
+
 // ---- rescue -------------------------------------------------------------------------------------
 
 void Situation_8_2::ResetSituation() {

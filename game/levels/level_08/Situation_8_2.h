@@ -20,6 +20,7 @@ public:
     zq::Ref<zq::SceneObject> m_PosePosition;
 
     void InitSituation() override;
+    void SetUpAsPassed() override;
     void ResetSituation() override;
 
     zq::Routine coExecutingOption1() override;

@@ -18,6 +18,12 @@ void Level_9::StartGame() {
     MoveToCurrentSituation();
 }
 
+// Started past the first situation, he has swum off with the camera a little ahead of him.
+void Level_9::SetUpPassedSituations(int situation) {
+    Ingame().SetCameraOffsetX(2);
+    Level::SetUpPassedSituations(situation);
+}
+
 // Out of the water for the last situation, smiling.
 void Level_9::MoveToCurrentSituation() {
     if (m_CurrentSitID != 2) {

@@ -11,6 +11,7 @@ public:
     void InitGame() override;
     void StartGame() override;
     void MoveToCurrentSituation() override;
+    void SetUpPassedSituations(int situation) override;
 };
 
 }  // namespace game

@@ -40,6 +40,14 @@ zq::Routine Situation_9_1::coExecutingOption1() {
     co_await PassAndMoveOn(1, 3);
 }
 
+// Passed: the dolphin carried him across and swam back to where it waited; he is at the far side.
+void Situation_9_1::SetUpAsPassed() {
+    const zq::Vec3 start = StartPosition();
+    m_Dophin->SetPosition({start.x - 1, start.y, 0});
+    m_Dophin->Transform().SetLocalScale(kUnmirrored);
+    m_Zavo->SetPosition(m_TargetPosition->Position());
+}
+
 // ---- grabbing its fin ---------------------------------------------------------------------------
 
 zq::Routine Situation_9_1::coExecutingOption2() {

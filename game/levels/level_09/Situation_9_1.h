@@ -20,6 +20,7 @@ public:
     zq::Ref<zq::SceneObject> m_TargetPosition;
 
     void InitSituation() override;
+    void SetUpAsPassed() override;
 
     zq::Routine coExecutingOption1() override;
     zq::Routine coExecutingOption2() override;

@@ -71,6 +71,12 @@ zq::Routine Situation_9_2::coExecutingOpt2a() {
     IsReadyContinue = true;
 }
 
+// Passed: the ice wall lies broken and he has swum through it.
+void Situation_9_2::SetUpAsPassed() {
+    m_Ice->SetTrigger("Break");
+    m_Zavo->SetPosition(m_EndPos->Position());
+}
+
 // ---- rescue -------------------------------------------------------------------------------------
 
 // The grenade is put away with its smoke and left at rest without weight, as it waited at first.

@@ -23,6 +23,7 @@ public:
     zq::Ref<Grenade> m_Grenade;
     zq::Ref<zq::SceneObject> m_EndPos;
     void ResetSituation() override;
+    void SetUpAsPassed() override;
 
     zq::Routine coStartingGame() override;
     zq::Routine coExecutingOption1() override;

@@ -33,6 +33,8 @@ using game::IngameManager;
 // Where a walk stops is within one frame's step of its target, and the camera eases after the
 // hero: a level set down at a situation's start differs from a played one by that much at most.
 constexpr float kNear = 0.2f;
+// The camera eases after whom it follows: a played one may still be catching up after a glance.
+constexpr float kCameraNear = 0.5f;
 // The player taps to start once a level's opening is over (the longest, level 14's, takes 5 s).
 constexpr double kOpening = 6;
 
@@ -133,7 +135,8 @@ std::string Differences(const Scene& played, const Scene& started) {
             out << path << ": only in the started level\n";
             only = path;
         }
-    if (!near(played.camera.x, started.camera.x) || !near(played.camera.y, started.camera.y))
+    auto cameraNear = [](float a, float b) { return std::fabs(a - b) <= kCameraNear; };
+    if (!cameraNear(played.camera.x, started.camera.x) || !cameraNear(played.camera.y, started.camera.y))
         out << "camera: played at " << played.camera.x << ", " << played.camera.y << ", started at " << started.camera.x
             << ", " << started.camera.y << "\n";
     if (played.camera.state != started.camera.state)
@@ -177,7 +180,7 @@ TEST_P(FromSituation, TheSceneAtTheOptionsIsTheOnePlayedThere) {
 
 // The levels that set up what their first two situations hand on.
 INSTANTIATE_TEST_SUITE_P(EveryLevel, FromSituation,
-                         ::testing::ValuesIn(zqtest::RightPathsOf({1, 2, 3, 4, 5, 7, 10, 11, 12, 14, 15})),
+                         ::testing::ValuesIn(zqtest::RightPathsOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15})),
                          [](const auto& info) { return zqtest::RightPathName(info.param); });
 
 }  // namespace
