@@ -132,24 +132,30 @@ void BM_AnimatedActorsWithBodies(benchmark::State& state) {
 }  // namespace
 
 // Parsing the hero's animator set-up of a level (a file that extends Animators/Zavo, with its 135
-// transitions), with the base already read as a session does after its first level: what each
-// level's first build pays for its hero.
+// transitions) as a session does after its first level: the base read, and read through once for
+// another file that extends it (the level template's). What each level's first build pays for
+// its hero.
 void BM_HeroControllerParse(benchmark::State& state) {
     const std::filesystem::path assets = ZQ_ASSETS_DIR;
     const std::string level = "Animators/Level_" + std::to_string(state.range(0)) + "/Zavo";
     zq::EngineConfig config;
     config.assetsDir = assets;
     zq::Engine engine(config);  // the state behaviour types
-    zq::Json json, base;
+    zq::Json json;
+    zq::BaseFile base;
     std::vector<zq::AssetError> errors;
-    if (!zq::ReadAssetJson(assets, level, json, errors) || !zq::ReadAssetJson(assets, "Animators/Zavo", base, errors)) {
+    if (!zq::ReadAssetJson(assets, level, json, errors) ||
+        !zq::ReadAssetJson(assets, "Animators/Zavo", base.json, errors)) {
         state.SkipWithError("no such animator file");
         return;
     }
-    const zq::AssetReader reader = [&](std::string_view, zq::Json& out, std::vector<zq::AssetError>&) {
-        out = base;
-        return true;
-    };
+    const zq::AssetReader reader = [&](std::string_view, std::vector<zq::AssetError>&) { return &base; };
+    zq::Json other;
+    if (!zq::ReadAssetJson(assets, "Animators/Level_Template/Zavo", other, errors) ||
+        !zq::AnimatorController::Parse(other, "other", errors, &reader)) {
+        state.SkipWithError("the level template's hero set-up did not parse");
+        return;
+    }
     for (auto _ : state) {
         errors.clear();
         auto c = zq::AnimatorController::Parse(json, zq::AssetFileName(level), errors, &reader);

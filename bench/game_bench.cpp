@@ -115,6 +115,8 @@ void BM_LevelBuild(benchmark::State& state) {
         const auto& r = engine->GetTemplates().Load(path);
         return r ? r.value->Copy({}) : nullptr;
     };
+    double loadSeconds = 0, copySeconds = 0;
+    uint64_t builds = 0;
     for (auto _ : state) {
         if (cache < 2) {
             state.PauseTiming();
@@ -126,12 +128,23 @@ void BM_LevelBuild(benchmark::State& state) {
             }
             state.ResumeTiming();
         }
-        zq::SceneObject* level = build(resource);
+        const auto t0 = std::chrono::steady_clock::now();
+        const auto& loaded = engine->GetTemplates().Load(resource);
+        const auto t1 = std::chrono::steady_clock::now();
+        zq::SceneObject* level = loaded.value->Copy({});
+        const auto t2 = std::chrono::steady_clock::now();
         state.PauseTiming();
+        loadSeconds += std::chrono::duration<double>(t1 - t0).count();
+        copySeconds += std::chrono::duration<double>(t2 - t1).count();
+        ++builds;
         level->Destroy();
         engine->Step(1.0f / 60.0f);
         state.ResumeTiming();
     }
+    // The two halves of a build: the template loaded (read, parsed, checked), then copied into
+    // play (its objects made, their behaviours created, which reads their animator and skin files).
+    state.counters["load_us"] = builds ? loadSeconds / static_cast<double>(builds) * 1e6 : 0;
+    state.counters["copy_us"] = builds ? copySeconds / static_cast<double>(builds) * 1e6 : 0;
 }
 
 void BM_FrameWhile(benchmark::State& state, bool walking) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <unordered_map>
 
 namespace zq {
 
@@ -45,6 +47,21 @@ namespace {
 
 bool IsComment(const std::string& key) { return key.rfind("//", 0) == 0; }
 
+// A name a part of a file was resolved against the set-up being built: a state, or a parameter
+// and the kind it had. A part read from a base again resolves to the same where these do.
+struct Lookup {
+    std::string name;
+    bool parameter = false;
+    int index = -1;
+    AnimatorParameterKind kind = AnimatorParameterKind::Trigger;
+
+    bool Holds(const AnimatorController& c) const {
+        if (!parameter) return c.FindState(name) == index;
+        const int now = c.FindParameter(name);
+        return now == index && (now < 0 || c.Parameters()[now].kind == kind);
+    }
+};
+
 class Parser {
 public:
     Parser(const std::string& file, std::vector<AssetError>& errors) : m_File(&file), m_Errors(errors) {}
@@ -72,11 +89,15 @@ public:
         return true;
     }
 
+    // Names resolved from now on are noted in `lookups` (null: not noted).
+    void Record(std::vector<Lookup>* lookups) { m_Lookups = lookups; }
+
     // A parameter name that must exist with the given kind.
     int Parameter(const AnimatorController& c, const Json& j, const std::string& p, AnimatorParameterKind kind) {
         std::string name;
         if (!String(j, p, name)) return -1;
         const int index = c.FindParameter(name);
+        if (m_Lookups) m_Lookups->push_back({name, true, index, index < 0 ? kind : c.Parameters()[index].kind});
         if (index < 0) {
             Fail(p,
                  std::string("unknown ") + ParameterKindName(kind) + " \"" + name + "\": declare it under /parameters");
@@ -94,13 +115,17 @@ public:
         std::string name;
         if (!String(j, p, name)) return -1;
         const int index = c.FindState(name);
+        if (m_Lookups) m_Lookups->push_back({name, false, index});
         if (index < 0) Fail(p, "unknown state \"" + name + "\"");
         return index;
     }
 
+    size_t ErrorCount() const { return m_Errors.size(); }
+
 private:
     const std::string* m_File;
     std::vector<AssetError>& m_Errors;
+    std::vector<Lookup>* m_Lookups = nullptr;
 };
 
 }  // namespace
@@ -110,8 +135,36 @@ namespace {
 // One file of an extended set-up. Layers are read base first, the file that was asked for last.
 struct Layer {
     const Json* json = nullptr;
-    Json owned;  // a base read from disk
+    const BaseFile* base = nullptr;  // where the json lies when the layer is a base; null for the file asked for
     std::string file;
+};
+
+// What reading a base's states and transitions gave, kept with the base (BaseFile::notes) for the
+// next file that extends it: each part read without a fault, with the names it was resolved
+// against. A part is taken from here only where those names resolve the same again; anything else
+// is read afresh.
+struct BaseNotes {
+    struct State {
+        AnimatorStateDesc desc;
+        std::vector<Lookup> lookups;
+    };
+    struct Transition {
+        AnimatorTransitionDesc desc;
+        std::vector<int> from;  // sorted, once each
+        std::vector<Lookup> lookups;
+    };
+    std::unordered_map<const Json*, State> states;
+    std::unordered_map<const Json*, Transition> transitions;
+    std::unordered_map<const Json*, Json> keys;  // TransitionKey of each transition object
+
+    static BaseNotes* Of(const BaseFile* base) {
+        if (!base) return nullptr;
+        if (!base->notes) base->notes = std::make_shared<BaseNotes>();
+        return static_cast<BaseNotes*>(base->notes.get());
+    }
+    static bool Hold(const std::vector<Lookup>& lookups, const AnimatorController& c) {
+        return std::all_of(lookups.begin(), lookups.end(), [&](const Lookup& l) { return l.Holds(c); });
+    }
 };
 
 // A state or transition of the merged set-up and where it was written.
@@ -120,6 +173,7 @@ struct Piece {
     const std::string* file = nullptr;
     std::string path;
     size_t layer = 0;
+    BaseNotes* notes = nullptr;  // of the base it was written in; null in the file asked for
 };
 
 // What makes two transitions the same one, for an extension replacing a base's: the states it
@@ -158,12 +212,13 @@ struct ControllerBuilder {
     std::map<std::string, size_t, std::less<>> declaredIn;  // parameter name -> layer
     std::vector<Piece> statePieces;
 
-    bool ReadLayers(const Json& json, const AssetReader* reader);
+    bool ReadLayers(const Json& json, const BaseFile* self, const AssetReader* reader);
     void Declare(const std::string& name, AnimatorParameterKind kind, float value, const std::string& p, size_t layer);
     void ReadParameters(size_t layer);
     bool ReadStateNames();
     void ReadEntry();
     void ReadState(size_t index);
+    void ReadStateFresh(size_t index);
     void ReadBehaviours(const Json& value, const std::string& kp, const std::string& stateFile, AnimatorStateDesc& st);
     void ReadEvents(const Json& value, const std::string& kp, AnimatorStateDesc& st);
     void CheckState(const Json& s, const std::string& p, bool hasLength, AnimatorStateDesc& st);
@@ -172,13 +227,16 @@ struct ControllerBuilder {
     bool ReadFrom(const Json& value, const std::string& kp, AnimatorTransitionDesc& t, std::vector<int>& from);
     bool ReadWhen(const Json& value, const std::string& kp, AnimatorTransitionDesc& t);
     void ReadTransition(const Piece& piece);
+    bool ReadTransitionFresh(const Piece& piece, AnimatorTransitionDesc& t, std::vector<int>& from);
+    void AddTransition(AnimatorTransitionDesc t, const std::vector<int>& from);
     void IndexTransitions();
 };
 
 // The chain of bases, read first: the file asked for extends its base, which may extend another.
-bool ControllerBuilder::ReadLayers(const Json& json, const AssetReader* reader) {
+bool ControllerBuilder::ReadLayers(const Json& json, const BaseFile* self, const AssetReader* reader) {
     layers.push_back(std::make_unique<Layer>());
     layers.back()->json = &json;
+    layers.back()->base = self;
     layers.back()->file = file;
     while (true) {
         Layer& top = *layers.back();
@@ -205,12 +263,13 @@ bool ControllerBuilder::ReadLayers(const Json& json, const AssetReader* reader) 
         if (!reader) return ps.Fail("/base", "a base set-up cannot be read here"), false;
         auto next = std::make_unique<Layer>();
         std::vector<AssetError> why;
-        if (!(*reader)(basePath, next->owned, why)) {
+        next->base = (*reader)(basePath, why);
+        if (!next->base) {
             for (auto& e : why) ps.Fail("/base", "cannot use the base \"" + basePath + "\": " + e.ToString());
             if (why.empty()) ps.Fail("/base", "cannot use the base \"" + basePath + "\"");
             return false;
         }
-        next->json = &next->owned;
+        next->json = &next->base->json;
         next->file = baseFile;
         layers.push_back(std::move(next));
     }
@@ -313,7 +372,7 @@ bool ControllerBuilder::ReadStateNames() {
                 ps.Fail(p + "/name", "state \"" + n + "\" is declared twice");
                 continue;
             }
-            Piece piece{&s, &layers[l]->file, p, l};
+            Piece piece{&s, &layers[l]->file, p, l, BaseNotes::Of(layers[l]->base)};
             if (auto it = c.m_StateIndex.find(n); it != c.m_StateIndex.end()) {
                 statePieces[it->second] = piece;
             } else {
@@ -344,7 +403,25 @@ void ControllerBuilder::ReadEntry() {
     }
 }
 
+// A base's state read before, where it resolves the same, is taken as it was read.
 void ControllerBuilder::ReadState(size_t index) {
+    BaseNotes* notes = statePieces[index].notes;
+    const Json* key = statePieces[index].json;
+    if (notes) {
+        if (auto it = notes->states.find(key); it != notes->states.end() && BaseNotes::Hold(it->second.lookups, c)) {
+            c.m_States[index] = it->second.desc;
+            return;
+        }
+    }
+    std::vector<Lookup> lookups;
+    const size_t errorsBefore = ps.ErrorCount();
+    ps.Record(notes ? &lookups : nullptr);
+    ReadStateFresh(index);
+    ps.Record(nullptr);
+    if (notes && ps.ErrorCount() == errorsBefore) notes->states[key] = {c.m_States[index], std::move(lookups)};
+}
+
+void ControllerBuilder::ReadStateFresh(size_t index) {
     const Json& s = *statePieces[index].json;
     ps.SetFile(*statePieces[index].file);
     const std::string& stateFile = *statePieces[index].file;
@@ -475,8 +552,11 @@ void ControllerBuilder::CheckState(const Json& s, const std::string& p, bool has
 // transition with the same "from", "trigger" and "when" as an earlier one takes its place.
 std::vector<Piece> ControllerBuilder::CollectTransitions() {
     std::vector<Piece> transitionPieces;
-    std::vector<Json> transitionKeys;
+    std::vector<const Json*> transitionKeys;
+    std::deque<Json> ownKeys;  // of the file asked for (a base's are kept in its notes); they stay put
+    const Json none;
     for (size_t l = 0; l < layers.size(); ++l) {
+        BaseNotes* notes = BaseNotes::Of(layers[l]->base);
         const Json& layerJson = *layers[l]->json;
         ps.SetFile(layers[l]->file);
         auto it = layerJson.find("transitions");
@@ -486,11 +566,21 @@ std::vector<Piece> ControllerBuilder::CollectTransitions() {
             continue;
         }
         for (size_t i = 0; i < it->size(); ++i) {
-            Piece piece{&(*it)[i], &layers[l]->file, "/transitions/" + std::to_string(i), l};
-            Json key = piece.json->is_object() ? TransitionKey(*piece.json) : Json();
+            Piece piece{&(*it)[i], &layers[l]->file, "/transitions/" + std::to_string(i), l, notes};
+            const Json* key = &none;
+            if (piece.json->is_object()) {
+                if (!notes) {
+                    key = &ownKeys.emplace_back(TransitionKey(*piece.json));
+                } else {
+                    auto known = notes->keys.find(piece.json);
+                    if (known == notes->keys.end())
+                        known = notes->keys.emplace(piece.json, TransitionKey(*piece.json)).first;
+                    key = &known->second;
+                }
+            }
             size_t replaced = transitionPieces.size();
             for (size_t k = 0; k < transitionPieces.size(); ++k) {
-                if (transitionPieces[k].layer == l || key.is_null() || transitionKeys[k] != key) continue;
+                if (transitionPieces[k].layer == l || key->is_null() || *transitionKeys[k] != *key) continue;
                 if (replaced == transitionPieces.size()) {
                     replaced = k;
                     transitionPieces[k] = piece;
@@ -500,7 +590,7 @@ std::vector<Piece> ControllerBuilder::CollectTransitions() {
             }
             if (replaced == transitionPieces.size()) {
                 transitionPieces.push_back(piece);
-                transitionKeys.push_back(std::move(key));
+                transitionKeys.push_back(key);
             }
         }
     }
@@ -564,17 +654,41 @@ bool ControllerBuilder::ReadWhen(const Json& value, const std::string& kp, Anima
     return ok;
 }
 
+// A base's transition read before, where it resolves the same, is taken as it was read.
 void ControllerBuilder::ReadTransition(const Piece& piece) {
+    if (piece.notes) {
+        auto it = piece.notes->transitions.find(piece.json);
+        if (it != piece.notes->transitions.end() && BaseNotes::Hold(it->second.lookups, c)) {
+            AddTransition(AnimatorTransitionDesc(it->second.desc), it->second.from);
+            return;
+        }
+    }
+    AnimatorTransitionDesc t;
+    std::vector<int> from;
+    std::vector<Lookup> lookups;
+    const size_t errorsBefore = ps.ErrorCount();
+    ps.Record(piece.notes ? &lookups : nullptr);
+    const bool ok = ReadTransitionFresh(piece, t, from);
+    ps.Record(nullptr);
+    if (!ok) return;
+    std::sort(from.begin(), from.end());
+    from.erase(std::unique(from.begin(), from.end()), from.end());
+    if (piece.notes && ps.ErrorCount() == errorsBefore)
+        piece.notes->transitions[piece.json] = {t, from, std::move(lookups)};
+    AddTransition(std::move(t), from);
+}
+
+// The transition `piece` describes, into `t` and the states it leaves into `from`; false (with
+// the errors added) when it is refused.
+bool ControllerBuilder::ReadTransitionFresh(const Piece& piece, AnimatorTransitionDesc& t, std::vector<int>& from) {
     ps.SetFile(*piece.file);
     const std::string& p = piece.path;
     const Json& tj = *piece.json;
     if (!tj.is_object()) {
         ps.Fail(p, "expected a transition object, got " + JsonKind(tj));
-        return;
+        return false;
     }
-    AnimatorTransitionDesc t;
     t.path = p;
-    std::vector<int> from;
     bool ok = true;
     for (auto& [key, value] : tj.items()) {
         const std::string kp = p + "/" + PointerToken(key);
@@ -604,13 +718,16 @@ void ControllerBuilder::ReadTransition(const Piece& piece) {
             "a transition on booleans alone from a state to itself would restart it every frame; give it a trigger");
         ok = false;
     }
-    if (!ok) return;
+    return ok;
+}
+
+// Adds a transition read without a fault to the set-up and to the states it leaves (`from`:
+// sorted, once each; unused for a "*" transition).
+void ControllerBuilder::AddTransition(AnimatorTransitionDesc t, const std::vector<int>& from) {
     const uint32_t index = static_cast<uint32_t>(c.m_Transitions.size());
     if (t.fromAny) {
         for (auto& st : c.m_States) st.transitions.push_back(index);
     } else {
-        std::sort(from.begin(), from.end());
-        from.erase(std::unique(from.begin(), from.end()), from.end());
         for (int s : from) {
             c.m_States[s].transitions.push_back(index);
             c.m_States[s].own.push_back(index);
@@ -637,12 +754,24 @@ void ControllerBuilder::IndexTransitions() {
 std::unique_ptr<AnimatorController> AnimatorController::Parse(const Json& json, const std::string& file,
                                                               std::vector<AssetError>& errors,
                                                               const AssetReader* reader) {
+    return Build(json, nullptr, file, errors, reader);
+}
+
+std::unique_ptr<AnimatorController> AnimatorController::Parse(const BaseFile& self, const std::string& file,
+                                                              std::vector<AssetError>& errors,
+                                                              const AssetReader* reader) {
+    return Build(self.json, &self, file, errors, reader);
+}
+
+std::unique_ptr<AnimatorController> AnimatorController::Build(const Json& json, const BaseFile* self,
+                                                              const std::string& file, std::vector<AssetError>& errors,
+                                                              const AssetReader* reader) {
     auto c = std::make_unique<AnimatorController>();
     c->m_File = file;
     Parser ps(file, errors);
     const size_t errorsBefore = errors.size();
     ControllerBuilder b{*c, ps, errors, file, {}, {}, {}, {}};
-    if (!b.ReadLayers(json, reader)) return nullptr;
+    if (!b.ReadLayers(json, self, reader)) return nullptr;
     for (size_t l = 0; l < b.layers.size(); ++l) b.ReadParameters(l);
     if (!b.ReadStateNames()) return nullptr;
     b.ReadEntry();

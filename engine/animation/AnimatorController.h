@@ -83,9 +83,15 @@ public:
     static std::unique_ptr<AnimatorController> Parse(const Json& json, const std::string& file,
                                                      std::vector<AssetError>& errors,
                                                      const AssetReader* reader = nullptr);
+    // The same for a file kept for the session (DataCache), which may be another's base too: what
+    // reading it notes is shared with the files that extend it, and theirs with it.
+    static std::unique_ptr<AnimatorController> Parse(const BaseFile& self, const std::string& file,
+                                                     std::vector<AssetError>& errors, const AssetReader* reader);
 
 private:
     friend struct ControllerBuilder;
+    static std::unique_ptr<AnimatorController> Build(const Json& json, const BaseFile* self, const std::string& file,
+                                                     std::vector<AssetError>& errors, const AssetReader* reader);
 
     std::string m_File;
     int m_Entry = 0;

@@ -617,6 +617,81 @@ TEST_F(BadControllerTest, AnExtensionMayStartElsewhereAndRetypeAParameter) {
     EXPECT_TRUE(ValidateController("Animators/Hero_Sad").empty());
 }
 
+namespace {
+
+// Everything a controller says, or the errors that refused it, as one text to compare.
+std::string Describe(const DataCache<AnimatorController>::Result& r) {
+    if (!r) return "refused: " + r.ErrorText();
+    const AnimatorController& c = *r.value;
+    std::string out = "entry " + std::to_string(c.Entry()) + "\n";
+    for (auto& p : c.Parameters())
+        out += "parameter " + p.name + " " + ParameterKindName(p.kind) + " " + std::to_string(p.defaultValue) + "\n";
+    for (auto& s : c.States()) {
+        out += "state " + s.name + " " + std::to_string(s.length) + " next " + std::to_string(s.next) + " speed " +
+               std::to_string(s.speedParameter) + " events " + std::to_string(s.events.size()) + " leaves by";
+        for (uint32_t t : s.transitions) out += " " + std::to_string(t);
+        out += "\n";
+    }
+    for (auto& t : c.Transitions()) {
+        out += "transition " + t.path + (t.fromAny ? " any" : "") + " to " + std::to_string(t.to) + " trigger " +
+               std::to_string(t.trigger);
+        for (auto& [param, want] : t.when) out += " when " + std::to_string(param) + "=" + std::to_string(want);
+        out += "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+// A session reads each base once and reuses what it made of its parts for the next file that
+// extends it; every file still reads exactly as it does alone, also where an extension changes
+// what a base's part refers to.
+TEST_F(BadControllerTest, FilesSharingABaseReadAsTheyDoAlone) {
+    zqtest::WriteFile(assets.Path() / "Animators/Hero.json", R"({
+      "parameters": { "triggers": ["Rescue", "Wave"], "booleans": { "Walk": false }, "floats": { "Pace": 1 } },
+      "states": [
+        { "name": "Idle", "length": 1, "loop": true },
+        { "name": "Walk", "length": 0.5, "loop": true, "speedParameter": "Pace" },
+        { "name": "Rescue", "length": 1, "next": "Idle" },
+        { "name": "Wave", "length": 0.5, "next": "Idle" }
+      ],
+      "transitions": [
+        { "from": "*", "to": "Rescue", "trigger": "Rescue" },
+        { "from": ["Walk", "Idle"], "to": "Wave", "trigger": "Wave" },
+        { "from": "Idle", "to": "Walk", "when": { "Walk": true } },
+        { "from": "Walk", "to": "Idle", "when": { "Walk": false } }
+      ]
+    })");
+    zqtest::WriteFile(assets.Path() / "Animators/Level_2/Hero.json", kExtension);
+    // The pace a boolean: the base's walk can no longer run at it.
+    zqtest::WriteFile(assets.Path() / "Animators/Level_3/Hero.json",
+                      R"({"base": "Animators/Hero", "parameters": { "booleans": { "Pace": false } }})");
+    // The walk a trigger: the base's transitions on it go; the wave's state replaced.
+    zqtest::WriteFile(assets.Path() / "Animators/Level_4/Hero.json", R"({
+      "base": "Animators/Hero", "parameters": { "triggers": ["Walk"] },
+      "states": [ { "name": "Wave", "length": 2, "next": "Walk" } ],
+      "transitions": [ { "from": "Idle", "to": "Walk", "trigger": "Walk" } ]
+    })");
+    zqtest::WriteFile(assets.Path() / "Animators/Level_5/Hero.json", R"({"base": "Animators/Level_4/Hero"})");
+    const std::vector<std::string> files = {"Animators/Level_2/Hero", "Animators/Hero",
+                                            "Animators/Level_3/Hero", "Animators/Level_4/Hero",
+                                            "Animators/Level_5/Hero", "Animators/Level_2/Hero"};
+    auto& cache = AnimationSystem::Get().Controllers();
+    std::vector<std::string> inSession;
+    for (auto& f : files) inSession.push_back(Describe(cache.Load(f)));
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i]);
+        cache.Clear();
+        EXPECT_EQ(inSession[i], Describe(cache.Load(files[i])));
+    }
+    cache.Clear();
+    const auto& slow = cache.Load("Animators/Level_3/Hero");
+    ASSERT_FALSE(slow);
+    EXPECT_NE(slow.ErrorText().find("assets/Animators/Hero.json: /states/1/speedParameter: \"Pace\" is a boolean"),
+              std::string::npos)
+        << slow.ErrorText();
+}
+
 TEST_F(BadControllerTest, AnExtensionsErrorsNameTheFileTheyAreIn) {
     zqtest::WriteFile(assets.Path() / "Animators/Hero.json", kBase);
     zqtest::WriteFile(assets.Path() / "Animators/Broken.json", R"({"states": [ {"name": "Idle"} ]})");
