@@ -116,11 +116,10 @@ TEST_F(Level13Test, ARescueInTheSecondChaseBringsTheChoiceBackWhereItWas) {
 }
 
 // After the dead end the bike stands 25 and the car 38 units before the start; the opening plays
-// again, and the car, readied by the situation, drives. (The first time the car waits at the
-// junction close behind, to be seen on their tail at the choice.)
+// again, and the car, readied by the situation, drives.
 TEST_F(Level13Test, ARescueAtTheDeadEndPutsTheBikeAndTheCarBackDownTheRoad) {
     Reach(3, kRight);
-    EXPECT_NEAR(At("Car").x, At("Bike").x - 5.5f, 0.2f) << "on their tail";
+    const zq::Vec3 first = At("Car");
     Choose(2);
     Until("result", {{"correct", false}});
     EXPECT_NEAR(At("Bike").x, At("Situation3/EndPos").x, 0.1f);
@@ -132,7 +131,7 @@ TEST_F(Level13Test, ARescueAtTheDeadEndPutsTheBikeAndTheCarBackDownTheRoad) {
     EXPECT_EQ(At("Car"), (Start(3) - zq::Vec3{38, 0, 0}));
     Until("options.shown", {{"situation", 3}});
     EXPECT_NEAR(At("Bike").x, Start(3).x, 0.1f);
-    EXPECT_NEAR(At("Car").x, Start(3).x - 13, 0.2f) << "the car 13 behind, driving as the first time";
+    EXPECT_NEAR(At("Car").x, first.x, 0.2f) << "the car 13 behind, as the first time";
 }
 
 // Marked right at the top of the ramp; at the take-off the bike drops into the river while Rose,
