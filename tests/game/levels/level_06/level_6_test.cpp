@@ -58,7 +58,7 @@ TEST_P(Level6TapTest, EveryThrowKnocksDownItsManWhateverTheFrameOfTheTaps) {
         Choose(right[s - 1]);
         Until("result", {{"correct", true}});
         if (s == 1) {
-            fx.Run(0.5);  // the third man meets the duck just after the pass
+            fx.Run(1.2);  // the duck comes down on the first man and then the third just after the pass
             EXPECT_EQ(Falls("Mafia1"), 1u);
             EXPECT_EQ(Falls("Mafia3"), 1u);
         }
