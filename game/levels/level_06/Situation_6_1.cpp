@@ -46,16 +46,16 @@ zq::Routine Situation_6_1::coStartGame() {
     zq::Time::SetTimeScale(0);
 }
 
-// Passed: he has run on to his mark, the duck has felled the first and the last man behind him and
-// the second has run on to the hero's heels.
+// Passed: he has run on to his mark with the three men stopped in a row behind him, and the duck
+// has felled the first and the last of them; the second, his collider off, stands between them.
 void Situation_6_1::SetUpAsPassed() {
     const zq::Vec3 target = m_TargetPos->Position();
     m_Zavo->SetPosition(target);
     for (Mafia* man : {m_Mafia1.Get(), m_Mafia2.Get(), m_Mafia3.Get()}) man->Object().SetActive(true);
-    m_Mafia1->SetPosition(target - zq::Vec3{1.5f, 0, 0});
+    m_Mafia1->SetPosition(target - zq::Vec3{1.2f, 0, 0});
     LeaveIn(*m_Mafia1, "Fall");
-    m_Mafia2->SetPosition(target);
-    m_Mafia3->SetPosition(target - zq::Vec3{2.1f, 0, 0});
+    m_Mafia2->SetPosition(target - zq::Vec3{2.3f, 0, 0});
+    m_Mafia3->SetPosition(target - zq::Vec3{3.4f, 0, 0});
     LeaveIn(*m_Mafia3, "Fall");
 }
 

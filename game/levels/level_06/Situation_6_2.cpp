@@ -60,7 +60,7 @@ zq::Routine Situation_6_2::coExecutingOption1() {
 void Situation_6_2::SetUpAsPassed() {
     const zq::Vec3 target = m_TargetPos->Position();
     m_Zavo->SetPosition(target);
-    m_Mafia1->SetPosition(target - zq::Vec3{2.25f, 0, 0});
+    m_Mafia1->SetPosition(target - zq::Vec3{1.85f, 0, 0});
     LeaveIn(*m_Mafia1, "Fall");
     m_Mafia2->SetPosition(target - zq::Vec3{1.2f, 0, 0});
 }
