@@ -154,9 +154,7 @@ TEST_P(FromSituation3, WinsWithTheTraceOfTheWholeRightPath) {
         << "the last events: " << whole.back().dump() << " / " << started.back().dump();
 }
 
-// The levels that set up what their first two situations hand on.
-INSTANTIATE_TEST_SUITE_P(EveryLevel, FromSituation3,
-                         ::testing::ValuesIn(zqtest::RightPathsOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15})),
+INSTANTIATE_TEST_SUITE_P(EveryLevel, FromSituation3, ::testing::ValuesIn(zqtest::kRightPaths),
                          [](const auto& info) { return zqtest::RightPathName(info.param); });
 
 }  // namespace

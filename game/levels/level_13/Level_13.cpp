@@ -24,7 +24,20 @@ void Level_13::InitGame() {
 
 void Level_13::StartGame() { OpenCurrentSituationInPlace(); }
 
-void Level_13::MoveToCurrentSituation() { StartRoutine(coOpenSelectSituationAfter(m_CurrentSitID == 1 ? 3 : 2)); }
+void Level_13::RideOnAtStart(SideCar& bike, bool riding) {
+    std::erase_if(m_RidingOnAtStart, [&](const zq::Ref<SideCar>& b) { return b.Get() == &bike; });
+    if (riding) m_RidingOnAtStart.emplace_back(&bike);
+}
+
+void Level_13::MoveToCurrentSituation() {
+    for (auto& ref : m_RidingOnAtStart)
+        if (SideCar* bike = ref.Get()) {
+            const zq::Vec3 at = bike->Object().Position();
+            bike->StartMoveToTarget({1000, at.y, at.z}, 10, "Drive");
+        }
+    m_RidingOnAtStart.clear();
+    StartRoutine(coOpenSelectSituationAfter(m_CurrentSitID == 1 ? 3 : 2));
+}
 
 zq::Callback Level_13::FallOffBike(Mafia& rider, SideCar& bike) {
     return zq::Callback::Bound(&rider, [&rider, bikeRef = zq::Ref<SideCar>(&bike)] {

@@ -7,6 +7,8 @@
 #include "engine/core/Callback.h"
 #include "engine/core/Handle.h"
 #include "engine/routine/Routine.h"
+
+#include <vector>
 #include "game/characters/Mafia.h"
 #include "game/characters/SideCar.h"
 #include "game/core/Level.h"
@@ -22,6 +24,12 @@ public:
     void InitGame() override;
     void StartGame() override;
     void MoveToCurrentSituation() override;
+
+    // Set up part-way (--situation), the bikes that were riding when the passed situations ended
+    // ride on from the move on into the current one, not from the build: a bike of this list, or
+    // taken off it (its driver fell).
+    void RideOnAtStart(SideCar& bike, bool riding);
+    std::vector<zq::Ref<SideCar>> m_RidingOnAtStart;
 
     // What a rider hit by a thrown thing does: he leaves the bike's seat and drops onto the road,
     // where the bikes leave him behind.

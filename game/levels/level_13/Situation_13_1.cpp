@@ -95,6 +95,24 @@ zq::Routine Situation_13_1::coExecutingOption2() {
     m_Level->MoveToNextSituation();
 }
 
+// Passed: Rose rides with the rabbit, the carrot has thrown the first pursuer off, and both bikes
+// ride on, 4.5 s of riding short of where the next options stop them.
+void Situation_13_1::SetUpAsPassed() {
+    OnReachedSeat();
+    Level_13& level = static_cast<Level_13&>(*m_Level);
+    const zq::Vec3 next = level.m_Situations[1]->StartPosition();
+    m_SideCar->SetPosition(next - zq::Vec3{20, 0, 0});
+    m_MafiaSideCar->SetPosition(next - zq::Vec3{33, 0, 0});
+    level.RideOnAtStart(*m_SideCar, true);
+    level.RideOnAtStart(*m_MafiaSideCar, true);
+    Level_13::FallOffBike(*m_Mafia, *m_MafiaSideCar)();
+    LeaveIn(*m_Mafia, "Fall");
+    LeaveIn(*m_Rabbit, "IdleDrive");
+    Ingame().SetCameraFollowTarget(&m_SideCar->Object());
+    Ingame().SetCameraOffsetX(-5);
+    Ingame().SetCameraSize(20);
+}
+
 // The camera draws back to watch the carrot fly.
 void Situation_13_1::OnThrowCarrot() {
     Ingame().SetCameraOffsetX(-2);

@@ -27,6 +27,7 @@ public:
     zq::Ref<Mafia> m_Mafia;
 
     void InitSituation() override;
+    void SetUpAsPassed() override;
 
     zq::Routine coStartingGame() override;
     zq::Routine coExecutingOption1() override;

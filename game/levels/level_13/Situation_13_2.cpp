@@ -65,6 +65,23 @@ zq::Routine Situation_13_2::coExecutingOption2() {
     ShowResult(2, false);
 }
 
+// Passed: the candy has thrown the driver off and his bike stands where he fell, 11 units past where
+// Rose's bike was at the options (25 past the situation's start); hers rides on, 7.5 s of riding
+// further.
+void Situation_13_2::SetUpAsPassed() {
+    Level_13& level = static_cast<Level_13&>(*m_Level);
+    const zq::Vec3 options = StartPosition() + zq::Vec3{25, 0, 0};
+    m_SideCar->SetPosition(options + zq::Vec3{75, 0, 0});
+    m_MafiaSideCar->SetPosition(options + zq::Vec3{11.17f, 0, 0});
+    level.RideOnAtStart(*m_SideCar, true);
+    level.RideOnAtStart(*m_MafiaSideCar, false);
+    Level_13::FallOffBike(*m_Mafia, *m_MafiaSideCar)();
+    LeaveIn(*m_Mafia, "Fall");
+    Ingame().SetCameraFollowTarget(&m_SideCar->Object());
+    Ingame().SetCameraOffsetX(-2);
+    Ingame().SetCameraSize(20);
+}
+
 // ---- rescue -----------------------------------------------------------------------------------
 
 // Both bikes ride on where they were when the opening began, 13 units apart.

@@ -25,6 +25,7 @@ public:
     zq::Ref<Mafia> m_Mafia;
     zq::Ref<zq::RigidBody2D> m_Candy;  // spins as it flies (its Grenade)
     void ResetSituation() override;
+    void SetUpAsPassed() override;
 
     zq::Routine coStartingGame() override;
     zq::Routine coExecutingOption1() override;

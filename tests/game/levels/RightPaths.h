@@ -2,10 +2,8 @@
 // The right option of each situation of every level, as its story has it: the path that wins
 // the level without a failure.
 
-#include <algorithm>
 #include <array>
 #include <string>
-#include <vector>
 
 namespace zqtest {
 
@@ -21,14 +19,6 @@ inline const RightPath kRightPaths[] = {
     {6, {2, 1, 2}},  {7, {1, 1, 1}, true}, {8, {2, 2, 1}},  {9, {1, 2, 1}},  {10, {1, 2, 2}},
     {11, {2, 2, 1}}, {12, {1, 2, 1}},      {13, {2, 1, 1}}, {14, {1, 2, 1}}, {15, {1, 2, 1}},
 };
-
-// The right paths of these levels.
-inline std::vector<RightPath> RightPathsOf(std::initializer_list<int> levels) {
-    std::vector<RightPath> out;
-    for (const RightPath& p : kRightPaths)
-        if (std::find(levels.begin(), levels.end(), p.level) != levels.end()) out.push_back(p);
-    return out;
-}
 
 inline std::string RightPathName(const RightPath& p) { return "Level" + std::to_string(p.level); }
 

@@ -178,9 +178,7 @@ TEST_P(FromSituation, TheSceneAtTheOptionsIsTheOnePlayedThere) {
     }
 }
 
-// The levels that set up what their first two situations hand on.
-INSTANTIATE_TEST_SUITE_P(EveryLevel, FromSituation,
-                         ::testing::ValuesIn(zqtest::RightPathsOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15})),
+INSTANTIATE_TEST_SUITE_P(EveryLevel, FromSituation, ::testing::ValuesIn(zqtest::kRightPaths),
                          [](const auto& info) { return zqtest::RightPathName(info.param); });
 
 }  // namespace
