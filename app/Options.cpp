@@ -228,6 +228,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         error = "--situation starts one level part-way: the monkey plays whole sessions, leave one of them out";
         return false;
     }
+    if (o.situation > 1 && o.autoplay == "wrong") {
+        error = "--autoplay wrong loses every level in its first situation: leave out --situation";
+        return false;
+    }
     if (o.situation > 1 && !o.record.empty()) {
         error = "--record writes down a session from a level's start: leave out --situation";
         return false;

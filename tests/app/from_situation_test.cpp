@@ -45,6 +45,7 @@ TEST(FromSituation, NumbersThatNameNoSituationAreRefused) {
         {"--situation 9 --level Levels/Level_Template", "--situation 9: the level Levels/Level_Template has 3"},
         {"--situation 2 --monkey 3", "the monkey plays whole sessions"},
         {"--situation 2 --record session.script", "leave out --situation"},
+        {"--situation 3 --autoplay wrong", "loses every level in its first situation"},
     };
     for (const Case& c : refused) {
         const zqtest::ZavoRun r = RunZavo(data + " " + c.args);
