@@ -9,6 +9,10 @@
 //
 // Waiting for an actor: clear IsReadyContinue, hand ReadyCallback() to the walk or trigger, then
 // `co_await WaitUntilReady();` (checks once at the end of every frame).
+//
+// A level can be started part-way (--situation N): a situation whose right path leaves something
+// the later ones see (the hero elsewhere, an object broken, shown or carried, a skin, the camera)
+// says so in SetUpAsPassed.
 
 #include <string>
 #include <vector>

@@ -54,6 +54,27 @@ TEST(FromSituation, NumbersThatNameNoSituationAreRefused) {
     }
 }
 
+// The window starts part-way as the headless player does: level 12 from its third situation, said
+// in the trace, won on its right option.
+TEST(FromSituation, TheWindowStartsThereToo) {
+    zqtest::TempDir dir;
+    const auto script = dir.Path() / "from_3.script";
+    zqtest::WriteFile(script,
+                      "service ads.fill 0\n"
+                      "until level.built level=12 within 10\n"
+                      "expect level.starts_at level=12 situation=3\n"
+                      "wait 2\n"
+                      "tap TapToStart\n"
+                      "until options.shown level=12 situation=3 within 30\n"
+                      "tap Option1\n"
+                      "until popup name=win shown=true within 60\n");
+    const zqtest::ZavoRun r =
+        RunZavo("--script " + script.string() + " --screenshot " + (dir.Path() / "end.png").string() +
+                    " --seconds 0 --seed 1 --progress 11 --situation 3 --data-dir " + (dir.Path() / "data").string(),
+                "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    EXPECT_EQ(r.status, 0) << "the script's expect and until lines all held: " << r.output;
+}
+
 // The events of a trace file from the options of situation 3 to the win popup, compared.
 std::vector<zq::Json> TraceFromSituation3(const std::filesystem::path& file) {
     std::vector<zq::Json> out;
