@@ -20,10 +20,9 @@ namespace game {
 namespace {
 // Within this distance of its target a walk or chase has arrived.
 constexpr float kArrivalDistance = 0.1f;
-// Actors sent to one point arrive side by side: each stops this far short of the one ahead of it,
-// so that a chase ends in a row, not in one heap.
+// Actors sent to one point arrive side by side, each its row gap (m_RowGap) short of the one ahead
+// of it, so that a chase ends in a row, not in one heap.
 constexpr float kSamePoint = 0.15f;
-constexpr float kSpacing = 1.1f;
 
 // Every actor that exists, in creation order.
 std::vector<Character*>& Actors() {
@@ -64,6 +63,7 @@ zq::Vec3 Character::StopPoint() const {
     const float mine = Distance2(me, m_MoveTarget);
     if (mine <= kArrivalDistance) return m_MoveTarget;
     const zq::Vec2 towardsMe{(me.x - m_MoveTarget.x) / mine, (me.y - m_MoveTarget.y) / mine};
+    const float gap = std::max(0.0f, m_RowGap);
     // The others sent to the same point: those still on their way and nearer to it go first;
     // those already stopped in the row hold their places in it.
     int walkingAhead = 0;
@@ -82,8 +82,8 @@ zq::Vec3 Character::StopPoint() const {
             continue;
         }
         const float side = (at.x - m_MoveTarget.x) * towardsMe.x + (at.y - m_MoveTarget.y) * towardsMe.y;
-        const float place = std::round(theirs / kSpacing);
-        if (side < -kSamePoint || place > 8 || std::fabs(theirs - place * kSpacing) > kSamePoint + kArrivalDistance)
+        const float place = gap > 0 ? std::round(theirs / gap) : 0;
+        if (side < -kSamePoint || place > 8 || std::fabs(theirs - place * gap) > kSamePoint + kArrivalDistance)
             continue;
         held |= 1u << static_cast<int>(place);
     }
@@ -92,7 +92,7 @@ zq::Vec3 Character::StopPoint() const {
     for (int left = walkingAhead; place < 31 && ((held >> place & 1u) || left > 0); ++place)
         if (!(held >> place & 1u)) --left;
     if (place == 0) return m_MoveTarget;
-    const float back = std::min(kSpacing * static_cast<float>(place), mine);
+    const float back = std::min(gap * static_cast<float>(place), mine);
     return {m_MoveTarget.x + towardsMe.x * back, m_MoveTarget.y + towardsMe.y * back, m_MoveTarget.z};
 }
 

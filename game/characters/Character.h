@@ -56,6 +56,11 @@ public:
     float m_MoveSpeed = 0;
     zq::Callback m_MoveDoneCallback;
     std::string m_WalkAnimationName = "Walk";
+    // How far short of the one ahead this actor stops when others are sent to the same point
+    // (StopPoint): room for a grown figure (engine/render/SpriteLibrary.h's figure scale).
+    // Those sent to one point together share it.
+    float m_RowGap = kRowGap;
+    static constexpr float kRowGap = 1.7f;
 
     // The actor's own placement.
     zq::SceneObject& Transform() const { return Object(); }
@@ -126,6 +131,7 @@ public:
         b.Field("m_ThrowingDirection", &Character::m_ThrowingDirection);
         b.Field("m_Force", &Character::m_Force);
         b.Field("m_WalkAnimationName", &Character::m_WalkAnimationName);
+        b.Field("m_RowGap", &Character::m_RowGap);
     }
 
 protected:

@@ -88,9 +88,9 @@ TEST_F(ActorTest, ActorsSentToOnePointStopInARowBehindTheOneAhead) {
     for (int i = 0; i < 600 && arrived < 4; ++i) fx.E().Step(kFrame);
     ASSERT_EQ(arrived, 4);
     EXPECT_NEAR(hero->Object().Position().x, 12, 0.1f);
-    EXPECT_NEAR(first->Object().Position().x, 12 - 1.1f, 0.1f);
-    EXPECT_NEAR(second->Object().Position().x, 12 - 2.2f, 0.1f);
-    EXPECT_NEAR(last->Object().Position().x, 12 - 3.3f, 0.1f);
+    EXPECT_NEAR(first->Object().Position().x, 12 - 1.7f, 0.1f);
+    EXPECT_NEAR(second->Object().Position().x, 12 - 3.4f, 0.1f);
+    EXPECT_NEAR(last->Object().Position().x, 12 - 5.1f, 0.1f);
     fx.Run(1);
     EXPECT_NEAR(other->Object().Position().x, 12, 0.1f) << "a walk to another point is not shortened";
 
@@ -100,11 +100,29 @@ TEST_F(ActorTest, ActorsSentToOnePointStopInARowBehindTheOneAhead) {
     late->StartMoveToTarget({12, 0, 0}, 6, "Run", [&] { lateArrived = true; });
     StepUntil(lateArrived);
     ASSERT_TRUE(lateArrived);
-    EXPECT_NEAR(late->Object().Position().x, 12 - 4.4f, 0.1f);
+    EXPECT_NEAR(late->Object().Position().x, 12 - 6.8f, 0.1f);
     // The trace names the point each was sent to, and where each stopped.
     const auto starts = fx.trace.Find("walk", {{"object", "Late"}, {"op", "start"}});
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_FLOAT_EQ(starts[0]["x"].get<float>(), 12);
+}
+
+// A level may close its row up (its throws timed for men close behind the hero): those sent
+// together with a gap of their own stop that far apart.
+TEST_F(ActorTest, ARowOfActorsWithAGapOfTheirOwnStopsThatFarApart) {
+    Character* hero = MakeActor("Hero", {6, 0, 0});
+    Character* first = MakeActor("First", {2, 0, 0});
+    Character* second = MakeActor("Second", {1, 0, 0});
+    int arrived = 0;
+    for (Character* c : {hero, first, second}) {
+        c->m_RowGap = 1.1f;
+        c->StartMoveToTarget({12, 0, 0}, 6, "Run", [&] { ++arrived; });
+    }
+    for (int i = 0; i < 600 && arrived < 3; ++i) fx.E().Step(kFrame);
+    ASSERT_EQ(arrived, 3);
+    EXPECT_NEAR(hero->Object().Position().x, 12, 0.1f);
+    EXPECT_NEAR(first->Object().Position().x, 12 - 1.1f, 0.1f);
+    EXPECT_NEAR(second->Object().Position().x, 12 - 2.2f, 0.1f);
 }
 
 TEST_F(ActorTest, AShortWalkArrivesInItsFirstFrame) {
