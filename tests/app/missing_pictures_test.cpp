@@ -55,7 +55,7 @@ TEST(MissingPictures, WithoutTheEmojiFontNoCardOrTextOfAnyLevelIsDrawnAsEmptyBox
     // back to its drawn shape or be left out, and each card still pictures its action.
     zqtest::TempDir dir;
     const Outcome run = Zavo("ZQ_EMOJI_FONT=" + (dir.Path() / "NoSuchEmoji.ttf").string(),
-                             "--autoplay right --shots-lenient sight,state,small,hidden --shots " +
+                             "--autoplay right --shots-lenient sight,state,small --shots " +
                                  (dir.Path() / "shots").string() + " --data-dir " + (dir.Path() / "data").string());
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Count(run.output, "empty boxes"), 0u) << run.output;
