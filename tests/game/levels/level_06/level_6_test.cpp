@@ -6,8 +6,10 @@
 
 #include <string>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/render/Motion.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/storage/StoredSettings.h"
 #include "game/characters/Mafia.h"
@@ -103,7 +105,9 @@ TEST_F(Level6Test, TheSmokeGrenadeLeavesEveryManInAGasMask) {
     for (const char* man : {"Mafia1", "Mafia2", "Mafia3"}) {
         SCOPED_TRACE(man);
         EXPECT_EQ(fx.trace.Count("state", {{"object", man}, {"name", "RunMask"}}), 1u);
-        EXPECT_TRUE(Level()->Object().FindDescendant(man)->FindDescendant("GasMask")->ActiveSelf());
+        const zq::AnimatorStateDesc* state = Level()->Object().FindDescendant(man)->Get<zq::Animator>()->CurrentState();
+        ASSERT_NE(state, nullptr);
+        EXPECT_TRUE(zq::Has(state->props, zq::Prop::GasMask)) << "worn on his face while the state plays";
         EXPECT_EQ(Falls(man), 0u) << "smoke knocks nobody down";
     }
 }
