@@ -93,7 +93,8 @@ struct Game {
 // level's file, the actor templates and shared interface parts it extends or includes, the
 // animator and skin files); 1 is the game moving on to this level: another level was built
 // before, so the shared files are read, the level's own is not; 2 is a rebuild of a level
-// already loaded.
+// already loaded; 3 is the build in a whole game: every level before it was built (and left) in
+// the same engine first, in order, as the game plays them.
 void BM_LevelBuild(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const int cache = static_cast<int>(state.range(1));
@@ -118,12 +119,17 @@ void BM_LevelBuild(benchmark::State& state) {
     double loadSeconds = 0, copySeconds = 0;
     uint64_t builds = 0;
     for (auto _ : state) {
-        if (cache < 2) {
+        if (cache != 2) {
             state.PauseTiming();
             engine.reset();
             engine = std::make_unique<zq::Engine>(config);
             if (cache == 1) {
                 build(before)->Destroy();
+                engine->Step(1.0f / 60.0f);
+            }
+            for (int m = 1; cache == 3 && m < n; ++m) {
+                if (!HasLevel(m)) continue;
+                build("Levels/Level_" + std::to_string(m))->Destroy();
                 engine->Step(1.0f / 60.0f);
             }
             state.ResumeTiming();
@@ -427,7 +433,7 @@ void LevelArgs(benchmark::internal::Benchmark* b) {
 }
 void LevelBuildArgs(benchmark::internal::Benchmark* b) {
     for (int n = 1; n <= 15; ++n)
-        if (n == 1 || HasLevel(n)) b->Args({n, 0})->Args({n, 1})->Args({n, 2});
+        if (n == 1 || HasLevel(n)) b->Args({n, 0})->Args({n, 1})->Args({n, 2})->Args({n, 3});
 }
 
 }  // namespace
