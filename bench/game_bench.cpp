@@ -194,14 +194,33 @@ void BM_FrameWhile(benchmark::State& state, bool walking) {
 void BM_FrameWhileHeroWalks(benchmark::State& s) { BM_FrameWhile(s, true); }
 void BM_FrameWhileOptionsWait(benchmark::State& s) { BM_FrameWhile(s, false); }
 
+// Behaviours in play that are active and enabled, in every scene: those a frame may call.
+size_t ActiveBehaviours(const zq::SceneObject& object) {
+    if (!object.ActiveInHierarchy()) return 0;
+    size_t n = 0;
+    for (size_t i = 0; i < object.BehaviourCount(); ++i) n += object.BehaviourAt(i)->IsActiveAndEnabled() ? 1 : 0;
+    for (size_t i = 0; i < object.ChildCount(); ++i) n += ActiveBehaviours(*object.Child(i));
+    return n;
+}
+size_t ActiveBehaviours(zq::Engine& engine) {
+    size_t n = 0;
+    auto scene = [&](const zq::Scene& s) {
+        for (size_t i = 0; i < s.RootCount(); ++i) n += ActiveBehaviours(*s.RootAt(i));
+    };
+    for (auto& s : engine.Scenes()) scene(*s);
+    scene(engine.PersistentScene());
+    return n;
+}
+
 // Plays each level with the autoplay and reports the slowest situation's mean frame step.
 void BM_BusiestSituation(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    double worstMicros = 0;
+    double worstMicros = 0, worstLive = 0;
     std::string worst;
     for (auto _ : state) {
         Game game(level - 1);
         std::map<int, std::pair<double, uint64_t>> perSituation;  // situation -> (seconds, frames)
+        std::map<int, double> liveSum;                            // situation -> behaviours in play, summed over frames
         int situation = 0;
         size_t seen = 0;
         auto device = game.device;
@@ -216,6 +235,7 @@ void BM_BusiestSituation(benchmark::State& state) {
             auto& slot = perSituation[situation];
             slot.first += std::chrono::duration<double>(t1 - t0).count();
             ++slot.second;
+            liveSum[situation] += static_cast<double>(ActiveBehaviours(*game.engine));
         };
         std::FILE* sink = std::fopen("/dev/null", "w");
         app::Autoplay autoplay(app::Autoplay::Mode::Right, level, level, 1, device, game.trace, sink);
@@ -226,11 +246,14 @@ void BM_BusiestSituation(benchmark::State& state) {
             if (sit > 0 && micros > worstMicros) {
                 worstMicros = micros;
                 worst = std::to_string(sit);
+                worstLive = v.second ? liveSum[sit] / static_cast<double>(v.second) : 0;
             }
         }
     }
     state.counters["busiest_situation"] = std::stod(worst.empty() ? "0" : worst);
     state.counters["us/frame"] = worstMicros;
+    // Active behaviours there, on average: the count that a floor of one call per behaviour is taken at.
+    state.counters["active"] = worstLive;
 }
 
 // Heap allocations per frame of each level while its hero (or ship) walks and while its options
