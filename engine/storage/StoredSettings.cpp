@@ -166,8 +166,7 @@ private:
                 sqlite3_exec(m_Db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
             }
             if (!m_Db) failure = "cannot open";
-            else if (const int rc = PassiveCheckpoint(); rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
-                failure = sqlite3_errmsg(m_Db);
+            else if (PassiveCheckpoint() != SQLITE_OK) failure = sqlite3_errmsg(m_Db);
             lock.lock();
             if (!failure.empty()) m_Failure = failure;
             m_Running = false;
@@ -178,18 +177,30 @@ private:
         m_Idle.notify_all();
     }
 
-    // The game's own connection may be checkpointing at the same moment (it does when its log
-    // grows long): the log is then being saved anyway, or the next checkpoint saves it, so a busy
-    // store is tried again a few times and then left to that, never reported as a failure (the
-    // values are safe in the log meanwhile).
+    // A passive checkpoint leaves out every page a write going on at that moment may still read
+    // the older copy of: SQLite stops short of that write's snapshot and skips the pages written
+    // since. The file then holds some pages newer than others (a table's index ahead of its rows)
+    // and is whole only together with its log. So it is run again until it copied all of the log
+    // it saw: only then is the file a store by itself, holding what was asked. The game's own
+    // connection may be checkpointing at the same moment too (it does when its log grows long);
+    // a store still busy or still being written after a few seconds is left to the next
+    // checkpoint and to closing, never reported as a failure (the values are safe in the log).
     int PassiveCheckpoint() {
         int rc = SQLITE_OK;
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            rc = sqlite3_wal_checkpoint_v2(m_Db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-            if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            int logged = 0, copied = 0;
+            rc = sqlite3_wal_checkpoint_v2(m_Db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied);
+            if (rc == SQLITE_OK && copied >= logged) break;
+            if (rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
+            if (StopAsked()) break;  // closing checkpoints the whole log itself
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        return rc;
+        return rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED ? SQLITE_OK : rc;
+    }
+
+    bool StopAsked() {
+        std::lock_guard lock(m_Mutex);
+        return m_Stop;
     }
 
     std::string m_File;
@@ -377,8 +388,14 @@ StoredSettings::Opened StoredSettings::OpenFile(const fs::path& file, std::strin
         // Ours but without its table: made by an older build whose creation was cut short.
         if (int rc = sqlite3_exec(m_Db, kCreateTable, nullptr, nullptr, nullptr); rc != SQLITE_OK) return fail(rc);
     }
+    // The whole check, which also holds each index against its table: a process killed while it
+    // copied its log into the file leaves a file that is whole only together with that log, and
+    // when the log is lost too the index may name rows the table lacks. A store opened so would
+    // take no write of those keys ("malformed"); the quick check does not see it. The store is a
+    // few pages: the whole check costs nothing that shows.
     sqlite3_stmt* st = nullptr;
-    if (int rc = sqlite3_prepare_v2(m_Db, "PRAGMA quick_check", -1, &st, nullptr); rc != SQLITE_OK) return fail(rc);
+    if (int rc = sqlite3_prepare_v2(m_Db, "PRAGMA integrity_check(1)", -1, &st, nullptr); rc != SQLITE_OK)
+        return fail(rc);
     int rc = sqlite3_step(st);
     const bool healthy = rc == SQLITE_ROW && sqlite3_column_text(st, 0) &&
                          std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";

@@ -1,6 +1,7 @@
 // The store and the game's other files when something went wrong before this start: a log cut
 // short or garbled, a file emptied, another game on the folder, a name already taken.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -118,6 +119,58 @@ TEST(StoreDamage, ALogCutShortOrGarbledIsSaidAndWhatItHeldUpToThereIsKept) {
         ASSERT_TRUE(third.Open(damaged));
         EXPECT_EQ(third.GetInt("key_level", 0), 4);
     }
+}
+
+TEST(StoreDamage, AFileWholeOnlyWithItsLostLogIsMovedAsideNotRunOn) {
+    // A process killed after a checkpoint that copied only part of its log: SQLite leaves out the
+    // pages a write going on still reads the older copies of, so the file gets the key's index
+    // entry but not its row. Once that log is lost too, the file by itself is damaged.
+    zqtest::TempDir live, copy;
+    const auto file = live.Path() / "settings.db", damaged = copy.Path() / "settings.db";
+    {
+        StoredSettings s;
+        ASSERT_TRUE(s.Open(file));
+    }
+    auto run = [](sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); };
+    sqlite3 *writer = nullptr, *reader = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(file.c_str(), &reader), SQLITE_OK);
+    sqlite3_db_config(writer, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_db_config(reader, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(run(writer, "INSERT INTO settings(key, int_value) VALUES('key_level', 3)"), SQLITE_OK);
+    ASSERT_EQ(run(reader, "BEGIN; SELECT count(*) FROM settings"), SQLITE_OK);                   // holds that snapshot
+    ASSERT_EQ(run(writer, "UPDATE settings SET int_value=4 WHERE key='key_level'"), SQLITE_OK);  // the row's page
+    int logged = 0, copied = 0;
+    ASSERT_EQ(sqlite3_wal_checkpoint_v2(writer, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied), SQLITE_OK);
+    ASSERT_LT(copied, logged);
+    CopyOpenStore(file, damaged);  // killed here
+    run(reader, "COMMIT");
+    sqlite3_close(reader);
+    sqlite3_close(writer);
+    const std::string main = zqtest::ReadFile(damaged);
+    const auto log = Beside(damaged, "-wal");
+    zqtest::WriteFile(log, std::string(zqtest::ReadFile(log).size(), 'x'));
+
+    Listening heard;
+    StoredSettings again;
+    ASSERT_TRUE(again.Open(damaged));
+    EXPECT_FALSE(again.IsReadOnly());
+    ASSERT_FALSE(again.MovedAside().empty());
+    EXPECT_TRUE(zqtest::ReadFile(again.MovedAside()) == main);
+    auto lines = heard.Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("is not a log"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("could not be used (integrity check failed); moved to " + again.MovedAside().string()),
+              std::string::npos)
+        << lines[1];
+    // The new store takes writes of every key, and keeps them.
+    again.SetInt("key_level", 5);
+    EXPECT_EQ(heard.Lines().size(), 2u) << heard.Lines().back();
+    again.Close();
+    StoredSettings third;
+    ASSERT_TRUE(third.Open(damaged));
+    EXPECT_TRUE(third.MovedAside().empty());
+    EXPECT_EQ(third.GetInt("key_level", 0), 5);
 }
 
 TEST(StoreDamage, ADamagedStoreIsMovedAsideAndWhatCanBeReadIsCarriedOver) {
