@@ -45,6 +45,8 @@ common options:
                          and win in DIR, each checked for what a player must not see (DIR/checks.jsonl)
   --shots-lenient KINDS  with --shots: problems of these kinds (hidden, sight, state, small, card, frame; a comma between)
                          are reported without failing the series
+  --shots-known FILE     with --shots: problems the story itself sets up, one per line (picture, actor,
+                         why), counted apart without failing the series (tests/levels/known-shot-problems.txt)
   --overlay              window mode: the developer overlay (animator states, markers); F3 toggles it
   --window WxH           window mode: a window of W x H points (the game letterboxes itself into it)
   --fullscreen           window mode: fill the screen (F11 switches back and forth)
@@ -142,6 +144,9 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--shots-lenient") {
             if (!value(v)) return false;
             o.shotsLenient = v;
+        } else if (a == "--shots-known") {
+            if (!value(v)) return false;
+            o.shotsKnown = v;
         } else if (a == "--record") {
             if (!value(v)) return false;
             o.record = v;

@@ -18,6 +18,7 @@ struct Options {
     bool watch = false;                     // --watch: the window rebuilds the level when its files change
     int windowWidth = 0, windowHeight = 0;  // --window WxH, in window points; 0: the window's own choice
     std::string shots;                      // --shots DIR: window screenshots of every choice, failure and win, checked
+    std::string shotsKnown;                 // --shots-known FILE: problems the story sets up, each with why
     std::string shotsLenient;               // --shots-lenient KINDS: problems of these kinds are reported, not failed
     std::string script, trace, dataDir, assetsDir, services, level, screenshot;
     std::optional<double> seconds;

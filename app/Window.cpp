@@ -19,6 +19,7 @@
 #include "app/AdvertCover.h"
 #include "app/Autoplay.h"
 #include "app/Headless.h"
+#include "app/KnownShotProblems.h"
 #include "app/MainLoop.h"
 #include "app/Record.h"
 #include "app/Session.h"
@@ -57,7 +58,8 @@ using zq::Vec2;
 // nothing of what the story does ("L10_S2_states").
 //
 // Problems of the kinds given to `Lenient` are written down and counted apart, without failing
-// the series: a check can watch the game before the game passes it.
+// the series: a check can watch the game before the game passes it. Problems the story itself
+// sets up are listed one by one with why (`Known`, app/KnownShotProblems.h) and counted apart too.
 class ShotSeries {
 public:
     explicit ShotSeries(std::filesystem::path dir) : m_Dir(std::move(dir)) {}
@@ -77,6 +79,8 @@ public:
             at = comma + 1;
         }
     }
+
+    void Known(KnownShotProblems known) { m_Known = std::move(known); }
 
     void Observe(const zq::Json& e, double now) {
         const std::string event = e.value("event", "");
@@ -198,6 +202,9 @@ public:
     int Taken() const { return m_Taken; }
     int Problems() const { return m_Problems; }
     int Reported() const { return m_Reported; }
+    int Explained() const { return m_Explained; }
+    // The known problems of the levels pictured that did not come up in this run.
+    std::vector<const KnownShotProblem*> Unmet() const { return m_Known.Unmet(m_LevelsPictured); }
 
 private:
     // The kind of a problem, by the words of its line (FrameChecks.h lists them).
@@ -214,7 +221,13 @@ private:
         if (problems.empty() && m_Written.count(shot)) return;
         m_Written.insert(shot);
         m_Checks << zq::Json{{"shot", shot}, {"problems", problems}}.dump() << std::endl;
+        if (shot.size() >= 3) m_LevelsPictured.insert(shot.substr(0, 3));
         for (const auto& p : problems) {
+            if (const KnownShotProblem* known = m_Known.Explain(shot, p)) {
+                std::fprintf(stderr, "zavo: %s: (known: %s) %s\n", shot.c_str(), known->why.c_str(), p.c_str());
+                ++m_Explained;
+                continue;
+            }
             const bool lenient = m_Lenient.count(KindOf(p)) > 0;
             std::fprintf(stderr, "zavo: %s: %s%s\n", shot.c_str(), lenient ? "(reported) " : "", p.c_str());
             ++(lenient ? m_Reported : m_Problems);
@@ -243,8 +256,9 @@ private:
     std::vector<std::string> m_Acting;
     std::map<std::string, std::vector<zq::draw::ActorPlace>> m_ChoicePlaces;
     std::vector<Shot> m_Plan;
-    std::set<std::string> m_Planned, m_Written, m_Lenient;
-    int m_Taken = 0, m_Problems = 0, m_Reported = 0;
+    std::set<std::string> m_Planned, m_Written, m_Lenient, m_LevelsPictured;
+    KnownShotProblems m_Known;
+    int m_Taken = 0, m_Problems = 0, m_Reported = 0, m_Explained = 0;
 };
 
 bool ReadScript(const Options& o, zq::ParsedScript& script) {
@@ -271,6 +285,15 @@ std::unique_ptr<ShotSeries> OpenShotSeries(const Options& o, bool& unopened) {
     auto shots = std::make_unique<ShotSeries>(o.shots);
     shots->Lenient(o.shotsLenient);
     std::string error;
+    if (!o.shotsKnown.empty()) {
+        KnownShotProblems known;
+        if (!known.Read(o.shotsKnown, error)) {
+            std::fprintf(stderr, "zavo: %s\n", error.c_str());
+            unopened = true;
+            return nullptr;
+        }
+        shots->Known(std::move(known));
+    }
     if (shots->Open(error)) return shots;
     std::fprintf(stderr, "zavo: %s\n", error.c_str());
     unopened = true;
@@ -392,7 +415,16 @@ int FinishShotSeries(ShotSeries& shots, const std::function<void()>& frame, zq::
     for (int i = 0; i < 60 * 20 && shots.Pending() && !window.QuitRequested(); ++i) frame();
     std::printf("shots: %d pictures in %s, %d problems", shots.Taken(), dir.c_str(), shots.Problems());
     if (shots.Reported() > 0) std::printf(" (and %d reported, of kinds not failing the series)", shots.Reported());
+    if (shots.Explained() > 0) std::printf(" (and %d known, set up by the story)", shots.Explained());
     std::printf("\n");
+    // A run pictures part of what the list covers; what it left unmet is named by line, for the
+    // run that pictures all of a level (the level's scenario) to show a line gone stale.
+    if (const auto unmet = shots.Unmet(); !unmet.empty()) {
+        std::string lines;
+        for (const KnownShotProblem* k : unmet) lines += (lines.empty() ? "" : ", ") + std::to_string(k->line);
+        std::fprintf(stderr, "zavo: known problems of the levels pictured not met in this run: lines %s\n",
+                     lines.c_str());
+    }
     return status != 0 ? status : shots.Problems() > 0 ? 1 : 0;
 }
 

@@ -2,9 +2,9 @@
 # wrong option with its failure, the rescue and the option after it, and the right ones to the
 # win; some open the rate popup and the level selection on the way. zavo plays each in the window
 # on the offscreen video driver with --shots, which pictures and checks all of it (WORK/LNN/
-# checks.jsonl); a level fails on any problem of a kind not in LENIENT nor among the kinds LOOSE
-# lets it off ("6:hidden|8:hidden,state": a level still short of a check), or when its wrong
-# options' failures and its win were not pictured.
+# checks.jsonl); a level fails on any problem that KNOWN does not list as the story's own, of a
+# kind neither in LENIENT nor among the kinds LOOSE lets it off ("8:sight": a level still short of
+# a check), or when its wrong options' failures and its win were not pictured.
 file(REMOVE_RECURSE "${WORK}")
 set(ENV{SDL_VIDEODRIVER} offscreen)
 set(ENV{SDL_AUDIODRIVER} dummy)
@@ -27,7 +27,7 @@ foreach(script IN LISTS scripts)
     endif()
   endforeach()
   execute_process(COMMAND "${ZAVO}" ${args} --script "${script}" --shots "${WORK}/${level}" --data-dir "${WORK}/data-${level}"
-                          --shots-lenient "${lenient}"
+                          --shots-lenient "${lenient}" --shots-known "${KNOWN}"
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   string(REGEX MATCH "shots: [^\n]*" summary "${out}")
   message("${name}: ${summary}")

@@ -7,9 +7,9 @@ file(REMOVE_RECURSE "${WORK}")
 set(ENV{SDL_VIDEODRIVER} offscreen)
 set(ENV{SDL_AUDIODRIVER} dummy)
 # LENIENT names the kinds of problem still reported only (FrameChecks.h): the game does not pass
-# them yet everywhere.
+# them yet everywhere. KNOWN lists the problems the story itself sets up, each with why.
 execute_process(COMMAND "${ZAVO}" --autoplay ${MODE} --levels ${FIRST}-${LAST} --shots "${WORK}/shots" --data-dir "${WORK}/data"
-                        --shots-lenient "${LENIENT}"
+                        --shots-lenient "${LENIENT}" --shots-known "${KNOWN}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 message("${out}")
 if(NOT rc EQUAL 0)
