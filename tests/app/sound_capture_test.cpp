@@ -102,12 +102,19 @@ TEST(SoundCaptureTest, LevelOneToItsWinHasNoClickNoClippingAndSteadyMusic) {
         EXPECT_EQ(clicks, 0u) << "sample-to-sample jumps past 0.08 (largest " << jump << ")";
     }
 
-    // The music from its first seconds on (a tune takes a moment to make, and clicks may come
-    // before it): every second that sounds between -32 and -14 dBFS, the softest and loudest
-    // within 12 dB of each other. A rewarded video pauses the music while it plays: those seconds
-    // are silent, as a player hears them.
-    size_t first = 0;
-    while (first + kRate <= c.left.size() && Db(Rms(c.left, first, first + kRate)) < -40) first += kRate / 10;
+    // The music from its first seconds on: every second that sounds between -32 and -14 dBFS, the
+    // softest and loudest within 12 dB of each other. A rewarded video pauses the music while it
+    // plays: those seconds are silent, as a player hears them. A tune takes a moment to make, on a
+    // busy machine more than a second, so the first button's click may sound well before it: the
+    // music starts where a whole second sounds without a break (every tenth of it), as no click
+    // does. Found as the first loud second instead, the click, the silence after it and the
+    // tune's first notes made one second that read as a dip in the music.
+    const size_t tenth = kRate / 10;
+    size_t first = c.left.size(), unbroken = 0;
+    for (size_t at = 0; at + tenth <= c.left.size() && first == c.left.size(); at += tenth) {
+        unbroken = Db(Rms(c.left, at, at + tenth)) > -45 ? unbroken + 1 : 0;
+        if (unbroken == 10) first = at + tenth - kRate;
+    }
     ASSERT_LT(first + 10 * kRate, c.left.size()) << "ten seconds of music at least";
     double softest = 200, loudest = -200;
     for (size_t at = first + kRate; at + kRate <= std::min(c.left.size(), first + 40 * kRate); at += kRate) {
