@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/Headless.h"
+#include "app/NamedAssets.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/core/Engine.h"
@@ -83,28 +84,9 @@ int CheckAssets(const Options& options) {
             // Names are only looked up in a library that was read whole: with a sprite file refused,
             // its names would all read as unknown.
             if (spriteProblems.empty()) Append(problems, sprites.Validate(seen, result.value->File()));
-            std::vector<zq::SceneObject*> stack;
-            for (auto& root : roots) stack.push_back(root.get());
-            while (!stack.empty()) {
-                zq::SceneObject* o = stack.back();
-                stack.pop_back();
-                for (size_t i = 0; i < o->BehaviourCount(); ++i) {
-                    zq::Behaviour* b = o->BehaviourAt(i);
-                    if (auto* a = dynamic_cast<zq::Animator*>(b);
-                        a && !a->ControllerPath().empty() && !checked.count(a->ControllerPath())) {
-                        for (auto& e : zq::ValidateController(a->ControllerPath()))
-                            problems.push_back({result.value->File(), o->Path(),
-                                                "animator \"" + a->ControllerPath() + "\": " + e.ToString()});
-                    }
-                    if (auto* s = dynamic_cast<zq::Skeleton*>(b);
-                        s && !s->SkinDataPath().empty() && !checked.count(s->SkinDataPath())) {
-                        for (auto& e : zq::ValidateSkinData(s->SkinDataPath()))
-                            problems.push_back({result.value->File(), o->Path(),
-                                                "skin data \"" + s->SkinDataPath() + "\": " + e.ToString()});
-                    }
-                }
-                for (size_t i = 0; i < o->ChildCount(); ++i) stack.push_back(o->Child(i));
-            }
+            CheckNamedAssets(
+                roots, result.value->File(), checked, [](std::string_view r) { return zq::ValidateController(r); },
+                [](std::string_view r) { return zq::ValidateSkinData(r); }, problems);
         }
     }
 

@@ -4,6 +4,7 @@
 #include <deque>
 #include <set>
 
+#include "app/NamedAssets.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/Skeleton.h"
@@ -65,26 +66,9 @@ void CheckBuilt(const zq::Template& tpl, const std::set<std::string>& checked, F
     std::vector<std::pair<std::string, std::string>> seen;
     auto roots = tpl.Build(nullptr, &seen);
     if (fresh.spritesRead) Append(problems, fresh.sprites.Validate(seen, tpl.File()));
-    std::vector<zq::SceneObject*> stack;
-    for (auto& root : roots) stack.push_back(root.get());
-    while (!stack.empty()) {
-        zq::SceneObject* o = stack.back();
-        stack.pop_back();
-        for (size_t i = 0; i < o->BehaviourCount(); ++i) {
-            zq::Behaviour* b = o->BehaviourAt(i);
-            if (auto* a = dynamic_cast<zq::Animator*>(b);
-                a && !a->ControllerPath().empty() && !checked.count(a->ControllerPath()))
-                for (auto& e : fresh.controllers.Load(a->ControllerPath()).errors)
-                    problems.push_back(
-                        {tpl.File(), o->Path(), "animator \"" + a->ControllerPath() + "\": " + e.ToString()});
-            if (auto* s = dynamic_cast<zq::Skeleton*>(b);
-                s && !s->SkinDataPath().empty() && !checked.count(s->SkinDataPath()))
-                for (auto& e : fresh.skins.Load(s->SkinDataPath()).errors)
-                    problems.push_back(
-                        {tpl.File(), o->Path(), "skin data \"" + s->SkinDataPath() + "\": " + e.ToString()});
-        }
-        for (size_t i = 0; i < o->ChildCount(); ++i) stack.push_back(o->Child(i));
-    }
+    CheckNamedAssets(
+        roots, tpl.File(), checked, [&](std::string_view r) { return fresh.controllers.Load(r).errors; },
+        [&](std::string_view r) { return fresh.skins.Load(r).errors; }, problems);
 }
 
 }  // namespace
