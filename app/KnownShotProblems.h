@@ -38,8 +38,6 @@ public:
     // or the run did not picture them.
     std::vector<const KnownShotProblem*> Unmet(const std::set<std::string>& levels) const;
 
-    bool Empty() const { return m_Entries.empty(); }
-
 private:
     std::vector<KnownShotProblem> m_Entries;
 };
