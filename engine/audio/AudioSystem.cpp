@@ -71,6 +71,10 @@ void AudioSystem::PlayOneShot(const std::string& clip, Vec3 position, float volu
     if (m_Backend) m_Backend->PlayOneShot(clip, position, volume);
 }
 
+void AudioSystem::Prepare(const std::string& clip) {
+    if (m_Backend && !clip.empty()) m_Backend->Prepare(clip);
+}
+
 void AudioSystem::Started(AudioSource& source) {
     if (std::find(m_Playing.begin(), m_Playing.end(), &source) == m_Playing.end()) m_Playing.push_back(&source);
 }

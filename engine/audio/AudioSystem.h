@@ -45,6 +45,9 @@ public:
     }
     virtual void SetVolume(SourceId id, float volume) = 0;
     virtual void PlayOneShot(const std::string& clip, Vec3 position, float volume) = 0;
+    // Gets `clip` ready before anything plays it, so that its first play sounds at once; a clip
+    // that is quick to make, or a back end that makes nothing, may ignore this.
+    virtual void Prepare(const std::string& clip) { (void)clip; }
     // Once a frame, for a back end with work of its own to spread over frames.
     virtual void Pump() {}
 };
@@ -71,6 +74,9 @@ public:
     std::vector<AssetError> LoadClips(const std::filesystem::path& file, const std::string& fileName);
 
     void PlayOneShot(const std::string& clip, Vec3 position, float volume);
+    // Starts making `clip` (a tune takes a moment) for a play that is known to come. Nothing is
+    // heard and nothing is traced: it only makes that play start sooner.
+    void Prepare(const std::string& clip);
     const std::vector<OneShotSound>& OneShots() const { return m_OneShots; }
     // Sources playing now (not paused), in the order they started.
     const std::vector<AudioSource*>& PlayingSources() const { return m_Playing; }

@@ -22,4 +22,10 @@ int Random::Range(int min, int maxExclusive) {
     return zq::UniformInt(Generator(), min, maxExclusive - 1);
 }
 
+int Random::Peek(int min, int maxExclusive) {
+    if (maxExclusive <= min) return min;
+    std::mt19937_64 copy = Generator();
+    return zq::UniformInt(copy, min, maxExclusive - 1);
+}
+
 }  // namespace game

@@ -15,6 +15,9 @@ public:
     static float Range(float min, float max);
     // Uniform in [min, maxExclusive); min when the range is empty.
     static int Range(int min, int maxExclusive);
+    // What the next Range(min, maxExclusive) would give, drawing nothing: for getting ready for a
+    // draw that is known to come.
+    static int Peek(int min, int maxExclusive);
 
 private:
     static std::mt19937_64& Generator();

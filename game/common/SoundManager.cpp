@@ -4,6 +4,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Callback.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
@@ -25,6 +26,13 @@ void SoundManager::OnCreate() {
     // Every button of every scene clicks.
     zq::Engine::Current().System<zq::UiSystem>().AddClickListener(
         zq::Callback::Member(this, &SoundManager::PlayButtonClick));
+}
+
+void SoundManager::OnStart() {
+    // The draw PlayIngameBG will make, peeked at once every start-up draw (the reminders') is made.
+    if (m_BGAudioClips.empty()) return;
+    const int next = Random::Peek(0, static_cast<int>(m_BGAudioClips.size()));
+    zq::Engine::Current().System<zq::AudioSystem>().Prepare(m_BGAudioClips[static_cast<size_t>(next)]);
 }
 
 bool SoundManager::IsSoundOn() const { return GameManager::GetSoundState() == 1; }

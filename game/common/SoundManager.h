@@ -3,6 +3,10 @@
 // music and sound switches, read afresh on every use; music switched off plays on at volume 0
 // (the back end fades it out and in). Every button click plays the click effect, and the win
 // popup plays the win effect as it opens, each only while sound is on.
+//
+// The tune takes a moment to make. The one the music will draw when it starts is made from the
+// start on, while the start screen shows, so that it sounds with the first level and not a moment
+// after the player's tap.
 
 #include <string>
 #include <vector>
@@ -40,6 +44,7 @@ public:
     void OnSoundChange() {}
 
     void OnCreate() override;
+    void OnStart() override;
 
     template <class B>
     static void Describe(B& b) {

@@ -230,4 +230,8 @@ void SdlAudio::PlayOneShot(const std::string& clip, Vec3, float volume) {
     m->voices.push_back(std::move(v));
 }
 
+void SdlAudio::Prepare(const std::string& clip) {
+    if (m->device && !clip.empty()) m->Clip(clip);
+}
+
 }  // namespace zq

@@ -29,6 +29,7 @@ public:
     void StopSource(SourceId id) override;
     void SetVolume(SourceId id, float volume) override;
     void PlayOneShot(const std::string& clip, Vec3 position, float volume) override;
+    void Prepare(const std::string& clip) override;
 
 private:
     struct Impl;

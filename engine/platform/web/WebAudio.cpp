@@ -101,7 +101,7 @@ WebAudio::WebAudio() : m_HasContext(zq_audio_open(kSampleRate) != 0) {}
 
 WebAudio::~WebAudio() = default;
 
-bool WebAudio::Prepare(const std::string& clip) {
+bool WebAudio::Ready(const std::string& clip) {
     if (m_Made.count(clip)) return true;
     if (audio::TakesLong(clip)) {
         if (!m_Making.count(clip)) m_Making.emplace(clip, std::make_unique<audio::TuneMaker>(clip, kSampleRate));
@@ -111,6 +111,10 @@ bool WebAudio::Prepare(const std::string& clip) {
     zq_audio_clip(clip.c_str(), made.samples.data(), static_cast<int>(made.Frames()), made.channels, made.sampleRate);
     m_Made.insert(clip);
     return true;
+}
+
+void WebAudio::Prepare(const std::string& clip) {
+    if (m_HasContext && !clip.empty()) Ready(clip);
 }
 
 void WebAudio::Pump() {
@@ -137,7 +141,7 @@ void WebAudio::PlaySource(SourceId id, const std::string& clip, float volume, bo
     if (!m_HasContext) return;
     zq_audio_stop(static_cast<double>(id));
     m_Waiting.erase(id);
-    if (!Prepare(clip)) {
+    if (!Ready(clip)) {
         m_Waiting[id] = {clip, volume, loop, startAt};
         return;
     }
@@ -157,7 +161,7 @@ void WebAudio::SetVolume(SourceId id, float volume) {
 }
 
 void WebAudio::PlayOneShot(const std::string& clip, Vec3, float volume) {
-    if (!m_HasContext || !Prepare(clip)) return;
+    if (!m_HasContext || !Ready(clip)) return;
     zq_audio_play(-1, clip.c_str(), volume, 0, 0);
 }
 

@@ -29,11 +29,12 @@ public:
     void StopSource(SourceId id) override;
     void SetVolume(SourceId id, float volume) override;
     void PlayOneShot(const std::string& clip, Vec3 position, float volume) override;
+    void Prepare(const std::string& clip) override;
     void Pump() override;
 
 private:
     // False while the clip is still being made.
-    bool Prepare(const std::string& clip);
+    bool Ready(const std::string& clip);
 
     struct Waiting {
         std::string clip;

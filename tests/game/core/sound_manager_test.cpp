@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
@@ -121,4 +123,55 @@ TEST_F(SoundTest, TheTrackFollowsTheGameSeed) {
         seen.insert(clip);
     }
     EXPECT_EQ(seen, (std::set<std::string>{"music_a", "music_b"})) << "different starts may play either track";
+}
+
+namespace {
+
+// What the device is asked for, by clip: "prepare music_b", "play music_b".
+struct DeviceLog : zq::AudioBackend {
+    std::vector<std::string>* asked;
+    explicit DeviceLog(std::vector<std::string>* a) : asked(a) {}
+    void Prepare(const std::string& clip) override { asked->push_back("prepare " + clip); }
+    void PlaySource(SourceId, const std::string& clip, float, bool, float) override {
+        asked->push_back("play " + clip);
+    }
+    void StopSource(SourceId) override {}
+    void SetVolume(SourceId, float) override {}
+    void PlayOneShot(const std::string&, zq::Vec3, float) override {}
+};
+
+}  // namespace
+
+// The tune is made while the start screen shows: the one the music then draws, without the peek
+// changing the draw (nor any draw after it).
+TEST(SoundManagerStartTest, TheTuneTheMusicWillDrawIsMadeBeforeTheMusicStarts) {
+    const std::vector<std::string> clips = {"music_a", "music_b", "music_c"};
+    std::set<std::string> prepared;
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        game::Random::Seed(seed);
+        const std::string drawn = clips[static_cast<size_t>(game::Random::Range(0, 3))];
+        const int after = game::Random::Range(0, 1000);
+
+        std::vector<std::string> asked;  // outlives the engine
+        zqtest::EngineFixture fx;
+        fx.E().System<zq::AudioSystem>().SetBackend(std::make_unique<DeviceLog>(&asked));
+        zq::SceneObject::Create("EventManager")->Add<game::EventManager>();
+        zq::SceneObject* o = zq::SceneObject::Create("SoundManager");
+        zq::AudioSource* music = o->Add<zq::AudioSource>();
+        SoundManager* sound = o->Add<SoundManager>();
+        sound->m_IngameBG = music;
+        sound->m_BGAudioClips = clips;
+        game::Random::Seed(seed);
+        fx.Frames(3);
+        ASSERT_EQ(asked, std::vector<std::string>{"prepare " + drawn});
+        prepared.insert(drawn);
+
+        sound->PlayIngameBG();
+        EXPECT_EQ(music->Clip(), drawn);
+        EXPECT_EQ(asked.back(), "play " + drawn);
+        EXPECT_EQ(game::Random::Range(0, 1000), after) << "the draws that follow are the same";
+        fx.E().GetTrace().ClearSinks();
+    }
+    EXPECT_GE(prepared.size(), 2u) << "what is made follows the seed";
 }
