@@ -177,6 +177,7 @@ Behaviour* SceneObject::AddBehaviour(std::unique_ptr<Behaviour> behaviour) {
     raw->m_Object = this;
     raw->m_Type = TypeRegistry::Get().OfInstance(*raw);
     m_Behaviours.push_back(std::move(behaviour));
+    for (Found& f : m_Found) f = {};  // a type none was found for may be here now
     if (m_InPlay && !m_Destroyed) {
         Engine& engine = Engine::Current();
         engine.Register(*raw);

@@ -77,11 +77,33 @@ public:
         return raw;
     }
     Behaviour* AddBehaviour(std::unique_ptr<Behaviour> behaviour);
+    // The first living behaviour that is a T. Scripts ask for their neighbours every frame, and a
+    // dynamic_cast down the list compares type names for every behaviour that is not one, so the
+    // answer is kept for a few types per object. It holds while no behaviour is added (behaviours
+    // are only ever appended) and the one found lives: those before it were not Ts or were dead,
+    // and the dead stay dead. One found dead (its object is being destroyed) is looked for again.
     template <class T>
     T* Get() const {
-        for (auto& b : m_Behaviours)
-            if (auto* t = dynamic_cast<T*>(b.get()); t && b->IsAlive()) return t;
-        return nullptr;
+        if constexpr (requires(Behaviour * b) { static_cast<T*>(b); }) {
+            const void* key = &LookupKey<T>::key;
+            Found* slot = nullptr;
+            for (Found& f : m_Found)
+                if (f.key == key) {
+                    if (!f.index) return nullptr;
+                    Behaviour* b = m_Behaviours[f.index - 1].get();
+                    if (b->IsAlive()) return static_cast<T*>(b);
+                    slot = &f;
+                    break;
+                }
+            if (!slot) slot = &m_Found[m_NextFound++ % kFound];
+            uint32_t index = 0;
+            T* found = Find<T>(index);
+            *slot = {key, index};
+            return found;
+        } else {
+            uint32_t index = 0;
+            return Find<T>(index);
+        }
     }
     template <class T>
     T* GetInChildren() const {  // this object first, then descendants depth first
@@ -105,6 +127,26 @@ public:
 private:
     friend class Engine;
     friend class Scene;
+    template <class T>
+    struct LookupKey {
+        static constexpr char key = 0;
+    };
+    // What Get<T> found: `index` is the behaviour's place + 1, 0 for none.
+    struct Found {
+        const void* key = nullptr;
+        uint32_t index = 0;
+    };
+    static constexpr size_t kFound = 4;
+    template <class T>
+    T* Find(uint32_t& index) const {
+        for (size_t i = 0; i < m_Behaviours.size(); ++i)
+            if (auto* t = dynamic_cast<T*>(m_Behaviours[i].get()); t && m_Behaviours[i]->IsAlive()) {
+                index = static_cast<uint32_t>(i + 1);
+                return t;
+            }
+        index = 0;
+        return nullptr;
+    }
     void RefreshActive(bool parentActive);
     void MarkDestroyed();
     void EnterPlay(Scene* scene);
@@ -119,6 +161,8 @@ private:
     SceneObject* m_Parent = nullptr;
     std::vector<std::unique_ptr<SceneObject>> m_Children;
     std::vector<std::unique_ptr<Behaviour>> m_Behaviours;
+    mutable Found m_Found[kFound];
+    mutable uint8_t m_NextFound = 0;
     Vec3 m_LocalPosition{};
     Vec3 m_LocalEuler{};
     Vec3 m_LocalScale{1, 1, 1};
