@@ -42,6 +42,7 @@ Engine::~Engine() {
         while (s->RootCount()) Destroy(*s->RootAt(s->RootCount() - 1));
     while (m_Persistent->RootCount()) Destroy(*m_Persistent->RootAt(m_Persistent->RootCount() - 1));
     Reclaim();
+    for (auto& list : m_SystemsIn) list.clear();
     m_Systems.clear();
     m_SystemBySlot.clear();
     g_Current = nullptr;
@@ -139,7 +140,7 @@ void Engine::Destroy(SceneObject& object) {
     }
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         SceneObject* o = *it;
-        for (auto& sys : m_Systems) sys->OnSceneObjectDestroyed(*o);
+        RunSystems(EngineSystem::kObjectDestroyed, [&](EngineSystem& s) { s.OnSceneObjectDestroyed(*o); });
         for (auto& bp : o->m_Behaviours) {
             Behaviour& b = *bp;
             if (!b.m_Live) continue;
@@ -283,7 +284,7 @@ void Engine::Step(float dt) {
         for (auto& a : actions) a();
     }
     m_Input.BeginFrame();
-    for (size_t i = 0; i < m_Systems.size(); ++i) m_Systems[i]->OnInput();
+    RunSystems(EngineSystem::kInput, [&](EngineSystem& s) { s.OnInput(); });
 
     // 2. fixed steps
     m_FixedAccumulator += scaled;
@@ -291,7 +292,7 @@ void Engine::Step(float dt) {
         m_FixedAccumulator -= kFixedStep;
         m_FrameDuration = kFixedStep;
         FlushStarts();
-        for (size_t i = 0; i < m_Systems.size(); ++i) m_Systems[i]->OnFixedStep(kFixedStep);
+        RunSystems(EngineSystem::kFixedStep, [&](EngineSystem& s) { s.OnFixedStep(kFixedStep); });
         for (size_t i = 0, n = m_FixedStepping.size(); i < n; ++i) {
             Behaviour* b = m_FixedStepping[i];
             if (b->m_Live && b->m_Started && b->m_EnabledCalled) b->OnFixedStep();
@@ -310,24 +311,24 @@ void Engine::Step(float dt) {
     m_Routines.ResumeTimed(m_Frame, m_GameTime, m_UnscaledTime);
 
     // 5. animators and tweens
-    for (size_t i = 0; i < m_Systems.size(); ++i) m_Systems[i]->OnAnimate(scaled);
+    RunSystems(EngineSystem::kAnimate, [&](EngineSystem& s) { s.OnAnimate(scaled); });
 
     // 6. late per-frame
     for (size_t i = 0, n = m_LateFraming.size(); i < n; ++i) {
         Behaviour* b = m_LateFraming[i];
         if (b->m_Live && b->m_Started && b->m_EnabledCalled) b->OnLateFrame();
     }
-    for (size_t i = 0; i < m_Systems.size(); ++i) m_Systems[i]->OnLateFrame();
+    RunSystems(EngineSystem::kLateFrame, [&](EngineSystem& s) { s.OnLateFrame(); });
 
     // 7. drawing
-    for (size_t i = 0; i < m_Systems.size(); ++i) m_Systems[i]->OnDraw();
+    RunSystems(EngineSystem::kDraw, [&](EngineSystem& s) { s.OnDraw(); });
 
     // 8. end-of-frame waits
     m_Routines.ResumeEndOfFrame(m_Frame);
 
     // 9. safe point
     Reclaim();
-    for (size_t i = 0; i < m_Systems.size(); ++i) m_Systems[i]->OnStepEnd();
+    RunSystems(EngineSystem::kStepEnd, [&](EngineSystem& s) { s.OnStepEnd(); });
 }
 
 }  // namespace zq

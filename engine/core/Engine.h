@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -48,6 +49,26 @@ public:
     // After everything else of the frame step (writers that gather a frame's changes flush here).
     virtual void OnStepEnd() {}
     virtual void OnSceneObjectDestroyed(SceneObject&) {}
+
+    // The phases a system type overrides; the engine calls a system only in those (most systems
+    // take part in one or two of the seven).
+    enum Phase : uint8_t { kInput, kFixedStep, kAnimate, kLateFrame, kDraw, kStepEnd, kObjectDestroyed, kPhaseCount };
+    template <class T>
+    static constexpr uint8_t PhasesOf() {
+        uint8_t phases = 0;
+        auto mark = [&](bool overridden, Phase p) {
+            if (overridden) phases |= static_cast<uint8_t>(1u << p);
+        };
+        mark(!std::is_same_v<decltype(&T::OnInput), void (EngineSystem::*)()>, kInput);
+        mark(!std::is_same_v<decltype(&T::OnFixedStep), void (EngineSystem::*)(float)>, kFixedStep);
+        mark(!std::is_same_v<decltype(&T::OnAnimate), void (EngineSystem::*)(float)>, kAnimate);
+        mark(!std::is_same_v<decltype(&T::OnLateFrame), void (EngineSystem::*)()>, kLateFrame);
+        mark(!std::is_same_v<decltype(&T::OnDraw), void (EngineSystem::*)()>, kDraw);
+        mark(!std::is_same_v<decltype(&T::OnStepEnd), void (EngineSystem::*)()>, kStepEnd);
+        mark(!std::is_same_v<decltype(&T::OnSceneObjectDestroyed), void (EngineSystem::*)(SceneObject&)>,
+             kObjectDestroyed);
+        return phases;
+    }
 };
 
 struct EngineConfig {
@@ -115,6 +136,9 @@ public:
         T& ref = *sys;
         if (slot >= m_SystemBySlot.size()) m_SystemBySlot.resize(slot + 1, nullptr);
         m_SystemBySlot[slot] = sys.get();
+        constexpr uint8_t phases = EngineSystem::PhasesOf<T>();
+        for (int p = 0; p < EngineSystem::kPhaseCount; ++p)
+            if (phases & (1u << p)) m_SystemsIn[p].push_back(sys.get());
         m_Systems.push_back(std::move(sys));
         return ref;
     }
@@ -172,6 +196,15 @@ private:
 
     std::vector<std::unique_ptr<EngineSystem>> m_Systems;
     std::vector<EngineSystem*> m_SystemBySlot;  // by SystemSlot<T>(); null where not made
+    // By phase, those that take part in it, in creation order.
+    std::vector<EngineSystem*> m_SystemsIn[EngineSystem::kPhaseCount];
+
+    // Systems made while a phase runs join it at once, as they join the end of the list.
+    template <class F>
+    void RunSystems(EngineSystem::Phase phase, F&& call) {
+        const auto& list = m_SystemsIn[phase];
+        for (size_t i = 0; i < list.size(); ++i) call(*list[i]);
+    }
 
     static size_t NextSystemSlot();
     template <class T>
