@@ -166,3 +166,83 @@ TEST_F(LifecycleTest, PerStepCallsReachInheritedOverridesAndUnknownTypes) {
     EXPECT_EQ(g_Log, (std::vector<std::string>{"i.create", "i.enable", "u.create", "u.enable", "i.start", "u.start",
                                                "i.fixed", "u.fixed", "i.frame", "u.frame", "i.late", "u.late"}));
 }
+
+namespace {
+struct Shape : Behaviour {};
+struct Box : Shape {};
+struct Circle : Shape {};
+// Asks its object for a Shape as it is destroyed, after the behaviours before it were.
+struct ShapeProbe : Behaviour {
+    Shape** out = nullptr;
+    void OnDestroy() override { *out = Object().Get<Shape>(); }
+};
+}  // namespace
+
+// Get answers as a walk down the list would, however often it was asked before: the first living
+// behaviour of the type (or derived from it), one added since, none once the object is gone, and
+// the next one while the object's behaviours are being destroyed in turn.
+TEST_F(LifecycleTest, GetFindsTheFirstLivingBehaviourOfAType) {
+    auto* o = SceneObject::Create("o");
+    EXPECT_EQ(o->Get<Shape>(), nullptr);
+    EXPECT_EQ(o->Get<Circle>(), nullptr);
+    Box* box = o->Add<Box>();
+    EXPECT_EQ(o->Get<Shape>(), box);  // asked before it was there
+    EXPECT_EQ(o->Get<Box>(), box);
+    EXPECT_EQ(o->Get<Circle>(), nullptr);
+    Circle* circle = o->Add<Circle>();
+    EXPECT_EQ(o->Get<Circle>(), circle);
+    EXPECT_EQ(o->Get<Shape>(), box);  // still the first
+    // More types asked for than are kept: each still gets its own answer.
+    EXPECT_EQ(o->Get<Recorder>(), nullptr);
+    EXPECT_EQ(o->Get<ShapeProbe>(), nullptr);
+    EXPECT_EQ(o->Get<Behaviour>(), box);
+    EXPECT_EQ(o->Get<Box>(), box);
+    EXPECT_EQ(o->Get<Circle>(), circle);
+
+    auto* p = SceneObject::Create("p");
+    p->Add<Box>();
+    Shape* seen = nullptr;
+    auto* probe = p->Add<ShapeProbe>();
+    probe->out = &seen;
+    Circle* second = p->Add<Circle>();
+    EXPECT_NE(p->Get<Shape>(), nullptr);  // the box, kept
+    p->Destroy();
+    EXPECT_EQ(seen, second);  // the box already gone, the circle not yet
+    EXPECT_EQ(p->Get<Shape>(), nullptr);
+    EXPECT_EQ(o->Get<Shape>(), box);
+}
+
+namespace {
+// Systems that say which phase called them; the engine calls each only in the phases it overrides.
+struct InputAndDraw : EngineSystem {
+    void OnInput() override;
+    void OnDraw() override { g_Log.push_back("a.draw"); }
+};
+struct LateOnly : EngineSystem {
+    void OnLateFrame() override { g_Log.push_back("b.late"); }
+};
+struct LateAndFixed : LateOnly {  // the late call inherited
+    void OnFixedStep(float) override { g_Log.push_back("c.fixed"); }
+};
+struct MadeInInput : EngineSystem {
+    void OnInput() override { g_Log.push_back("d.input"); }
+    void OnStepEnd() override { g_Log.push_back("d.end"); }
+};
+void InputAndDraw::OnInput() {
+    g_Log.push_back("a.input");
+    Engine::Current().System<MadeInInput>();  // joins this very phase, after the systems before it
+}
+}  // namespace
+
+TEST_F(LifecycleTest, SystemsAreCalledInThePhasesTheyOverride) {
+    EXPECT_EQ(EngineSystem::PhasesOf<EngineSystem>(), 0);
+    EXPECT_EQ(EngineSystem::PhasesOf<LateAndFixed>(),
+              (1 << EngineSystem::kLateFrame) | (1 << EngineSystem::kFixedStep));
+    fx.E().System<InputAndDraw>();
+    fx.E().System<LateAndFixed>();
+    fx.E().Step(Engine::kFixedStep);
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"a.input", "d.input", "c.fixed", "b.late", "a.draw", "d.end"}));
+    g_Log.clear();
+    fx.E().Step(Engine::kFixedStep / 2);
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"a.input", "d.input", "b.late", "a.draw", "d.end"}));
+}
