@@ -78,6 +78,7 @@ void Animator::SetController(std::string resourcePath) {
 
 void Animator::Unload() {
     m_Data = nullptr;
+    for (int& r : m_Recent) r = -1;
     m_Values.clear();
     m_StateBehaviours.clear();
     m_StateFirst.clear();
@@ -129,6 +130,11 @@ void Animator::Report(std::string_view name, std::string message) const {
 
 int Animator::Lookup(std::string_view name, AnimatorParameterKind kind) const {
     if (!m_Data) return -1;
+    // Scripts name the same few parameters every frame; names are unique in a controller, so a
+    // recent answer whose parameter has this name is the one the index would give.
+    const auto& parameters = m_Data->Parameters();
+    for (const int recent : m_Recent)
+        if (recent >= 0 && parameters[recent].kind == kind && parameters[recent].name == name) return recent;
     const int index = m_Data->FindParameter(name);
     if (index < 0) {
         Report(name, std::string("no ") + ParameterKindName(kind) + " \"" + std::string(name) + "\"");
@@ -140,6 +146,7 @@ int Animator::Lookup(std::string_view name, AnimatorParameterKind kind) const {
                          ParameterKindName(kind));
         return -1;
     }
+    m_Recent[m_NextRecent++ % kRecent] = index;
     return index;
 }
 

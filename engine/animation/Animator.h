@@ -190,6 +190,9 @@ private:
     bool m_Advancing = false;
     uint32_t m_SystemIndex = UINT32_MAX;
     mutable std::vector<std::string> m_Reported;  // unknown names already logged
+    static constexpr size_t kRecent = 4;
+    mutable int m_Recent[kRecent] = {-1, -1, -1, -1};  // parameters found lately, -1 for none
+    mutable uint8_t m_NextRecent = 0;
 };
 
 // For asset checks: every problem of an animator file, named by file and JSON pointer (empty when

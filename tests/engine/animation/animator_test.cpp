@@ -886,3 +886,44 @@ TEST_F(BadControllerTest, TransitionsAreTakenWhenWhatTheyTestChanges) {
         fx->Frames(1);
     }
 }
+
+// Scripts name the same parameters every frame; each answer is for the name as it reads now, in
+// the controller the animator has now, and of the kind asked for.
+TEST_F(BadControllerTest, AParameterNamedAgainIsLookedUpForWhatItNamesNow) {
+    zqtest::WriteFile(assets.Path() / "Animators/First.json", R"({
+      "parameters": { "triggers": ["Jump", "Wave"], "booleans": { "Duck": false } },
+      "states": [ { "name": "Idle", "length": 1, "loop": true } ]
+    })");
+    zqtest::WriteFile(assets.Path() / "Animators/Second.json", R"({
+      "parameters": { "booleans": { "Jump": true }, "triggers": ["Duck"] },
+      "states": [ { "name": "Idle", "length": 1, "loop": true } ]
+    })");
+    auto errors = [&](const std::string& text) {
+        size_t n = 0;
+        for (auto& e : fx->trace.Find("log", {{"level", "error"}}))
+            n += e["text"].get<std::string>().find(text) != std::string::npos;
+        return n;
+    };
+    Animator* a = SceneObject::Create("Asker")->Add<Animator>();
+    a->SetController("Animators/First");
+    std::string name = "Jump";
+    a->SetTrigger(name);
+    EXPECT_TRUE(a->IsTriggerSet(name));
+    name = "Wave";  // the same buffer and length, another parameter
+    EXPECT_FALSE(a->IsTriggerSet(name));
+    a->SetBool("Jump", true);  // a trigger, whatever was asked before
+    EXPECT_EQ(errors("\"Jump\" is a trigger, not a boolean"), 1u);
+    a->SetBool("Duck", true);
+    EXPECT_TRUE(a->GetBool("Duck"));
+
+    a->SetController("Animators/Second");
+    EXPECT_TRUE(a->GetBool("Jump"));
+    EXPECT_FALSE(a->IsTriggerSet("Jump"));  // (a name is reported once per animator: already)
+    EXPECT_FALSE(a->IsTriggerSet("Duck"));
+    a->SetTrigger("Duck");
+    EXPECT_TRUE(a->IsTriggerSet("Duck"));
+    EXPECT_FALSE(a->GetBool("Duck"));
+    EXPECT_EQ(errors("\"Duck\" is a trigger, not a boolean"), 1u);
+    EXPECT_FALSE(a->IsTriggerSet("Wave"));
+    EXPECT_EQ(errors("no trigger \"Wave\""), 1u);
+}
