@@ -14,8 +14,8 @@ float UIBlackPanel::CurrentAlpha() const {
     const zq::Animator* animator = Object().Get<zq::Animator>();
     if (!animator || !animator->Controller()) return 0;
     const std::string_view state = animator->CurrentStateName();
-    const int index = animator->Controller()->FindState(state);
-    const float length = index >= 0 ? animator->Controller()->States()[index].length : 0;
+    const zq::AnimatorStateDesc* current = animator->CurrentState();
+    const float length = current ? current->length : 0;
     const float progress = length > 0 ? std::clamp(animator->CurrentStateTime() / length, 0.0f, 1.0f) : 1;
     if (state == "Shown") return m_MaxAlpha;
     if (state == "FadeIn") return m_MaxAlpha * progress;
