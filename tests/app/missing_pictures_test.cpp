@@ -12,13 +12,13 @@
 
 namespace {
 
-struct Outcome {
+struct WindowOutcome {
     int status = -1;
     std::string output;
 };
 
-Outcome Zavo(const std::string& env, const std::string& args) {
-    Outcome r;
+WindowOutcome Zavo(const std::string& env, const std::string& args) {
+    WindowOutcome r;
     const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + env + " " +
                                 std::string(ZQ_ZAVO_BINARY) + " " + args + " 2>&1";
     FILE* p = popen(command.c_str(), "r");
@@ -41,7 +41,7 @@ size_t Count(const std::string& text, const std::string& part) {
 TEST(MissingPictures, WithoutTheEmojiFontTheGameStartsWithSimpleShapesAndOneLogLine) {
     zqtest::TempDir dir;
     const std::string shot = (dir.Path() / "shot.png").string();
-    const Outcome run = Zavo(
+    const WindowOutcome run = Zavo(
         "ZQ_EMOJI_FONT=" + (dir.Path() / "NoSuchEmoji.ttf").string(),
         "--verbose --progress 0 --seconds 4 --screenshot " + shot + " --data-dir " + (dir.Path() / "data").string());
     ASSERT_EQ(run.status, 0) << run.output;
@@ -54,7 +54,7 @@ TEST(MissingPictures, WithoutTheEmojiFontNoCardOrTextOfAnyLevelIsDrawnAsEmptyBox
     // Every choice, result and popup of the whole game, checked: an emoji no font has must fall
     // back to its drawn shape or be left out, and each card still pictures its action.
     zqtest::TempDir dir;
-    const Outcome run = Zavo("ZQ_EMOJI_FONT=" + (dir.Path() / "NoSuchEmoji.ttf").string(),
+    const WindowOutcome run = Zavo("ZQ_EMOJI_FONT=" + (dir.Path() / "NoSuchEmoji.ttf").string(),
                              "--autoplay right --shots-lenient sight,state,small --shots " +
                                  (dir.Path() / "shots").string() + " --data-dir " + (dir.Path() / "data").string());
     EXPECT_EQ(run.status, 0) << run.output;
