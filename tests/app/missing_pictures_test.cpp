@@ -54,9 +54,10 @@ TEST(MissingPictures, WithoutTheEmojiFontNoCardOrTextOfAnyLevelIsDrawnAsEmptyBox
     // Every choice, result and popup of the whole game, checked: an emoji no font has must fall
     // back to its drawn shape or be left out, and each card still pictures its action.
     zqtest::TempDir dir;
-    const WindowOutcome run = Zavo("ZQ_EMOJI_FONT=" + (dir.Path() / "NoSuchEmoji.ttf").string(),
-                             "--autoplay right --shots-lenient sight,state,small --shots " +
-                                 (dir.Path() / "shots").string() + " --data-dir " + (dir.Path() / "data").string());
+    const WindowOutcome run =
+        Zavo("ZQ_EMOJI_FONT=" + (dir.Path() / "NoSuchEmoji.ttf").string(),
+             "--autoplay right --shots-lenient sight,state,small --shots " + (dir.Path() / "shots").string() +
+                 " --data-dir " + (dir.Path() / "data").string());
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(Count(run.output, "empty boxes"), 0u) << run.output;
     EXPECT_EQ(Count(run.output, ": card \""), 0u) << run.output;
