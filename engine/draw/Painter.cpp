@@ -324,6 +324,7 @@ void Painter::BeginFrame(int width, int height) {
     m->stats = {};
     m->raster.ResetCount();
     m->raster.Resize(width, height);
+    m->raster.SetHoles(nullptr, 0);
     m->hasBase = false;
     m->frame++;
     m->Age();
@@ -440,6 +441,28 @@ void Painter::SetClip(const Rect* px) {
     if (px) cut(*px);
     m->raster.SetClip(static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
                       static_cast<int>(std::ceil(r.x + r.w)), static_cast<int>(std::ceil(r.y + r.h)));
+}
+
+void Painter::SetCovered(const Rect* px, size_t count) {
+    Raster::Box boxes[Raster::kMaxHoles];
+    int n = 0;
+    const int w = m->raster.Width(), h = m->raster.Height();
+    for (size_t i = 0; i < count && n < Raster::kMaxHoles; ++i) {
+        // The whole pixels inside.
+        const Rect& r = px[i];
+        Raster::Box& b = boxes[n];
+        b.x0 = std::max(0, static_cast<int>(std::ceil(r.x)));
+        b.y0 = std::max(0, static_cast<int>(std::ceil(r.y)));
+        b.x1 = std::min(w, static_cast<int>(std::floor(r.x + r.w)));
+        b.y1 = std::min(h, static_cast<int>(std::floor(r.y + r.h)));
+        if (b.x1 > b.x0 && b.y1 > b.y0) ++n;
+    }
+    m->raster.SetHoles(boxes, n);
+}
+
+bool Painter::Covered(const Rect& px) const {
+    return m->raster.HoleIn(static_cast<int>(std::floor(px.x)), static_cast<int>(std::floor(px.y)),
+                            static_cast<int>(std::ceil(px.x + px.w)), static_cast<int>(std::ceil(px.y + px.h)));
 }
 
 void Painter::SetTextLog(std::vector<Written>* log) { m->textLog = log; }

@@ -74,6 +74,14 @@ public:
     void SetClip(const Rect* px);
     void SetBaseClip(const Rect* px);
 
+    // Rectangles (pixels) that something drawn later in this frame paints over with opaque paint
+    // whatever lies under it (see OpaqueInterior in SpritePainter.h): until this is called again,
+    // nothing is painted on the whole pixels inside them, as it would be lost. The caller lets a
+    // rectangle go before drawing what covers it. A new frame starts with none.
+    void SetCovered(const Rect* px, size_t count);
+    // Whether a rectangle given to SetCovered meets `px`: pixels there are not what was drawn.
+    bool Covered(const Rect& px) const;
+
     // Every text drawn from now on is added to `log` (what it said, the box it took) until
     // detached with null: for screenshot checks.
     struct Written {

@@ -42,6 +42,50 @@ void Raster::SetClip(int x0, int y0, int x1, int y1) {
     m_Y1 = std::clamp(y1, m_Y0, m_H);
 }
 
+void Raster::SetHoles(const Box* boxes, int count) {
+    m_HoleCount = 0;
+    for (int i = 0; i < count && m_HoleCount < kMaxHoles; ++i) {
+        const Box& b = boxes[i];
+        if (b.x1 > b.x0 && b.y1 > b.y0) m_Holes[m_HoleCount++] = b;
+    }
+    std::sort(m_Holes.begin(), m_Holes.begin() + m_HoleCount, [](const Box& a, const Box& b) { return a.x0 < b.x0; });
+}
+
+bool Raster::Hidden(int x, int y) const {
+    for (int i = 0; i < m_HoleCount; ++i) {
+        const Box& h = m_Holes[i];
+        if (x >= h.x0 && x < h.x1 && y >= h.y0 && y < h.y1) return true;
+    }
+    return false;
+}
+
+bool Raster::HoleIn(int x0, int y0, int x1, int y1) const {
+    for (int i = 0; i < m_HoleCount; ++i) {
+        const Box& h = m_Holes[i];
+        if (h.x0 < x1 && x0 < h.x1 && h.y0 < y1 && y0 < h.y1) return true;
+    }
+    return false;
+}
+
+bool Raster::RowHoled(int y) const {
+    for (int i = 0; i < m_HoleCount; ++i)
+        if (y >= m_Holes[i].y0 && y < m_Holes[i].y1) return true;
+    return false;
+}
+
+template <class F>
+void Raster::Runs(int y, int x0, int x1, F&& paint) const {
+    // The holes are in order of their left edges, so one pass leaves the runs between them.
+    for (int i = 0; i < m_HoleCount && x0 < x1; ++i) {
+        const Box& h = m_Holes[i];
+        if (y < h.y0 || y >= h.y1 || h.x1 <= x0) continue;
+        if (h.x0 >= x1) break;
+        if (h.x0 > x0) paint(x0, h.x0);
+        x0 = std::max(x0, h.x1);
+    }
+    if (x0 < x1) paint(x0, x1);
+}
+
 void Raster::Clear(Rgba c) { std::fill(m_Pixels.begin(), m_Pixels.end(), Pack(c.r, c.g, c.b)); }
 
 // Red and blue blend in one multiply, green in another; alpha is taken to 0..256 so that the
@@ -57,6 +101,11 @@ inline void Raster::Blend(uint32_t& dst, int r, int g, int b, int a) {
 void Raster::Span(int y, int x0, int x1, Rgba c) {
     if (c.a == 0 || x0 >= x1) return;
     uint32_t* row = m_Pixels.data() + static_cast<size_t>(y) * m_W;
+    if (m_HoleCount == 0) return Run(row, x0, x1, c);
+    Runs(y, x0, x1, [&](int a, int b) { Run(row, a, b, c); });
+}
+
+void Raster::Run(uint32_t* row, int x0, int x1, Rgba c) {
     m_Painted += static_cast<uint64_t>(x1 - x0);
     if (c.a == 255) {
         std::fill(row + x0, row + x1, Pack(c.r, c.g, c.b));
@@ -105,7 +154,7 @@ void Raster::FillBox(float x0, float y0, float x1, float y1, Rgba color) {
         if (cy <= 0) continue;
         auto pixel = [&](int x, float cover) {
             const int a = static_cast<int>(cover * cy * static_cast<float>(color.a) + 0.5f);
-            if (a <= 0) return;
+            if (a <= 0 || (m_HoleCount && Hidden(x, y))) return;
             uint32_t& d = m_Pixels[static_cast<size_t>(y) * m_W + x];
             if (a >= 255) d = 0xff000000u | (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
             else Blend(d, color.r, color.g, color.b, a);
@@ -261,6 +310,7 @@ void Raster::Sweep(Rgba color) {
         }
         const int y = top + r;
         uint32_t* row = m_Pixels.data() + static_cast<size_t>(y) * m_W;
+        const bool holed = m_HoleCount && RowHoled(y);
         auto alphaOf = [&](float acc) {
             const float cover = std::min(1.0f, std::fabs(acc));
             return static_cast<int>(cover * static_cast<float>(color.a) + 0.5f);
@@ -276,7 +326,7 @@ void Raster::Sweep(Rgba color) {
                 if (a > 0) Span(y, nextX, std::min(cx, m_X1), {color.r, color.g, color.b, static_cast<uint8_t>(a)});
             }
             acc += sum;
-            if (cx >= m_X0 && cx < m_X1 && cx >= nextX) {
+            if (cx >= m_X0 && cx < m_X1 && cx >= nextX && !(holed && Hidden(cx, y))) {
                 const int a = alphaOf(acc);
                 if (a >= 255) row[cx] = 0xff000000u | (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | color.b;
                 else if (a > 0) Blend(row[cx], color.r, color.g, color.b, a);
@@ -305,12 +355,14 @@ void Raster::Mask(const uint8_t* pixels, int w, int h, int pitch, int stride, in
         const int x0 = std::max(m_X0, ox), x1 = std::min(m_X1, ox + w);
         for (int py = y0; py < y1; ++py) {
             uint32_t* row = m_Pixels.data() + static_cast<size_t>(py) * m_W;
-            for (int px = x0; px < x1; ++px) {
-                const int cov = coverage(px - ox, py - oy);
-                if (cov == 0) continue;
-                Blend(row[px], color.r, color.g, color.b, (cov * color.a + 127) / 255);
-            }
-            m_Painted += static_cast<uint64_t>(std::max(x1 - x0, 0));
+            Runs(py, x0, x1, [&](int a, int b) {
+                for (int px = a; px < b; ++px) {
+                    const int cov = coverage(px - ox, py - oy);
+                    if (cov == 0) continue;
+                    Blend(row[px], color.r, color.g, color.b, (cov * color.a + 127) / 255);
+                }
+                m_Painted += static_cast<uint64_t>(b - a);
+            });
         }
         return;
     }
@@ -331,14 +383,16 @@ void Raster::Mask(const uint8_t* pixels, int w, int h, int pitch, int stride, in
     const int x0 = std::max(m_X0, FirstCentre(bx0, m_X0, m_X1)), x1 = std::min(m_X1, FirstCentre(bx1, m_X0, m_X1));
     for (int py = y0; py < y1; ++py) {
         uint32_t* row = m_Pixels.data() + static_cast<size_t>(py) * m_W;
-        for (int px = x0; px < x1; ++px) {
-            const Vec2 d{static_cast<float>(px) + 0.5f - pivot.x, static_cast<float>(py) + 0.5f - pivot.y};
-            const float sx = pivot.x + d.x * cs + d.y * sn - x, sy = pivot.y - d.x * sn + d.y * cs - y;
-            const int ix = static_cast<int>(std::floor(sx)), iy = static_cast<int>(std::floor(sy));
-            if (ix < 0 || iy < 0 || ix >= w || iy >= h) continue;
-            const int cov = coverage(ix, iy);
-            if (cov) Blend(row[px], color.r, color.g, color.b, (cov * color.a + 127) / 255);
-        }
+        Runs(py, x0, x1, [&](int a, int b) {
+            for (int px = a; px < b; ++px) {
+                const Vec2 d{static_cast<float>(px) + 0.5f - pivot.x, static_cast<float>(py) + 0.5f - pivot.y};
+                const float sx = pivot.x + d.x * cs + d.y * sn - x, sy = pivot.y - d.x * sn + d.y * cs - y;
+                const int ix = static_cast<int>(std::floor(sx)), iy = static_cast<int>(std::floor(sy));
+                if (ix < 0 || iy < 0 || ix >= w || iy >= h) continue;
+                const int cov = coverage(ix, iy);
+                if (cov) Blend(row[px], color.r, color.g, color.b, (cov * color.a + 127) / 255);
+            }
+        });
     }
 }
 
@@ -369,34 +423,37 @@ void Raster::Image(const uint32_t* pixels, int w, int h, Vec2 origin, Vec2 ex, V
     for (int py = y0; py < y1; ++py) {
         uint32_t* row = m_Pixels.data() + static_cast<size_t>(py) * m_W;
         const float dy = static_cast<float>(py) + 0.5f - origin.y;
-        for (int px = x0; px < x1; ++px) {
-            const float dx = static_cast<float>(px) + 0.5f - origin.x;
-            // Texel centres sit at half coordinates.
-            const float u = dx * ix + dy * jx - 0.5f, v = dx * iy + dy * jy - 0.5f;
-            if (u <= -1 || v <= -1 || u >= fw || v >= fh) continue;
-            const int u0 = static_cast<int>(std::floor(u)), v0 = static_cast<int>(std::floor(v));
-            const uint32_t fu = static_cast<uint32_t>((u - static_cast<float>(u0)) * 256.0f);
-            const uint32_t fv = static_cast<uint32_t>((v - static_cast<float>(v0)) * 256.0f);
-            const uint32_t t00 = texel(u0, v0), t10 = texel(u0 + 1, v0), t01 = texel(u0, v0 + 1),
-                           t11 = texel(u0 + 1, v0 + 1);
-            if ((t00 | t10 | t01 | t11) == 0) continue;
-            const uint32_t w00 = (256 - fu) * (256 - fv), w10 = fu * (256 - fv), w01 = (256 - fu) * fv, w11 = fu * fv;
-            auto channel = [&](int shift) {
-                return (((t00 >> shift) & 0xffu) * w00 + ((t10 >> shift) & 0xffu) * w10 +
-                        ((t01 >> shift) & 0xffu) * w01 + ((t11 >> shift) & 0xffu) * w11) >>
-                       16;
-            };
-            const uint32_t a = channel(24) * ta >> 8;
-            if (a == 0) continue;
-            const uint32_t r = channel(16) * tr >> 8, g = channel(8) * tg >> 8, b = channel(0) * tb >> 8;
-            const uint32_t inv = 255 - std::min(a, 255u);
-            uint32_t& d = row[px];
-            const uint32_t dr = (d >> 16) & 0xffu, dg = (d >> 8) & 0xffu, db = d & 0xffu;
-            d = Pack(static_cast<int>(std::min(255u, r + (dr * inv + 127) / 255)),
-                     static_cast<int>(std::min(255u, g + (dg * inv + 127) / 255)),
-                     static_cast<int>(std::min(255u, b + (db * inv + 127) / 255)));
-            m_Painted++;
-        }
+        Runs(py, x0, x1, [&](int runStart, int runEnd) {
+            for (int px = runStart; px < runEnd; ++px) {
+                const float dx = static_cast<float>(px) + 0.5f - origin.x;
+                // Texel centres sit at half coordinates.
+                const float u = dx * ix + dy * jx - 0.5f, v = dx * iy + dy * jy - 0.5f;
+                if (u <= -1 || v <= -1 || u >= fw || v >= fh) continue;
+                const int u0 = static_cast<int>(std::floor(u)), v0 = static_cast<int>(std::floor(v));
+                const uint32_t fu = static_cast<uint32_t>((u - static_cast<float>(u0)) * 256.0f);
+                const uint32_t fv = static_cast<uint32_t>((v - static_cast<float>(v0)) * 256.0f);
+                const uint32_t t00 = texel(u0, v0), t10 = texel(u0 + 1, v0), t01 = texel(u0, v0 + 1),
+                               t11 = texel(u0 + 1, v0 + 1);
+                if ((t00 | t10 | t01 | t11) == 0) continue;
+                const uint32_t w00 = (256 - fu) * (256 - fv), w10 = fu * (256 - fv), w01 = (256 - fu) * fv,
+                               w11 = fu * fv;
+                auto channel = [&](int shift) {
+                    return (((t00 >> shift) & 0xffu) * w00 + ((t10 >> shift) & 0xffu) * w10 +
+                            ((t01 >> shift) & 0xffu) * w01 + ((t11 >> shift) & 0xffu) * w11) >>
+                           16;
+                };
+                const uint32_t a = channel(24) * ta >> 8;
+                if (a == 0) continue;
+                const uint32_t r = channel(16) * tr >> 8, g = channel(8) * tg >> 8, b = channel(0) * tb >> 8;
+                const uint32_t inv = 255 - std::min(a, 255u);
+                uint32_t& d = row[px];
+                const uint32_t dr = (d >> 16) & 0xffu, dg = (d >> 8) & 0xffu, db = d & 0xffu;
+                d = Pack(static_cast<int>(std::min(255u, r + (dr * inv + 127) / 255)),
+                         static_cast<int>(std::min(255u, g + (dg * inv + 127) / 255)),
+                         static_cast<int>(std::min(255u, b + (db * inv + 127) / 255)));
+                m_Painted++;
+            }
+        });
     }
 }
 
@@ -410,20 +467,22 @@ void Raster::Glow(float cx, float cy, float rx, float ry, Rgba color) {
     for (int py = y0; py < y1; ++py) {
         uint32_t* row = m_Pixels.data() + static_cast<size_t>(py) * m_W;
         const float dy = (static_cast<float>(py) + 0.5f - cy) * iry;
-        for (int px = x0; px < x1; ++px) {
-            const float dx = (static_cast<float>(px) + 0.5f - cx) * irx;
-            const float d2 = dx * dx + dy * dy;
-            if (d2 >= 1) continue;
-            const float f = (1 - d2) * (1 - d2);
-            const uint32_t a = static_cast<uint32_t>(f * static_cast<float>(color.a) + 0.5f);
-            if (a == 0) continue;
-            uint32_t& d = row[px];
-            auto lighten = [&](uint32_t dc, uint32_t sc) { return dc + (sc * a * (255 - dc) + 32512) / 65025; };
-            d = Pack(static_cast<int>(lighten((d >> 16) & 0xffu, color.r)),
-                     static_cast<int>(lighten((d >> 8) & 0xffu, color.g)),
-                     static_cast<int>(lighten(d & 0xffu, color.b)));
-            m_Painted++;
-        }
+        Runs(py, x0, x1, [&](int runStart, int runEnd) {
+            for (int px = runStart; px < runEnd; ++px) {
+                const float dx = (static_cast<float>(px) + 0.5f - cx) * irx;
+                const float d2 = dx * dx + dy * dy;
+                if (d2 >= 1) continue;
+                const float f = (1 - d2) * (1 - d2);
+                const uint32_t a = static_cast<uint32_t>(f * static_cast<float>(color.a) + 0.5f);
+                if (a == 0) continue;
+                uint32_t& d = row[px];
+                auto lighten = [&](uint32_t dc, uint32_t sc) { return dc + (sc * a * (255 - dc) + 32512) / 65025; };
+                d = Pack(static_cast<int>(lighten((d >> 16) & 0xffu, color.r)),
+                         static_cast<int>(lighten((d >> 8) & 0xffu, color.g)),
+                         static_cast<int>(lighten(d & 0xffu, color.b)));
+                m_Painted++;
+            }
+        });
     }
 }
 
@@ -439,26 +498,29 @@ void Raster::Blit(const uint32_t* pixels, int w, int h, int x, int y, Rgba tint)
     for (int py = y0; py < y1; ++py) {
         uint32_t* row = m_Pixels.data() + static_cast<size_t>(py) * m_W;
         const uint32_t* src = pixels + static_cast<size_t>(py - y) * w - x;
-        for (int px = x0; px < x1; ++px) {
-            const uint32_t p = src[px];
-            uint32_t a = p >> 24;
-            if (a == 0) continue;
-            uint32_t r = (p >> 16) & 0xffu, g = (p >> 8) & 0xffu, b = p & 0xffu;
-            if (!plain) {
-                a = a * ta >> 8;
-                r = r * tr >> 8, g = g * tg >> 8, b = b * tb >> 8;
+        Runs(py, x0, x1, [&](int runStart, int runEnd) {
+            for (int px = runStart; px < runEnd; ++px) {
+                const uint32_t p = src[px];
+                uint32_t a = p >> 24;
+                if (a == 0) continue;
+                uint32_t r = (p >> 16) & 0xffu, g = (p >> 8) & 0xffu, b = p & 0xffu;
+                if (!plain) {
+                    a = a * ta >> 8;
+                    r = r * tr >> 8, g = g * tg >> 8, b = b * tb >> 8;
+                }
+                uint32_t& d = row[px];
+                if (a >= 255) {
+                    d = 0xff000000u | (r << 16) | (g << 8) | b;
+                    continue;
+                }
+                const uint32_t inv = 256 - (a + (a >> 7));
+                const uint32_t rb = ((d & 0xff00ffu) * inv >> 8) & 0xff00ffu,
+                               gg = ((d & 0x00ff00u) * inv >> 8) & 0x00ff00u;
+                d = 0xff000000u | (std::min(0xffu, ((rb >> 16) & 0xffu) + r) << 16) |
+                    (std::min(0xffu, (gg >> 8) + g) << 8) | std::min(0xffu, (rb & 0xffu) + b);
             }
-            uint32_t& d = row[px];
-            if (a >= 255) {
-                d = 0xff000000u | (r << 16) | (g << 8) | b;
-                continue;
-            }
-            const uint32_t inv = 256 - (a + (a >> 7));
-            const uint32_t rb = ((d & 0xff00ffu) * inv >> 8) & 0xff00ffu, gg = ((d & 0x00ff00u) * inv >> 8) & 0x00ff00u;
-            d = 0xff000000u | (std::min(0xffu, ((rb >> 16) & 0xffu) + r) << 16) |
-                (std::min(0xffu, (gg >> 8) + g) << 8) | std::min(0xffu, (rb & 0xffu) + b);
-        }
-        m_Painted += static_cast<uint64_t>(std::max(x1 - x0, 0));
+            m_Painted += static_cast<uint64_t>(runEnd - runStart);
+        });
     }
 }
 

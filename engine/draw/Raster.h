@@ -18,6 +18,7 @@
 //
 // Pixels are 0xAARRGGBB (SDL_PIXELFORMAT_ARGB8888); the frame itself stays opaque.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +43,18 @@ public:
     // Everything painted afterwards stays inside [x0, x1) x [y0, y1), itself inside the frame.
     void SetClip(int x0, int y0, int x1, int y1);
     void ResetClip() { SetClip(0, 0, m_W, m_H); }
+
+    // Holes in what is painted: boxes [x0, x1) x [y0, y1) that something painted later in the
+    // frame covers with opaque paint, whatever lies under it. Until the holes are set again,
+    // nothing is painted inside them, since it would only be painted over. Up to kMaxHoles are
+    // kept (the rest are painted as usual, which changes nothing but the time).
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    static constexpr int kMaxHoles = 8;
+    void SetHoles(const Box* boxes, int count);
+    bool Hidden(int x, int y) const;
+    bool HoleIn(int x0, int y0, int x1, int y1) const;  // whether a hole meets the box
 
     void Clear(Rgba c);
     // The union of closed rings (each a list of points, the last joining the first), in `color`.
@@ -85,6 +98,11 @@ private:
         float delta;
     };
     void Span(int y, int x0, int x1, Rgba c);
+    void Run(uint32_t* row, int x0, int x1, Rgba c);
+    // Calls paint(a, b) for every part [a, b) of [x0, x1) in row y that no hole takes.
+    template <class F>
+    void Runs(int y, int x0, int x1, F&& paint) const;
+    bool RowHoled(int y) const;
     static void Blend(uint32_t& dst, int r, int g, int b, int a);
     void Segment(Vec2 p, Vec2 q);
     void Deposit(int row, float xa, float xb, float d);
@@ -94,6 +112,8 @@ private:
     int m_W = 0, m_H = 0;
     int m_X0 = 0, m_Y0 = 0, m_X1 = 0, m_Y1 = 0;
     std::vector<uint32_t> m_Pixels;
+    std::array<Box, kMaxHoles> m_Holes{};  // by x0
+    int m_HoleCount = 0;
     uint64_t m_Painted = 0;
     uint64_t m_CellsMade = 0;
 

@@ -36,6 +36,12 @@ constexpr Color kCream{1.0f, 0.953f, 0.863f, 1};
 
 bool Lit(const DrawItem& item) { return item.layer.Lit(); }
 
+// A world item's colour under the global light (lights themselves shine in their own).
+Color WorldTint(const DrawItem& item, Color light) {
+    const bool shines = item.kind == DrawKind::Sprite && item.sprite && item.sprite->light;
+    return Lit(item) && !shines ? Multiply(item.color, light) : item.color;
+}
+
 // The interface draws its own figures; the world leaves out anything laid out on the interface.
 bool OnInterface(const SceneObject* object) { return object && object->Get<UiRect>() != nullptr; }
 
@@ -71,6 +77,44 @@ bool IsFigureSlot(std::string_view slot) {
     for (std::string_view known : {"head", "hair", "body", "dress", "quan", "shoes", "hat", "mask"})
         if (slot == known) return true;
     return false;
+}
+
+// How an interface element's image is drawn: a rectangle of its colour when it names no sprite
+// (shortened by its fill amount), else the sprite stretched over the element.
+struct ElementImage {
+    bool plain = false;
+    Rect rect;
+    SpriteDraw sd;  // the sprite, or only the colour of the rectangle
+};
+
+ElementImage ImageOf(const UiElement& el, const Rect& px, const SceneView::Options& options,
+                     const SpriteLibrary& sprites) {
+    ElementImage out;
+    const bool hovered =
+        options.hover && el.button && el.button->IsInteractable() && el.screen.Contains(*options.hover);
+    Color tint = el.image->GetColor();
+    if (hovered) tint = {tint.r * 1.12f, tint.g * 1.12f, tint.b * 1.12f, tint.a};
+    out.sd.tint = tint;
+    const SpriteName& name = el.image->Sprite();
+    if (name.empty()) {
+        Rect r = px;
+        const float fill = el.image->FillAmount();
+        if (el.image->FillMethod() == ImageFill::Vertical) r.y += r.h * (1 - fill), r.h *= fill;
+        else r.w *= fill;
+        out.plain = true;
+        out.rect = r;
+        return out;
+    }
+    const SpriteDesc* desc = sprites.Find(name.name);
+    const Vec2 size = desc ? desc->size : Vec2{el.screen.w / 100, el.screen.h / 100};
+    SpriteDraw& sd = out.sd;
+    sd.desc = desc;
+    sd.name = name.name;
+    sd.size = size;
+    sd.map = Affine::Fit(px, size);
+    sd.fill = el.image->FillAmount();
+    sd.fillMethod = el.image->FillMethod();
+    return out;
 }
 
 void Tag(Painter& painter, std::string_view text, Vec2 centre, float size) {
@@ -111,8 +155,11 @@ void SceneView::Draw(Engine& engine, Painter& painter, const Viewport& vp, int w
     }
     DrawBars(painter, vp, width, height);
     painter.SetBaseClip(&vp.px);
+    m_CoverInterface = true;  // the interface is drawn next, so the world may leave its covers out
     DrawWorld(engine, painter, vp, options);
+    m_CoverInterface = false;
     DrawInterface(engine, painter, vp, options);
+    DropCovers(painter);
     painter.SetBaseClip(nullptr);
 }
 
@@ -145,6 +192,14 @@ struct SceneView::WorldFrame {
     Vec2 ToPixels(Vec3 w) const {
         return {vp.px.x + vp.px.w * 0.5f + (w.x - cam.position.x) * ppu, stageY - (w.y - cam.position.y) * ppu};
     }
+};
+
+struct SceneView::Placed {
+    SpriteDraw sd;
+    Vec2 centre{}, half{};  // the box the report has, before any motion
+    Vec2 tagAt{};           // where the overlay's state tag hangs from
+    float standing = 0;     // a person's height as drawn
+    bool person = false;
 };
 
 namespace {
@@ -227,8 +282,8 @@ void SceneView::DrawWorld(Engine& engine, Painter& painter, const Viewport& vp, 
     const WorldFrame frame = BeginWorld(engine, painter, vp, options);
     for (const DrawItem& item : frame.list.Items()) {
         if (OnInterface(item.object)) continue;
-        const bool shines = item.kind == DrawKind::Sprite && item.sprite && item.sprite->light;
-        const Color tint = Lit(item) && !shines ? Multiply(item.color, frame.light) : item.color;
+        Uncover(painter, &item);
+        const Color tint = WorldTint(item, frame.light);
         switch (item.kind) {
             case DrawKind::Sprite: DrawWorldSprite(frame, item, tint); break;
             case DrawKind::Skeleton: DrawWorldFigure(frame, item, tint); break;
@@ -236,6 +291,7 @@ void SceneView::DrawWorld(Engine& engine, Painter& painter, const Viewport& vp, 
             case DrawKind::Custom: break;
         }
     }
+    if (!m_CoverInterface) DropCovers(painter);
 }
 
 SceneView::WorldFrame SceneView::BeginWorld(Engine& engine, Painter& painter, const Viewport& vp,
@@ -243,11 +299,6 @@ SceneView::WorldFrame SceneView::BeginWorld(Engine& engine, Painter& painter, co
     const DrawList& list = engine.System<RenderSystem>().DrawList();
     const DrawCamera& cam = list.CameraView();
     const Color light = list.Light();
-
-    // The sky: the camera's colour, deeper overhead and paler towards the horizon, under the same
-    // light as the scene.
-    const Color sky = Multiply(cam.background, {light.r, light.g, light.b, 1});
-    painter.FillRectGradient(vp.px, Shade(sky, 0.86f), Shade(sky, 1.18f));
 
     const float size = cam.size > 0.01f ? cam.size : 5;
     WorldFrame frame{painter, vp, options, list, cam, light};
@@ -267,6 +318,12 @@ SceneView::WorldFrame SceneView::BeginWorld(Engine& engine, Painter& painter, co
     m_Motions.Gather(
         list, [&frame](Vec3 w) { return frame.ToPixels(w); }, frame.ppu, frame.figureScale);
     std::tie(frame.lowestBackdrop, frame.highestBackdrop) = EdgeBackdrops(list, cam.position, vp.px.w / frame.ppu);
+    FindCovers(engine, frame, m_CoverInterface);
+
+    // The sky: the camera's colour, deeper overhead and paler towards the horizon, under the same
+    // light as the scene.
+    const Color sky = Multiply(cam.background, {light.r, light.g, light.b, 1});
+    painter.FillRectGradient(vp.px, Shade(sky, 0.86f), Shade(sky, 1.18f));
     return frame;
 }
 
@@ -279,19 +336,16 @@ void SceneView::Note(const DrawItem& item, Vec2 centre, Vec2 half, bool describe
                                standing});
 }
 
-void SceneView::DrawWorldSprite(const WorldFrame& frame, const DrawItem& item, Color tint) {
+// Where a world sprite's shape is drawn this frame: false for what draws no shape (a developer's
+// mark while the overlay is off, a light).
+bool SceneView::PlaceWorldSprite(const WorldFrame& frame, const DrawItem& item, Color tint, Placed& out) const {
     const SpriteDesc* desc = item.sprite;
-    if (desc && desc->developer && !frame.options.overlay) return;
+    if (desc && desc->developer && !frame.options.overlay) return false;
+    if (desc && desc->light && (desc->shape == SpriteShape::Circle || desc->shape == SpriteShape::Ellipse))
+        return false;
     const float ppu = frame.ppu;
     const float sx = ppu * std::fabs(item.scale.x), sy = ppu * std::fabs(item.scale.y);
     Vec2 centre = frame.ToPixels(item.position);
-    if (desc && desc->light && (desc->shape == SpriteShape::Circle || desc->shape == SpriteShape::Ellipse)) {
-        const float r = desc->shape == SpriteShape::Circle ? std::min(item.size.x * sx, item.size.y * sy) * 0.5f : 0;
-        frame.painter.Glow(centre, r > 0 ? Vec2{r, r} : Vec2{item.size.x * sx * 0.5f, item.size.y * sy * 0.5f},
-                           Multiply(desc->fill, tint));
-        Note(item, centre, {item.size.x * sx * 0.5f, item.size.y * sy * 0.5f}, true);
-        return;
-    }
     Vec2 size = item.size;
     Vec2 offset = item.textureOffset;
     const bool reachDown = desc && (desc->reachDown || &item == frame.lowestBackdrop);
@@ -302,36 +356,58 @@ void SceneView::DrawWorldSprite(const WorldFrame& frame, const DrawItem& item, C
     if (desc && desc->glyph && !desc->reachDown && !desc->reachUp) GlyphGait(*desc, item, size.y * sy, centre, turn);
     Affine map = Affine::Place(centre, {sx, sy}, turn, item.scale.x < 0);
     if (item.scale.y < 0) map.ay = map.ay * -1.0f;
-    const bool person = desc && desc->shape == SpriteShape::Person;
-    const float grow = person && ActorMotions::Grows(item) ? frame.figureScale : 1;
+    out.person = desc && desc->shape == SpriteShape::Person;
+    const float grow = out.person && ActorMotions::Grows(item) ? frame.figureScale : 1;
     if (grow != 1) map = ScaledAbout(map, {0, -size.y * 0.5f}, grow);
-    const Vec2 drawnCentre = map({0, 0});  // where the report has it: before any motion
+    out.centre = map({0, 0});  // where the report has it: before any motion
+    out.half = {size.x * 0.5f * sx * grow, size.y * 0.5f * sy * grow};
+    out.standing = out.person ? size.y * sy * grow : 0;
+    out.tagAt = centre;
     Color spriteTint = tint;
     m_Motions.Apply(item.object, map, spriteTint.a);
-    SpriteDraw sd;
+    SpriteDraw& sd = out.sd;
+    sd = {};
     sd.desc = item.sprite;
     sd.name = item.spriteName;
-    if (item.sprite && item.sprite->shape == SpriteShape::Person) {
-        if (const Animator* animator = AnimatorOf(item.object)) {
-            sd.pose = ActorMotions::PoseOf(animator, &item.sprite->poses);
-            sd.poseTime = animator->CurrentStateTime();
-            sd.props = ActorMotions::PropsOf(animator);
-            if (frame.options.overlay) {
-                const float tagSize = std::max(9.0f, 20 * frame.vp.scale);
-                const float feet = item.size.y * 0.5f * ppu * std::fabs(item.scale.y);
-                Tag(frame.painter, animator->CurrentStateName(), {centre.x, centre.y + feet + tagSize * 1.4f}, tagSize);
-            }
-        }
-    }
     sd.size = size;
     sd.map = map;
     sd.tint = spriteTint;
     sd.textureOffset = offset;
     sd.textAngle = -item.rotation;
     sd.cull = &frame.cull;
+    return true;
+}
+
+void SceneView::DrawWorldSprite(const WorldFrame& frame, const DrawItem& item, Color tint) {
+    const SpriteDesc* desc = item.sprite;
+    if (desc && desc->developer && !frame.options.overlay) return;
+    if (desc && desc->light && (desc->shape == SpriteShape::Circle || desc->shape == SpriteShape::Ellipse)) {
+        const float sx = frame.ppu * std::fabs(item.scale.x), sy = frame.ppu * std::fabs(item.scale.y);
+        const Vec2 centre = frame.ToPixels(item.position);
+        const float r = desc->shape == SpriteShape::Circle ? std::min(item.size.x * sx, item.size.y * sy) * 0.5f : 0;
+        frame.painter.Glow(centre, r > 0 ? Vec2{r, r} : Vec2{item.size.x * sx * 0.5f, item.size.y * sy * 0.5f},
+                           Multiply(desc->fill, tint));
+        Note(item, centre, {item.size.x * sx * 0.5f, item.size.y * sy * 0.5f}, true);
+        return;
+    }
+    Placed placed;
+    if (!PlaceWorldSprite(frame, item, tint, placed)) return;
+    SpriteDraw& sd = placed.sd;
+    if (placed.person) {
+        if (const Animator* animator = AnimatorOf(item.object)) {
+            sd.pose = ActorMotions::PoseOf(animator, &item.sprite->poses);
+            sd.poseTime = animator->CurrentStateTime();
+            sd.props = ActorMotions::PropsOf(animator);
+            if (frame.options.overlay) {
+                const float tagSize = std::max(9.0f, 20 * frame.vp.scale);
+                const float feet = item.size.y * 0.5f * frame.ppu * std::fabs(item.scale.y);
+                Tag(frame.painter, animator->CurrentStateName(),
+                    {placed.tagAt.x, placed.tagAt.y + feet + tagSize * 1.4f}, tagSize);
+            }
+        }
+    }
     DrawSprite(frame.painter, sd);
-    Note(item, drawnCentre, {size.x * 0.5f * sx * grow, size.y * 0.5f * sy * grow}, desc != nullptr,
-         person ? size.y * sy * grow : 0);
+    Note(item, placed.centre, placed.half, desc != nullptr, placed.standing);
 }
 
 void SceneView::DrawWorldFigure(const WorldFrame& frame, const DrawItem& item, Color tint) {
@@ -512,42 +588,84 @@ void SceneView::DrawFigure(Painter& painter, const Skeleton& skeleton, const Aff
     }
 }
 
+void SceneView::FindCovers(Engine& engine, const WorldFrame& frame, bool interface) {
+    m_Covers.clear();
+    m_NextCover = 0;
+    if (frame.options.paintCovered) return;
+    // Only boxes worth the painter's test for them, and only where the screen's clip paints.
+    constexpr float kSmallest = 24;
+    const Rect& screen = frame.vp.px;
+    auto add = [&](const void* by, const Rect& r) {
+        const float x0 = std::max(r.x, screen.x), y0 = std::max(r.y, screen.y);
+        const float x1 = std::min(r.x + r.w, screen.x + screen.w), y1 = std::min(r.y + r.h, screen.y + screen.h);
+        if (x1 - x0 >= kSmallest && y1 - y0 >= kSmallest) m_Covers.push_back({by, {x0, y0, x1 - x0, y1 - y0}});
+    };
+    for (const DrawItem& item : frame.list.Items()) {
+        if (item.kind != DrawKind::Sprite || !item.sprite || OnInterface(item.object)) continue;
+        const SpriteShape shape = item.sprite->shape;
+        if ((shape != SpriteShape::Rect && shape != SpriteShape::RoundRect) || item.sprite->glyph) continue;
+        Placed placed;
+        Rect inside;
+        if (PlaceWorldSprite(frame, item, WorldTint(item, frame.light), placed) && OpaqueInterior(placed.sd, inside))
+            add(&item, inside);
+    }
+    UiSystem* ui = interface ? engine.FindSystem<UiSystem>() : nullptr;
+    if (ui) {
+        const SpriteLibrary& sprites = engine.System<RenderSystem>().Sprites();
+        ui->ForEachVisible([&](const UiElement& el) {
+            const Rect px = frame.vp.ToPixels(el.screen);
+            if (px.w <= 0 || px.h <= 0 || !el.image) return;
+            const ElementImage image = ImageOf(el, px, frame.options, sprites);
+            Rect inside = image.rect;
+            if (image.plain ? Rgba::From(image.sd.tint).a == 255 : OpaqueInterior(image.sd, inside))
+                add(el.object, inside);
+        });
+    }
+    // The painter keeps a few: the largest.
+    while (m_Covers.size() > static_cast<size_t>(Raster::kMaxHoles)) {
+        auto smallest = std::min_element(m_Covers.begin(), m_Covers.end(), [](const Cover& a, const Cover& b) {
+            return a.px.w * a.px.h < b.px.w * b.px.h;
+        });
+        m_Covers.erase(smallest);
+    }
+    Uncover(frame.painter, nullptr);
+}
+
+void SceneView::Uncover(Painter& painter, const void* by) {
+    size_t next = m_NextCover;
+    if (by) {
+        for (size_t i = next; i < m_Covers.size(); ++i)
+            if (m_Covers[i].by == by) next = i + 1;
+        if (next == m_NextCover) return;
+    }
+    m_NextCover = next;
+    m_CoverRects.clear();
+    for (size_t i = next; i < m_Covers.size(); ++i) m_CoverRects.push_back(m_Covers[i].px);
+    painter.SetCovered(m_CoverRects.data(), m_CoverRects.size());
+}
+
+void SceneView::DropCovers(Painter& painter) {
+    m_Covers.clear();
+    m_NextCover = 0;
+    painter.SetCovered(nullptr, 0);
+}
+
 void SceneView::DrawInterface(Engine& engine, Painter& painter, const Viewport& vp, const Options& options) {
     UiSystem* ui = engine.FindSystem<UiSystem>();
     if (!ui) return;
     const SpriteLibrary& sprites = engine.System<RenderSystem>().Sprites();
     ui->ForEachVisible([&](const UiElement& el) {
+        Uncover(painter, el.object);
         const Rect px = vp.ToPixels(el.screen);
         if (px.w <= 0 || px.h <= 0) return;
         if (m_Report)
             m_Report->elements.push_back({el.object, el.object->Name(), el.screen,
                                           el.image && el.image->GetColor().a > 0.02f,
                                           el.text ? el.text->GetText() : std::string()});
-        const bool hovered =
-            options.hover && el.button && el.button->IsInteractable() && el.screen.Contains(*options.hover);
         if (el.image) {
-            Color tint = el.image->GetColor();
-            if (hovered) tint = {tint.r * 1.12f, tint.g * 1.12f, tint.b * 1.12f, tint.a};
-            const SpriteName& name = el.image->Sprite();
-            if (name.empty()) {
-                Rect r = px;
-                const float fill = el.image->FillAmount();
-                if (el.image->FillMethod() == ImageFill::Vertical) r.y += r.h * (1 - fill), r.h *= fill;
-                else r.w *= fill;
-                painter.FillRect(r, tint);
-            } else {
-                const SpriteDesc* desc = sprites.Find(name.name);
-                const Vec2 size = desc ? desc->size : Vec2{el.screen.w / 100, el.screen.h / 100};
-                SpriteDraw sd;
-                sd.desc = desc;
-                sd.name = name.name;
-                sd.size = size;
-                sd.map = Affine::Fit(px, size);
-                sd.tint = tint;
-                sd.fill = el.image->FillAmount();
-                sd.fillMethod = el.image->FillMethod();
-                DrawSprite(painter, sd);
-            }
+            const ElementImage image = ImageOf(el, px, options, sprites);
+            if (image.plain) painter.FillRect(image.rect, image.sd.tint);
+            else DrawSprite(painter, image.sd);
         }
         if (const Skeleton* figure = el.object->Get<Skeleton>(); figure && figure->IsActiveAndEnabled()) {
             // Fitted into the rectangle, feet on its lower edge, whatever the figure's own size.

@@ -17,6 +17,10 @@
 // action needs, so that the actors (figures, and pictures moved by an animator) stand above it
 // while the tallest of them stays below the level bar. The lift eases in and out over a few
 // tenths of a second; the camera itself, and everything the game knows of it, is untouched.
+//
+// Nothing is painted where a picture drawn later covers it with opaque paint (the inside of a floor
+// or a wall over the sky, of an option card over the world and the panel): the frame is the same,
+// painted once fewer on most of its pixels.
 
 #include <cstdint>
 #include <optional>
@@ -91,6 +95,9 @@ public:
         // nothing covers the scene; the view lifts the picture while a panel would hide the action.
         float stageY = 960;
         std::optional<Vec2> hover;  // pointer, reference pixels: the button under it lights up
+        // Paint everything, also what an opaque picture drawn later covers whole (the same frame,
+        // slower: for tests that compare the two).
+        bool paintCovered = false;
     };
 
     // Bars, world, interface. The painter's clip is left unset.
@@ -112,6 +119,19 @@ public:
 
 private:
     struct WorldFrame;  // how this frame maps the world onto the screen
+    struct Placed;      // where a world sprite is drawn
+
+    // What is painted over with opaque paint later in the frame (the inside of a floor, a wall, a
+    // card), in drawing order: until the picture that covers it is drawn, the painter paints
+    // nothing there, since it would be lost. `by` is the draw item or the interface object.
+    struct Cover {
+        const void* by = nullptr;
+        Rect px;
+    };
+    void FindCovers(Engine& engine, const WorldFrame& frame, bool interface);
+    // Before `by` is drawn: its cover, and any before it, are let go.
+    void Uncover(Painter& painter, const void* by);
+    void DropCovers(Painter& painter);
 
     // The lift of the picture while a panel covers the lower screen: eased towards what the
     // action needs, frame by frame.
@@ -124,9 +144,15 @@ private:
     // What the frame report keeps of a drawn picture (nothing without a report).
     void Note(const DrawItem& item, Vec2 centre, Vec2 half, bool described, float standing = 0);
 
+    bool PlaceWorldSprite(const WorldFrame& frame, const DrawItem& item, Color tint, Placed& out) const;
+
     FrameReport* m_Report = nullptr;
-    ActorMotions m_Motions;  // this frame's acting of animals, vehicles and things
-    float m_Lift = 0;        // reference pixels the world is drawn higher
+    std::vector<Cover> m_Covers;
+    std::vector<Rect> m_CoverRects;  // those not let go yet, for the painter
+    size_t m_NextCover = 0;
+    bool m_CoverInterface = false;  // set while Draw paints a whole frame
+    ActorMotions m_Motions;         // this frame's acting of animals, vehicles and things
+    float m_Lift = 0;               // reference pixels the world is drawn higher
     uint64_t m_LiftFrame = 0;
 };
 

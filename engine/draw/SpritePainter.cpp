@@ -391,14 +391,33 @@ struct CachedPicture {
 };
 constexpr size_t kCachedPictures = 6;
 
+// Each painter keeps its own: the pixels are of its frames (two windows, or a test's painter and
+// the one it compares with, draw apart, each as if alone).
 struct PictureCache {
+    const Painter* owner = nullptr;
+    uint64_t lastUsed = 0;
     std::array<CachedPicture, kCachedPictures> entries;
     uint64_t clock = 0;
 };
+constexpr size_t kPainters = 4;
 
-PictureCache& Pictures() {
-    static PictureCache cache;
-    return cache;
+PictureCache& Pictures(const Painter& painter) {
+    static std::array<PictureCache, kPainters> caches;
+    static uint64_t tick = 0;
+    ++tick;
+    PictureCache* oldest = &caches[0];
+    for (PictureCache& c : caches) {
+        if (c.owner == &painter) {
+            c.lastUsed = tick;
+            return c;
+        }
+        if (c.lastUsed < oldest->lastUsed) oldest = &c;
+    }
+    // A painter not seen lately takes over the cache used least lately, emptied.
+    oldest->owner = &painter;
+    oldest->lastUsed = tick;
+    for (CachedPicture& e : oldest->entries) e.desc = nullptr, e.w = e.h = 0, e.used = 0;
+    return *oldest;
 }
 
 // The whole pixels the picture covers, or an empty box when it is not upright or leaves the frame.
@@ -429,7 +448,7 @@ void CachedComposition(Painter& painter, const SpriteDraw& sd, const SpriteDesc&
         if (sd.text) Writing(painter, sd, d);
         return;
     }
-    PictureCache& cache = Pictures();
+    PictureCache& cache = Pictures(painter);
     ++cache.clock;
     CachedPicture* oldest = &cache.entries[0];
     for (CachedPicture& e : cache.entries) {
@@ -443,6 +462,10 @@ void CachedComposition(Painter& painter, const SpriteDraw& sd, const SpriteDesc&
     Shape(painter, sd, d);
     Picture(painter, sd, d, depth);
     if (sd.text) Writing(painter, sd, d);
+    // A picture whose pixels were not all painted (something drawn later covers a part) is not kept.
+    if (painter.Covered({static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w),
+                         static_cast<float>(box.h)}))
+        return;
     oldest->desc = &d;
     oldest->name = d.name;
     oldest->w = box.w;
@@ -474,5 +497,30 @@ void DrawSpriteAt(Painter& painter, const SpriteDraw& given, int depth) {
 }  // namespace
 
 void DrawSprite(Painter& painter, const SpriteDraw& sprite) { DrawSpriteAt(painter, sprite, 0); }
+
+bool OpaqueInterior(const SpriteDraw& given, Rect& px) {
+    // The cases DrawSpriteAt paints as its shape's fill, then draws over.
+    if (!given.desc || given.fill < 0.999f || given.tint.a <= 0.002f || given.size.x <= 0 || given.size.y <= 0)
+        return false;
+    const SpriteDesc& d = *given.desc;
+    if (d.glyph || (d.shape != SpriteShape::Rect && d.shape != SpriteShape::RoundRect)) return false;
+    if (Rgba::From(Multiply(d.fill, given.tint)).a != 255) return false;
+    const SpriteDraw sd = Evened(given);
+    const float sx = sd.map.ScaleX(), sy = sd.map.ScaleY();
+    // Upright: a turn of a hair moves the edge by less than the margin below.
+    if (std::fabs(sd.map.ax.y) > 1e-4f * sx || std::fabs(sd.map.ay.x) > 1e-4f * sy) return false;
+    if (std::min(sx, sy) * std::max(sd.size.x, sd.size.y) < 0.5f) return false;
+    const Vec2 mid = sd.map({0, 0});
+    const float hw = sd.size.x * 0.5f * sx, hh = sd.size.y * 0.5f * sy;
+    if (Outside({mid.x - hw, mid.y - hh, 2 * hw, 2 * hh}, sd.cull)) return false;
+    // Clear of the smoothed edge by a pixel, and of the corners' arcs (cut in chords, which lie
+    // inside the arc): a box whose corners stay inside the rounded shape.
+    const float radius = d.shape == SpriteShape::RoundRect
+                             ? std::clamp(d.corner, 0.0f, 0.5f) * std::min(sd.size.x, sd.size.y) * std::max(sx, sy)
+                             : 0;
+    const float margin = 0.4f * radius + 1.0f;
+    px = {mid.x - hw + margin, mid.y - hh + margin, 2 * (hw - margin), 2 * (hh - margin)};
+    return px.w > 0 && px.h > 0;
+}
 
 }  // namespace zq::draw

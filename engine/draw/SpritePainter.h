@@ -38,6 +38,11 @@ struct SpriteDraw {
 
 void DrawSprite(Painter& painter, const SpriteDraw& sprite);
 
+// A rectangle of pixels that DrawSprite(sprite) surely paints over with opaque paint whatever lies
+// under it (well inside the edge of an opaque box or rounded box): what is painted there before
+// is lost. False when the drawing may let something show through everywhere.
+bool OpaqueInterior(const SpriteDraw& sprite, Rect& px);
+
 // Colour helpers shared by the scene painter.
 Color Multiply(Color a, Color b);
 Color WithAlpha(Color c, float alpha);
