@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace zq::draw {
 
@@ -305,8 +306,18 @@ void Raster::Sweep(Rgba color) {
         if (end - begin > 24) {
             std::sort(first, last, byX);
         } else {
-            for (Cell* i = first + 1; i < last; ++i)
-                for (Cell* j = i; j > first && j[-1].x > j->x; --j) std::swap(j[-1], *j);
+            // Insertion, keeping cells of one column in the order they came (as the sums below
+            // add them in that order).
+            for (Cell* i = first + 1; i < last; ++i) {
+                if (!(i[-1].x > i->x)) continue;
+                const Cell c = *i;
+                Cell* j = i;
+                do {
+                    *j = j[-1];
+                    --j;
+                } while (j > first && j[-1].x > c.x);
+                *j = c;
+            }
         }
         const int y = top + r;
         uint32_t* row = m_Pixels.data() + static_cast<size_t>(y) * m_W;
@@ -495,31 +506,42 @@ void Raster::Blit(const uint32_t* pixels, int w, int h, int x, int y, Rgba tint)
     const uint32_t tr = (static_cast<uint32_t>(tint.r) + (tint.r >> 7)) * ta >> 8;
     const uint32_t tg = (static_cast<uint32_t>(tint.g) + (tint.g >> 7)) * ta >> 8;
     const uint32_t tb = (static_cast<uint32_t>(tint.b) + (tint.b >> 7)) * ta >> 8;
+    auto put = [&](uint32_t& d, uint32_t p) {
+        uint32_t a = p >> 24;
+        if (a == 0) return;
+        uint32_t r = (p >> 16) & 0xffu, g = (p >> 8) & 0xffu, b = p & 0xffu;
+        if (!plain) {
+            a = a * ta >> 8;
+            r = r * tr >> 8, g = g * tg >> 8, b = b * tb >> 8;
+        }
+        if (a >= 255) {
+            d = 0xff000000u | (r << 16) | (g << 8) | b;
+            return;
+        }
+        const uint32_t inv = 256 - (a + (a >> 7));
+        const uint32_t rb = ((d & 0xff00ffu) * inv >> 8) & 0xff00ffu, gg = ((d & 0x00ff00u) * inv >> 8) & 0x00ff00u;
+        d = 0xff000000u | (std::min(0xffu, ((rb >> 16) & 0xffu) + r) << 16) | (std::min(0xffu, (gg >> 8) + g) << 8) |
+            std::min(0xffu, (rb & 0xffu) + b);
+    };
     for (int py = y0; py < y1; ++py) {
         uint32_t* row = m_Pixels.data() + static_cast<size_t>(py) * m_W;
         const uint32_t* src = pixels + static_cast<size_t>(py - y) * w - x;
         Runs(py, x0, x1, [&](int runStart, int runEnd) {
-            for (int px = runStart; px < runEnd; ++px) {
-                const uint32_t p = src[px];
-                uint32_t a = p >> 24;
-                if (a == 0) continue;
-                uint32_t r = (p >> 16) & 0xffu, g = (p >> 8) & 0xffu, b = p & 0xffu;
-                if (!plain) {
-                    a = a * ta >> 8;
-                    r = r * tr >> 8, g = g * tg >> 8, b = b * tb >> 8;
-                }
-                uint32_t& d = row[px];
-                if (a >= 255) {
-                    d = 0xff000000u | (r << 16) | (g << 8) | b;
-                    continue;
-                }
-                const uint32_t inv = 256 - (a + (a >> 7));
-                const uint32_t rb = ((d & 0xff00ffu) * inv >> 8) & 0xff00ffu,
-                               gg = ((d & 0x00ff00u) * inv >> 8) & 0x00ff00u;
-                d = 0xff000000u | (std::min(0xffu, ((rb >> 16) & 0xffu) + r) << 16) |
-                    (std::min(0xffu, (gg >> 8) + g) << 8) | std::min(0xffu, (rb & 0xffu) + b);
-            }
             m_Painted += static_cast<uint64_t>(runEnd - runStart);
+            int px = runStart;
+            if (plain) {
+                // Untinted, an opaque pixel is copied as it is: four at a time where all four are
+                // (a cached picture is opaque throughout).
+                for (; px + 4 <= runEnd; px += 4) {
+                    const uint32_t* s = src + px;
+                    if ((s[0] & s[1] & s[2] & s[3]) >= 0xff000000u) {
+                        std::memcpy(row + px, s, 4 * sizeof(uint32_t));
+                    } else {
+                        for (int k = 0; k < 4; ++k) put(row[px + k], s[k]);
+                    }
+                }
+            }
+            for (; px < runEnd; ++px) put(row[px], src[px]);
         });
     }
 }
