@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -397,6 +398,9 @@ struct Song {
     Instrument lead;
     Instrument arp;
     uint32_t seed;
+    // What every sample is scaled by, so that the loudest comes to about 0.8 (-2 dBFS). Known
+    // before the tune is made, so its start can be played while the rest is made.
+    float level;
 };
 
 const std::vector<Song>& Songs() {
@@ -413,7 +417,8 @@ const std::vector<Song>& Songs() {
           {8, kKeys | kArp | kBass | kDrums | kLead | kShaker}},
          Instrument::Flute,
          Instrument::Pluck,
-         0x5a17u},
+         0x5a17u,
+         1.023f},
         // Sneaking about: marimba in a minor key over a walking bass, brushes and a low pad.
         {"music_ingame_2",
          84,
@@ -426,7 +431,8 @@ const std::vector<Song>& Songs() {
           {8, kPad | kKeys | kBass | kDrums | kLead}},
          Instrument::Marimba,
          Instrument::Pluck,
-         0x9e11u},
+         0x9e11u,
+         0.900f},
         // On the move: a bright electric piano tune over a driving bass and drums.
         {"music_ingame_3",
          108,
@@ -440,7 +446,8 @@ const std::vector<Song>& Songs() {
           {8, kPad | kArp | kBass | kDrums | kLead | kShaker}},
          Instrument::Keys,
          Instrument::Marimba,
-         0x3c4du},
+         0x3c4du,
+         1.010f},
     };
     return songs;
 }
@@ -603,51 +610,84 @@ const Song& SongNamed(std::string_view name) {
 
 }  // namespace
 
-// The work of making a tune, in the order it is done: the notes are played one by one into the
-// dry loop, then the room's echo is added (it first hears the loop's last seconds, so the echo at
-// the start is the one the end leaves and the loop point cannot be heard), then the level is set.
+// The work of making a tune, in the order it is done, so that it can be played from its start
+// while the rest is still being made:
+//   1. the notes heard in the loop's last seconds, and those that ring on past its end into its
+//      start, are played into the dry loop first;
+//   2. the room hears those last seconds (so the echo at the start is the one the end leaves and
+//      the loop point cannot be heard);
+//   3. block by block from the start: every note that starts before the block's end is played,
+//      then the block gets its echo and its level and is handed over, never to change again.
+// The level is the tune's own (Song::level), known before any of it is made.
 struct TuneMaker::Work {
     Loop loop;
-    std::vector<NoteEvent> notes;
-    size_t nextNote = 0;
+    std::vector<NoteEvent> notes;  // by start
+    std::vector<size_t> first;     // the notes of step 1, in order
+    std::vector<bool> played;
+    size_t nextFirst = 0, nextNote = 0;
     std::unique_ptr<Room> room;
-    size_t primeFrom = 0, primed = 0, echoed = 0;
+    size_t primed = 0, echoed = 0;
+    float level = 1;
     bool done = false;
-    std::vector<float> result;
+    size_t frames = 0;
+    std::vector<float> result;    // interleaved, its whole length once the first block is made
+    std::atomic<size_t> made{0};  // frames of `result` from its start that are final
 
     static constexpr float kWet = 0.9f;
-    static constexpr float kPeak = 0.8f;
+    static constexpr double kPrime = 4.0;  // seconds of the end the room hears first
+    static constexpr double kRing = 1.2;   // seconds a note may sound past its hold (the releases)
 
-    // One step of at most about `frames` samples' worth of work; true once the tune is made.
-    bool Step(size_t frames) {
+    size_t StartFrame(const NoteEvent& e) const { return static_cast<size_t>(std::max(0.0, e.start) * loop.rate); }
+
+    void Begin(std::vector<NoteEvent> composed) {
+        notes = std::move(composed);
+        std::stable_sort(notes.begin(), notes.end(),
+                         [](const NoteEvent& a, const NoteEvent& b) { return a.start < b.start; });
+        played.assign(notes.size(), false);
         const size_t n = loop.Size();
-        while (frames > 0 && nextNote < notes.size()) {
-            const NoteEvent& e = notes[nextNote++];
+        const double end = static_cast<double>(n) / loop.rate;
+        for (size_t i = 0; i < notes.size(); ++i)
+            if (notes[i].start + notes[i].hold + kRing > end - kPrime) first.push_back(i);
+        frames = n;
+    }
+
+    // At most about `work` samples' worth of work; true once the tune is made.
+    bool Step(size_t work) {
+        auto play = [&](size_t i) {
+            const NoteEvent& e = notes[i];
             Play(loop, e);
-            frames -= std::min(frames, static_cast<size_t>((e.hold + 0.2) * loop.rate));
-        }
-        if (frames == 0) return false;
+            played[i] = true;
+            work -= std::min(work, static_cast<size_t>((e.hold + 0.2) * loop.rate));
+        };
+        const size_t n = loop.Size();
+        while (work > 0 && nextFirst < first.size()) play(first[nextFirst++]);
+        if (nextFirst < first.size()) return false;
         if (!room) {
             room = std::make_unique<Room>(loop.rate, 0.86f, 0.25f);
-            primeFrom = n - std::min(n, static_cast<size_t>(4 * loop.rate));
-            primed = primeFrom;
+            primed = n - std::min(n, static_cast<size_t>(kPrime * loop.rate));
         }
-        for (; primed < n && frames > 0; ++primed, --frames) room->Next(loop.l[primed], loop.r[primed]);
-        for (; echoed < n && frames > 0; ++echoed, --frames) {
-            const auto [el, er] = room->Next(loop.l[echoed], loop.r[echoed]);
-            loop.l[echoed] += kWet * el;
-            loop.r[echoed] += kWet * er;
+        for (; primed < n && work > 0; ++primed, --work) room->Next(loop.l[primed], loop.r[primed]);
+        if (primed < n) return false;
+        if (result.empty()) result.assign(n * 2, 0.0f);
+        const size_t block = static_cast<size_t>(loop.rate / 4);
+        while (work > 0 && echoed < n) {
+            const size_t to = std::min(n, echoed + block);
+            // A note not played yet starts at or after `to` and does not wrap: nothing before
+            // `to` changes any more but for the echo.
+            for (; work > 0 && nextNote < notes.size() && StartFrame(notes[nextNote]) < to; ++nextNote)
+                if (!played[nextNote]) play(nextNote);
+            if (nextNote < notes.size() && StartFrame(notes[nextNote]) < to) return false;
+            for (; echoed < to && work > 0; ++echoed, --work) {
+                const auto [el, er] = room->Next(loop.l[echoed], loop.r[echoed]);
+                result[2 * echoed] = (loop.l[echoed] + kWet * el) * level;
+                result[2 * echoed + 1] = (loop.r[echoed] + kWet * er) * level;
+            }
+            made.store(echoed, std::memory_order_release);
         }
         if (echoed < n) return false;
-        float peak = 0;
-        for (size_t i = 0; i < n; ++i) peak = std::max({peak, std::fabs(loop.l[i]), std::fabs(loop.r[i])});
-        const float gain = peak > 0 ? kPeak / peak : 1.0f;
-        result.resize(n * 2);
-        for (size_t i = 0; i < n; ++i) {
-            result[2 * i] = loop.l[i] * gain;
-            result[2 * i + 1] = loop.r[i] * gain;
-        }
         loop = {};
+        notes = {};
+        room.reset();
         done = true;
         return true;
     }
@@ -656,10 +696,11 @@ struct TuneMaker::Work {
 TuneMaker::TuneMaker(std::string_view name, int sampleRate) : m(std::make_unique<Work>()) {
     const Song& song = SongNamed(name);
     m->loop.rate = sampleRate > 0 ? sampleRate : 44100;
+    m->level = song.level;
     const auto frames = static_cast<size_t>(Composer::Length(song) * m->loop.rate);
     m->loop.l.assign(frames, 0.0f);
     m->loop.r.assign(frames, 0.0f);
-    m->notes = Composer(song).Compose();
+    m->Begin(Composer(song).Compose());
 }
 
 TuneMaker::~TuneMaker() = default;
@@ -673,6 +714,12 @@ bool TuneMaker::Step(double budgetSeconds) {
 }
 
 bool TuneMaker::Done() const { return m->done; }
+
+size_t TuneMaker::Frames() const { return m->frames; }
+
+size_t TuneMaker::MadeFrames() const { return m->made.load(std::memory_order_acquire); }
+
+const float* TuneMaker::Samples() const { return m->result.data(); }
 
 std::vector<float> TuneMaker::Take() { return std::move(m->result); }
 

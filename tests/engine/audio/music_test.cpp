@@ -86,6 +86,43 @@ TEST(MusicTest, NamesPickTunesAndTheSameNameSoundsTheSame) {
     EXPECT_EQ(maker.Take(), a);
 }
 
+// A tune can be played from its start while the rest is made: what is handed over as made never
+// changes afterwards, the start comes after a small part of the work, and the level it is made
+// at beforehand keeps the loudest sample below -1 dBFS at the rates devices ask for.
+TEST(MusicTest, ATuneIsMadeFromItsStartOnAndWhatIsMadeStaysAsItIs) {
+    for (std::string_view name : zq::audio::TuneNames())
+        for (int rate : {44100, 48000}) {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(rate));
+            zq::audio::TuneMaker maker(name, rate);
+            const size_t frames = maker.Frames();
+            ASSERT_GT(frames, static_cast<size_t>(60 * rate));
+            EXPECT_EQ(maker.MadeFrames(), 0u);
+            std::vector<std::pair<size_t, std::vector<float>>> seen;  // what was made, as it was
+            int steps = 0, firstSound = -1;
+            size_t made = 0;
+            while (!maker.Step(0.002)) {
+                ++steps;
+                ASSERT_GE(maker.MadeFrames(), made) << "what is made only grows";
+                made = maker.MadeFrames();
+                if (made > 0 && firstSound < 0) firstSound = steps;
+                if (made > 0 && seen.size() < 8 && (seen.empty() || made > seen.back().first + rate))
+                    seen.emplace_back(made, std::vector<float>(maker.Samples(), maker.Samples() + 2 * made));
+            }
+            EXPECT_EQ(maker.MadeFrames(), frames);
+            ASSERT_GT(firstSound, 0);
+            EXPECT_LT(firstSound * 4, steps) << "the start is playable within a quarter of the work";
+            const std::vector<float> tune = maker.Take();
+            ASSERT_EQ(tune.size(), 2 * frames);
+            ASSERT_GE(seen.size(), 3u);
+            for (const auto& [count, samples] : seen)
+                EXPECT_TRUE(std::equal(samples.begin(), samples.end(), tune.begin())) << "made as far as " << count;
+            float peak = 0;
+            for (float v : tune) peak = std::max(peak, std::fabs(v));
+            EXPECT_LT(Db(peak), -1.0);
+            EXPECT_GT(Db(peak), -4.0) << "not much softer than the others";
+        }
+}
+
 TEST(MusicTest, EffectsStartAndEndInSilence) {
     for (const char* clip : {"fx_button_click", "fx_win", "fx_lose", "fx_smoke", "fx_pop", "fx_other"}) {
         SCOPED_TRACE(clip);
