@@ -7,9 +7,11 @@
 #include <cmath>
 #include <future>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/audio/ClipSynth.h"
+#include "engine/audio/Music.h"
 #include "engine/log/Log.h"
 
 namespace zq {
@@ -33,12 +35,27 @@ struct SdlAudio::Impl {
     int channels = 2;
     std::string driver;
 
-    // A clip being made or made. Tunes are made on a worker thread: the source that asked for one
-    // starts as soon as it is ready (a fraction of a second) instead of the game stopping for it.
+    // A clip being made or made. A tune is made on a worker thread, from its start on: the source
+    // that asked for it sounds as soon as its first part is made (a small part of the work), and
+    // plays on through what is made meanwhile; the rest is made far faster than it plays.
     struct Slot {
-        std::atomic<bool> ready{false};
-        audio::SynthClip clip;
-        std::future<void> work;
+        audio::SynthClip clip;                    // a short clip, made at once
+        bool isTune = false;                      // or a tune, begun and made on the worker:
+        std::unique_ptr<audio::TuneMaker> maker;  //   set by the worker,
+        std::atomic<audio::TuneMaker*> tune{};    //   and shown to the mixer once begun
+        std::atomic<bool> cancel{false};          // the game is closing: stop making it
+        std::future<void> work;                   // last: waited for before the tune goes
+
+        // Frames from the start that can be played now; 0 also for a tune not begun yet.
+        size_t Made() const {
+            if (!isTune) return clip.Frames();
+            const audio::TuneMaker* t = tune.load(std::memory_order_acquire);
+            return t ? t->MadeFrames() : 0;
+        }
+        // Only once something is made.
+        size_t Length() const { return isTune ? tune.load()->Frames() : clip.Frames(); }
+        const float* Samples() const { return isTune ? tune.load()->Samples() : clip.samples.data(); }
+        int Channels() const { return isTune ? 2 : clip.channels; }
     };
     std::map<std::string, std::shared_ptr<Slot>, std::less<>> clips;
 
@@ -62,14 +79,17 @@ struct SdlAudio::Impl {
         if (audio::TakesLong(name)) {
             // The task holds the slot by plain pointer: the slot waits for it when it goes (the
             // future's destructor does), and a shared one would keep both alive for ever.
+            slot->isTune = true;
+            slot->clip.sampleRate = rate;
             Slot* raw = slot.get();
             raw->work = std::async(std::launch::async, [raw, name, r = rate] {
-                raw->clip = audio::Synthesize(name, r);
-                raw->ready.store(true, std::memory_order_release);
+                raw->maker = std::make_unique<audio::TuneMaker>(name, r);
+                raw->tune.store(raw->maker.get(), std::memory_order_release);
+                while (!raw->cancel.load(std::memory_order_relaxed) && !raw->maker->Step(0.05)) {
+                }
             });
         } else {
             slot->clip = audio::Synthesize(name, rate);
-            slot->ready.store(true, std::memory_order_release);
         }
         clips.emplace(name, slot);
         return slot;
@@ -78,19 +98,18 @@ struct SdlAudio::Impl {
     void Mix(float* out, int frames) {
         std::fill(out, out + static_cast<size_t>(frames) * channels, 0.0f);
         for (Voice& v : voices) {
-            if (!v.clip->ready.load(std::memory_order_acquire)) {
-                if (v.stopping) v.gain = 0;  // stopped before it ever sounded
+            const Slot& clip = *v.clip;
+            // A tune plays as far as it is made; a voice that catches up waits where it is.
+            const size_t made = clip.Made();
+            if (made == 0) {
+                if (!clip.isTune) v.stopping = true;  // an empty clip
+                if (v.stopping) v.gain = 0;           // stopped before it ever sounded
                 continue;
             }
-            const audio::SynthClip& clip = v.clip->clip;
-            const std::vector<float>& s = clip.samples;
-            const size_t length = clip.Frames();
-            if (length == 0) {
-                v.stopping = true, v.gain = 0;
-                continue;
-            }
-            const bool stereo = clip.channels == 2;
-            const double rateRatio = static_cast<double>(clip.sampleRate) / static_cast<double>(rate);
+            const size_t length = clip.Length();
+            const float* s = clip.Samples();
+            const bool stereo = clip.Channels() == 2;
+            const double rateRatio = static_cast<double>(clip.clip.sampleRate) / static_cast<double>(rate);
             if (v.wrapStart) {
                 v.position = std::fmod(v.position * rateRatio, static_cast<double>(length));
                 v.wrapStart = false;
@@ -111,6 +130,7 @@ struct SdlAudio::Impl {
                     v.position = std::fmod(v.position, static_cast<double>(length));
                     i = static_cast<size_t>(v.position);
                 }
+                if (i >= made) break;
                 const float g = v.gain * kMaster;
                 const float left = (stereo ? s[2 * i] : s[i]) * g;
                 const float right = (stereo ? s[2 * i + 1] : s[i]) * g;
@@ -169,9 +189,10 @@ SdlAudio::SdlAudio() : m(std::make_unique<Impl>()) {
 }
 
 SdlAudio::~SdlAudio() {
-    // The device first, so that the mixer is done with the clips; a tune still being made is
-    // waited for when its slot goes.
+    // The device first, so that the mixer is done with the clips; a tune still being made stops
+    // at its next step, and is waited for when its slot goes.
     if (m->device) SDL_CloseAudioDevice(m->device);
+    for (auto& [name, slot] : m->clips) slot->cancel.store(true, std::memory_order_relaxed);
     m->voices.clear();
     m->clips.clear();
     if (m->startedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -188,7 +209,7 @@ size_t SdlAudio::VoiceCount() const {
 
 void SdlAudio::PlaySource(SourceId id, const std::string& clip, float volume, bool loop, float startAt) {
     if (!m->device || clip.empty()) return;
-    auto samples = m->Clip(clip);  // made outside the lock: the music takes a moment the first time
+    auto samples = m->Clip(clip);  // outside the lock: a short clip is made here
     Impl::Lock lock(m->device);
     for (auto& v : m->voices)
         if (v.id == id) v.stopping = true;

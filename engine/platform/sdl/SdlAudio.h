@@ -4,7 +4,8 @@
 //
 // The engine decides what plays (sources, volumes, one-shots, on device time); this only makes it
 // heard. A source that plays again, is stopped or changes volume does so at the next audio block.
-// Clips are made the first time they are played and kept. Without an audio device (none present,
+// Clips are made the first time they are prepared or played, and kept; a tune sounds as soon as
+// its start is made. Without an audio device (none present,
 // or SDL_AUDIODRIVER=dummy on a build machine) everything is accepted and nothing is heard.
 
 #include <memory>
