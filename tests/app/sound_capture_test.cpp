@@ -1,7 +1,7 @@
 // What a player hears: the window's sound written to a file by SDL's disk audio driver (in real
 // time, as a sound card would take it), then read as numbers. Level 1 played through to its win:
-// no clicks, no clipping, the music at a steady loudness; the stored switches silence what they
-// name; the game's seed picks the tune.
+// the music from the first sound on, no clicks, no clipping, the music at a steady loudness; the
+// stored switches silence what they name; the game's seed picks the tune.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,10 +104,10 @@ TEST(SoundCaptureTest, LevelOneToItsWinHasNoClickNoClippingAndSteadyMusic) {
 
     // The music from its first seconds on: every second that sounds between -32 and -14 dBFS, the
     // softest and loudest within 12 dB of each other. A rewarded video pauses the music while it
-    // plays: those seconds are silent, as a player hears them. A tune takes a moment to make, on a
-    // busy machine more than a second, so the first button's click may sound well before it: the
-    // music starts where a whole second sounds without a break (every tenth of it), as no click
-    // does. Found as the first loud second instead, the click, the silence after it and the
+    // plays: those seconds are silent, as a player hears them. Were the tune late (it takes a
+    // moment to make, on a busy machine more than a second), the first button's click would sound
+    // before it: the music starts where a whole second sounds without a break (every tenth of it),
+    // as no click does. Found as the first loud second instead, the click, the silence after it and the
     // tune's first notes made one second that read as a dip in the music.
     const size_t tenth = kRate / 10;
     size_t first = c.left.size(), unbroken = 0;
@@ -116,6 +116,12 @@ TEST(SoundCaptureTest, LevelOneToItsWinHasNoClickNoClippingAndSteadyMusic) {
         if (unbroken == 10) first = at + tenth - kRate;
     }
     ASSERT_LT(first + 10 * kRate, c.left.size()) << "ten seconds of music at least";
+    // The tune is ready when the level opens, before the player's first tap: the first thing
+    // heard is the music (the tap's click sounds over it), not a click and then silence.
+    const size_t firstSound = static_cast<size_t>(
+        std::find_if(c.left.begin(), c.left.end(), [](float v) { return std::fabs(v) > 1e-4f; }) - c.left.begin());
+    EXPECT_LE(first, firstSound + 2 * tenth)
+        << "the music began " << (double(first) - double(firstSound)) / kRate << " s after the first sound";
     double softest = 200, loudest = -200;
     for (size_t at = first + kRate; at + kRate <= std::min(c.left.size(), first + 40 * kRate); at += kRate) {
         const double db = Db(Rms(c.left, at, at + kRate));
