@@ -31,7 +31,70 @@ bool Touchable(HandleId id, Collider2D*& out) {
     return out && out->IsActiveAndEnabled() && !out->Object().IsDestroyed();
 }
 
+// Box2D keeps these protected; a pointer to a member, formed in a class derived from its owner, reads
+// them from any contact or fixture without changing anything.
+struct ContactCounts : b2Contact {
+    static constexpr int32 b2Contact::*kTimeOfImpactCount = &ContactCounts::m_toiCount;
+};
+struct FixtureProxies : b2Fixture {
+    static constexpr b2FixtureProxy* b2Fixture::*kProxies = &FixtureProxies::m_proxies;
+    static constexpr int32 b2Fixture::*kProxyCount = &FixtureProxies::m_proxyCount;
+};
+
+template <class T>
+void AppendBytes(std::vector<unsigned char>& out, const T& value) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&value);
+    out.insert(out.end(), p, p + sizeof(T));
+}
+
+size_t ShapeSize(const b2Shape& shape) {
+    switch (shape.GetType()) {
+        case b2Shape::e_circle: return sizeof(b2CircleShape);
+        case b2Shape::e_polygon: return sizeof(b2PolygonShape);
+        case b2Shape::e_edge: return sizeof(b2EdgeShape);
+        case b2Shape::e_chain: return sizeof(b2ChainShape);
+        default: return sizeof(b2Shape);
+    }
+}
+
 }  // namespace
+
+// Everything of Box2D's own that a step reads and writes, byte for byte: every body (placement,
+// sweep, velocities, forces, mass, flags, list links), fixture (with its shape, its proxies' boxes
+// and the broad phase's fattened boxes for them) and contact (manifold with its impulses, flags,
+// time-of-impact state), in list order, and the gravity. What it leaves out only changes by our
+// own calls (the broad phase's tree and its buffer of moves), which mark the world as changed.
+void PhysicsWorld::Image::Take(const b2World& world) {
+    bytes.clear();
+    AppendBytes(bytes, world.GetGravity());
+    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+    for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+        AppendBytes(bytes, b);
+        AppendBytes(bytes, *b);
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            AppendBytes(bytes, f);
+            AppendBytes(bytes, *f);
+            const auto* shape = reinterpret_cast<const unsigned char*>(f->GetShape());
+            bytes.insert(bytes.end(), shape, shape + ShapeSize(*f->GetShape()));
+            const b2FixtureProxy* proxies = f->*FixtureProxies::kProxies;
+            for (int32 i = 0; i < f->*FixtureProxies::kProxyCount; ++i) {
+                AppendBytes(bytes, proxies[i]);
+                AppendBytes(bytes, broadPhase.GetFatAABB(proxies[i].proxyId));
+            }
+        }
+    }
+    for (const b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
+        AppendBytes(bytes, c);
+        const auto* p = reinterpret_cast<const unsigned char*>(c);
+        bytes.insert(bytes.end(), p, p + sizeof(b2Contact));
+    }
+}
+
+bool PhysicsWorld::NoTimeOfImpact(const b2World& world) {
+    for (const b2Contact* c = world.GetContactList(); c; c = c->GetNext())
+        if (c->*ContactCounts::kTimeOfImpactCount != 0) return false;
+    return true;
+}
 
 struct PhysicsWorld::Impl : b2ContactListener {
     explicit Impl(std::vector<QueuedContact>& queue) : world(ToB2(kDefaultGravity)), contacts(queue) {
@@ -70,13 +133,17 @@ Vec2 PhysicsWorld::Gravity() const {
     return {g.x, g.y};
 }
 
-void PhysicsWorld::SetGravity(Vec2 gravity) { m_Impl->world.SetGravity(ToB2(gravity)); }
+void PhysicsWorld::SetGravity(Vec2 gravity) {
+    m_Changed = true;
+    m_Impl->world.SetGravity(ToB2(gravity));
+}
 
 // ---- records ----------------------------------------------------------------------------------
 
 PhysicsBody& PhysicsWorld::RecordFor(SceneObject& object) {
     for (auto& r : m_Bodies)
         if (r->object == &object) return *r;
+    m_Changed = true;
     auto record = std::make_unique<PhysicsBody>();
     record->object = &object;
     const Vec3 p = object.Position();
@@ -103,6 +170,7 @@ void PhysicsWorld::DropIfUnused(PhysicsBody& record) {
 void PhysicsWorld::DropRecord(PhysicsBody& record) {
     if (record.rigid) record.rigid->m_Body = nullptr;
     for (auto& s : record.shapes) s.collider->m_Body = nullptr;
+    m_Changed = true;
     m_Impl->world.DestroyBody(record.body);
     const size_t i = record.index;
     if (i + 1 != m_Bodies.size()) {
@@ -149,6 +217,7 @@ void PhysicsWorld::RefreshBody(RigidBody2D& rigid) {
     PhysicsBody* record = rigid.m_Body;
     if (!record) return;
     b2Body* body = record->body;
+    m_Changed = true;
     const b2BodyType type = rigid.m_IsKinematic ? b2_kinematicBody : b2_dynamicBody;
     if (body->GetType() != type) body->SetType(type);
     body->SetGravityScale(rigid.m_GravityScale);
@@ -200,6 +269,7 @@ void PhysicsWorld::Detach(Collider2D& collider) {
     auto it = std::find_if(record->shapes.begin(), record->shapes.end(),
                            [&](const PhysicsBody::Shape& s) { return s.collider == &collider; });
     if (it != record->shapes.end()) {
+        m_Changed = true;
         record->body->DestroyFixture(it->fixture);
         record->shapes.erase(it);
     }
@@ -212,6 +282,7 @@ void PhysicsWorld::Reshape(Collider2D& collider) {
     if (!record) return;
     for (auto it = record->shapes.begin(); it != record->shapes.end(); ++it) {
         if (it->collider != &collider) continue;
+        m_Changed = true;
         record->body->DestroyFixture(it->fixture);
         record->shapes.erase(it);
         break;
@@ -262,6 +333,7 @@ void PhysicsWorld::CreateFixture(PhysicsBody& record, Collider2D& collider) {
     def.isSensor = collider.m_IsTrigger;
     auto id = std::make_unique<HandleId>(collider.Handle());
     def.userData.pointer = reinterpret_cast<uintptr_t>(id.get());
+    m_Changed = true;
     record.shapes.push_back({&collider, record.body->CreateFixture(&def), std::move(id)});
 }
 
@@ -287,6 +359,7 @@ void PhysicsWorld::Rescale(PhysicsBody& record, Vec2 scale) {
         changed = true;
     }
     if (!changed) return;
+    m_Changed = true;
     UpdateMass(record);
     // Setting the same placement refreshes every fixture's bounds in the broad phase, for a static
     // collider too; contacts that go on touching are kept.
@@ -304,19 +377,20 @@ void PhysicsWorld::SyncFromObject(PhysicsBody& record) {
     if (p.x == record.syncedPosition.x && p.y == record.syncedPosition.y && rotation == record.syncedRotation) return;
     record.syncedPosition = p.XY();
     record.syncedRotation = rotation;
+    m_Changed = true;
     record.body->SetTransform(ToB2(record.syncedPosition), rotation * kDegreesToRadians);
     record.bodyPosition = record.body->GetPosition();
     record.bodyAngle = record.body->GetAngle();
 }
 
-void PhysicsWorld::SyncToObject(PhysicsBody& record) {
-    if (!record.rigid || record.body->GetType() == b2_staticBody) return;
+bool PhysicsWorld::SyncToObject(PhysicsBody& record) {
+    if (!record.rigid || record.body->GetType() == b2_staticBody) return false;
     const b2Vec2 p = record.body->GetPosition();
     const float angle = record.body->GetAngle();
     // Untouched since the last agreement (a kinematic body at rest): leave the object exactly
     // where its script put it rather than round-trip it through the parent's transform.
     const bool turned = angle != record.bodyAngle;
-    if (p == record.bodyPosition && !turned) return;
+    if (p == record.bodyPosition && !turned) return false;
     record.bodyPosition = p;
     record.bodyAngle = angle;
     SceneObject& object = *record.object;
@@ -329,14 +403,40 @@ void PhysicsWorld::SyncToObject(PhysicsBody& record) {
     }
     record.syncedPosition = object.Position().XY();
     record.syncedRotation = object.WorldRotationZ();
+    return true;
 }
 
 void PhysicsWorld::OnFixedStep(float dt) {
     if (m_Bodies.empty()) return;
     for (auto& r : m_Bodies) SyncFromObject(*r);
+    b2World& world = m_Impl->world;
+    // A world at rest: the last step gave back exactly the state it started from, and nothing has
+    // changed it since. A step is a function of that state alone, so this one would give it back
+    // again, with no contact begun: it is not taken. Anything our calls changed, or any byte of
+    // the state that differs, and it is.
+    if (m_AtRest && !m_Changed && dt == m_AtRestStep) {
+        m_Now.Take(world);
+        if (m_Now.bytes == m_Rest.bytes) {
+            ++m_StepsAtRest;
+            return;
+        }
+    }
+    m_AtRest = false;
+    // Worth watching for rest only when the last step moved nothing, and the state it left is the
+    // one this step starts from.
+    const bool watch = m_Allowed && !m_Changed && !m_Moved && dt == m_LastStep;
+    if (watch) m_Now.Take(world);
     m_Contacts.clear();
-    m_Impl->world.Step(dt, kVelocityIterations, kPositionIterations);
-    for (auto& r : m_Bodies) SyncToObject(*r);
+    world.Step(dt, kVelocityIterations, kPositionIterations);
+    if (watch && m_Contacts.empty() && NoTimeOfImpact(world)) {
+        m_Rest.Take(world);
+        m_AtRest = m_Rest.bytes == m_Now.bytes;
+        m_AtRestStep = dt;
+    }
+    m_LastStep = dt;
+    m_Changed = false;
+    m_Moved = false;
+    for (auto& r : m_Bodies) m_Moved = SyncToObject(*r) || m_Moved;
     // Handlers may add, drop or move bodies; they cannot add to this list, which only the step
     // fills, so plain indexing is safe.
     for (size_t i = 0; i < m_Contacts.size(); ++i) Deliver(m_Contacts[i]);

@@ -29,6 +29,8 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
+class b2World;
+
 namespace zq {
 
 struct PhysicsBody;
@@ -48,6 +50,14 @@ public:
     Vec2 Gravity() const;
     void SetGravity(Vec2 gravity);
     size_t BodyCount() const { return m_Bodies.size(); }
+
+    // Steps not taken because the world was at rest (every one of them would have given back the
+    // state it started from); off, every step is taken, for comparing the two.
+    uint64_t StepsAtRest() const { return m_StepsAtRest; }
+    void AllowRest(bool allow) {
+        m_Allowed = allow;
+        m_AtRest = m_AtRest && allow;
+    }
 
     // Called by the behaviours as they enter and leave play, and when their settings change.
     void Attach(RigidBody2D& rigid);
@@ -73,12 +83,28 @@ private:
     static Geometry ShapeAt(const Collider2D& collider, Vec2 scale);
     void UpdateMass(PhysicsBody& record);
     void SyncFromObject(PhysicsBody& record);
-    void SyncToObject(PhysicsBody& record);
+    bool SyncToObject(PhysicsBody& record);  // true when it moved the object
     void Deliver(const QueuedContact& contact);
+
+    struct Image {
+        std::vector<unsigned char> bytes;
+        void Take(const b2World& world);
+    };
+    static bool NoTimeOfImpact(const b2World& world);
 
     std::unique_ptr<Impl> m_Impl;
     std::vector<std::unique_ptr<PhysicsBody>> m_Bodies;
     std::vector<QueuedContact> m_Contacts;  // reused every step
+
+    // Rest (see OnFixedStep): our calls that change what an image leaves out mark m_Changed.
+    bool m_Changed = true;
+    bool m_Moved = true;  // the last step moved an object
+    bool m_AtRest = false;
+    bool m_Allowed = true;
+    float m_AtRestStep = 0;
+    float m_LastStep = 0;  // the length of the last step taken (Box2D keeps its inverse)
+    uint64_t m_StepsAtRest = 0;
+    Image m_Now, m_Rest;
 };
 
 }  // namespace zq

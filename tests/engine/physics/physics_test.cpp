@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -362,4 +363,51 @@ TEST_F(PhysicsTest, GrowingWhileTouchingIsOneTouchAndReachesWhatItGrowsOver) {
     EXPECT_NEAR(duck->Position().y, 0.5f + 4 * 0.35f, 0.05f) << "pushed up out of the floor as it grew";
     EXPECT_EQ(nearEar->heard.size(), 1u) << "no new touch at each step of the growth";
     EXPECT_EQ(farEar->heard, (std::vector<std::string>{"trigger Duck/Bullet"}));
+}
+
+// A world left at rest is not stepped, and that changes nothing: the same scene played with every
+// step taken lands, is pushed, is moved and is dropped onto in exactly the same places, frame by
+// frame, hearing the same contacts.
+TEST(PhysicsRest, AWorldAtRestIsNotSteppedAndNothingDiffers) {
+    struct Played {
+        std::vector<std::string> frames;
+        uint64_t atRest = 0;
+    };
+    auto play = [](bool allowRest) {
+        zqtest::EngineFixture fx;
+        fx.E().System<PhysicsWorld>().AllowRest(allowRest);
+        SceneObject* ground = Ground();
+        SceneObject* box = Make("Box", "Crate", {0, 0.9f, 0});
+        box->Add<RigidBody2D>();
+        AddWith<BoxCollider2D>(box, [](BoxCollider2D& c) { c.m_Size = {0.5f, 0.5f}; });
+        auto* ear = box->Add<Listener>();
+        SceneObject* ball = nullptr;
+        Played out;
+        for (int frame = 0; frame < 60 * 12; ++frame) {
+            if (frame == 60 * 4) box->Get<RigidBody2D>()->AddForce({40, 0});    // pushed once at rest
+            if (frame == 60 * 6) ground->SetPosition({0, 0.01f, 0});            // its floor moved under it
+            if (frame == 60 * 8) box->Get<RigidBody2D>()->SetVelocity({0, 3});  // tossed up
+            if (frame == 60 * 10) ball = Ball("Ball", "Bullet", {0.1f, 2, 0});  // something lands on it
+            fx.Frames(1);
+            auto bits = [](float v) {  // every bit of it
+                char text[32];
+                std::snprintf(text, sizeof text, "%a ", v);
+                return std::string(text);
+            };
+            const Vec3 p = box->Position();
+            std::string line = bits(p.x) + bits(p.y) + bits(box->LocalEuler().z) +
+                               bits(box->Get<RigidBody2D>()->Velocity().x) +
+                               bits(box->Get<RigidBody2D>()->Velocity().y);
+            if (ball) line += bits(ball->Position().y);
+            out.frames.push_back(line + " heard " + std::to_string(ear->heard.size()));
+        }
+        out.atRest = fx.E().System<PhysicsWorld>().StepsAtRest();
+        return out;
+    };
+    const Played stepped = play(false);
+    const Played rested = play(true);
+    EXPECT_EQ(stepped.atRest, 0u);
+    EXPECT_GT(rested.atRest, 0u) << "the box never came to rest";
+    ASSERT_EQ(rested.frames.size(), stepped.frames.size());
+    for (size_t i = 0; i < stepped.frames.size(); ++i) ASSERT_EQ(rested.frames[i], stepped.frames[i]) << "frame " << i;
 }
