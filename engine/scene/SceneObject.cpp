@@ -166,7 +166,33 @@ Vec3 SceneObject::InverseTransformPoint(Vec3 world) const {
     return {safe(d.x, s.x), safe(d.y, s.y), safe(d.z, s.z)};
 }
 
-Vec3 SceneObject::Position() const { return m_Parent ? m_Parent->TransformPoint(m_LocalPosition) : m_LocalPosition; }
+Vec3 SceneObject::Position() const {
+    if (!m_Parent) return m_LocalPosition;
+    // The parent's TransformPoint, unrolled from the root down: each parent's scale, turn and place
+    // are found once, instead of again for every level below it, with the same operations in the
+    // same order (so to the same bit). A very deep chain goes the recursive way.
+    constexpr int kDepth = 16;
+    const SceneObject* chain[kDepth];
+    int n = 0;
+    for (const SceneObject* a = m_Parent; a; a = a->m_Parent) {
+        if (n == kDepth) return m_Parent->TransformPoint(m_LocalPosition);
+        chain[n++] = a;
+    }
+    const SceneObject* root = chain[n - 1];
+    Vec3 at = root->m_LocalPosition;
+    Vec3 scale = root->m_LocalScale;
+    float turn = root->m_LocalEuler.z + 0.f;
+    auto step = [&](Vec3 local) {
+        return at + Rotate({local.x * scale.x, local.y * scale.y, local.z * scale.z}, turn);
+    };
+    for (int i = n - 2; i >= 0; --i) {
+        const SceneObject* a = chain[i];
+        at = step(a->m_LocalPosition);
+        scale = {scale.x * a->m_LocalScale.x, scale.y * a->m_LocalScale.y, scale.z * a->m_LocalScale.z};
+        turn = a->m_LocalEuler.z + turn;
+    }
+    return step(m_LocalPosition);
+}
 
 void SceneObject::SetPosition(Vec3 world) {
     m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(world) : world;

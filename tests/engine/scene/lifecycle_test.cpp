@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -245,4 +247,42 @@ TEST_F(LifecycleTest, SystemsAreCalledInThePhasesTheyOverride) {
     g_Log.clear();
     fx.E().Step(Engine::kFixedStep / 2);
     EXPECT_EQ(g_Log, (std::vector<std::string>{"a.input", "d.input", "b.late", "a.draw", "d.end"}));
+}
+
+// A world position is what a parent's transform of the local one gives, level by level up to the
+// root, to the last bit: a chain of turned, scaled and mirrored parents, shallow and very deep.
+TEST(Placement, WorldPositionIsEachParentsTransformToTheBit) {
+    zqtest::EngineFixture fx;
+    struct Reference {
+        static float Turn(const SceneObject& o) { return o.LocalEuler().z + (o.Parent() ? Turn(*o.Parent()) : 0.f); }
+        static Vec3 Scale(const SceneObject& o) {
+            if (!o.Parent()) return o.LocalScale();
+            const Vec3 p = Scale(*o.Parent());
+            return {p.x * o.LocalScale().x, p.y * o.LocalScale().y, p.z * o.LocalScale().z};
+        }
+        static Vec3 Position(const SceneObject& o) {
+            const SceneObject* p = o.Parent();
+            if (!p) return o.LocalPosition();
+            const Vec3 s = Scale(*p);
+            const Vec3 v{o.LocalPosition().x * s.x, o.LocalPosition().y * s.y, o.LocalPosition().z * s.z};
+            const float degrees = Turn(*p);
+            Vec3 turned = v;
+            if (degrees != 0) {
+                const float r = degrees * 3.14159265358979323846f / 180.f;
+                const float c = std::cos(r), sn = std::sin(r);
+                turned = {v.x * c - v.y * sn, v.x * sn + v.y * c, v.z};
+            }
+            return Position(*p) + turned;
+        }
+    };
+    SceneObject* parent = nullptr;
+    for (int depth = 0; depth < 24; ++depth) {
+        SceneObject* o = SceneObject::Create("level" + std::to_string(depth), parent);
+        o->SetLocalPosition({0.37f * static_cast<float>(depth) - 1.1f, 2.3f - 0.19f * static_cast<float>(depth), 0.5f});
+        o->SetLocalScale({depth % 5 == 3 ? -1.f : 1.07f, depth % 4 == 1 ? 0.93f : 1.f, 1});
+        o->SetLocalEuler({0, 0, depth % 3 == 0 ? 0.f : 13.7f * static_cast<float>(depth % 7) - 30.f});
+        const Vec3 got = o->Position(), want = Reference::Position(*o);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "depth " << depth;
+        parent = o;
+    }
 }
