@@ -55,10 +55,16 @@ struct Lookup {
     int index = -1;
     AnimatorParameterKind kind = AnimatorParameterKind::Trigger;
 
+    // Names are unique in a set-up, so a name found before at `index` is found there again when
+    // that place holds it still.
     bool Holds(const AnimatorController& c) const {
-        if (!parameter) return c.FindState(name) == index;
-        const int now = c.FindParameter(name);
-        return now == index && (now < 0 || c.Parameters()[now].kind == kind);
+        if (!parameter) {
+            if (index < 0) return c.FindState(name) < 0;
+            return static_cast<size_t>(index) < c.States().size() && c.States()[index].name == name;
+        }
+        if (index < 0) return c.FindParameter(name) < 0;
+        return static_cast<size_t>(index) < c.Parameters().size() && c.Parameters()[index].name == name &&
+               c.Parameters()[index].kind == kind;
     }
 };
 
@@ -139,6 +145,17 @@ struct Layer {
     std::string file;
 };
 
+struct BaseNotes;
+
+// A state or transition of the merged set-up and where it was written.
+struct Piece {
+    const Json* json = nullptr;
+    const std::string* file = nullptr;
+    std::string path;
+    size_t layer = 0;
+    BaseNotes* notes = nullptr;  // of the base it was written in; null in the file asked for
+};
+
 // What reading a base's states and transitions gave, kept with the base (BaseFile::notes) for the
 // next file that extends it: each part read without a fault, with the names it was resolved
 // against. A part is taken from here only where those names resolve the same again; anything else
@@ -157,6 +174,32 @@ struct BaseNotes {
     std::unordered_map<const Json*, Transition> transitions;
     std::unordered_map<const Json*, Json> keys;  // TransitionKey of each transition object
 
+    // What this base and the bases below it (`chain`, the lowest first) give on their own at the
+    // end of a step of the build, kept when they gave it without a fault: a file that extends this
+    // base starts that step from here and reads only its own part.
+    struct Parameters {
+        std::vector<const BaseFile*> chain;
+        std::vector<AnimatorParameter> parameters;
+        std::map<std::string, int, std::less<>> index;
+        std::map<std::string, std::pair<size_t, AnimatorParameterKind>, std::less<>> retyped;
+        std::map<std::string, size_t, std::less<>> declaredIn;
+    };
+    struct StateNames {
+        std::vector<const BaseFile*> chain;
+        std::vector<Piece> pieces;  // their files left out: they are the layers' own
+        std::map<std::string, int, std::less<>> index;
+        bool anyStates = false;
+    };
+    struct Transitions {
+        std::vector<const BaseFile*> chain;
+        std::vector<Piece> pieces;  // as for StateNames
+        std::vector<const Json*> keys;
+        std::unordered_map<size_t, std::vector<uint32_t>> byKey;  // KeyHash -> pieces with such a key
+    };
+    std::unique_ptr<Parameters> parameters;
+    std::unique_ptr<StateNames> stateNames;
+    std::unique_ptr<Transitions> collected;
+
     static BaseNotes* Of(const BaseFile* base) {
         if (!base) return nullptr;
         if (!base->notes) base->notes = std::make_shared<BaseNotes>();
@@ -165,15 +208,6 @@ struct BaseNotes {
     static bool Hold(const std::vector<Lookup>& lookups, const AnimatorController& c) {
         return std::all_of(lookups.begin(), lookups.end(), [&](const Lookup& l) { return l.Holds(c); });
     }
-};
-
-// A state or transition of the merged set-up and where it was written.
-struct Piece {
-    const Json* json = nullptr;
-    const std::string* file = nullptr;
-    std::string path;
-    size_t layer = 0;
-    BaseNotes* notes = nullptr;  // of the base it was written in; null in the file asked for
 };
 
 // What makes two transitions the same one, for an extension replacing a base's: the states it
@@ -194,6 +228,33 @@ Json TransitionKey(const Json& t) {
     return Json::array({from, t.contains("trigger") ? t["trigger"] : Json(), t.contains("when") ? t["when"] : Json()});
 }
 
+// A hash of a key that agrees with its equality: equal keys hash alike (numbers of every kind
+// alike, since 1 and 1.0 are equal).
+size_t KeyHash(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::string: return std::hash<std::string>{}(j.get_ref<const std::string&>());
+        case Json::value_t::boolean: return j.get<bool>() ? 3 : 2;
+        case Json::value_t::array: {
+            size_t h = 5;
+            for (const Json& e : j) h = h * 31 + KeyHash(e);
+            return h;
+        }
+        case Json::value_t::object: {
+            size_t h = 7;
+            for (auto& [k, v] : j.items()) h = h * 31 + std::hash<std::string>{}(k)*17 + KeyHash(v);
+            return h;
+        }
+        case Json::value_t::null: return 1;
+        default: return 11;
+    }
+}
+
+// What a non-object transition is keyed by: it replaces nothing and nothing replaces it.
+const Json& NoKey() {
+    static const Json none;
+    return none;
+}
+
 constexpr int kMaxBaseDepth = 8;
 
 }  // namespace
@@ -211,11 +272,17 @@ struct ControllerBuilder {
     std::map<std::string, std::pair<size_t, AnimatorParameterKind>, std::less<>> retyped;
     std::map<std::string, size_t, std::less<>> declaredIn;  // parameter name -> layer
     std::vector<Piece> statePieces;
+    std::vector<std::pair<AnimatorTransitionDesc, std::vector<int>>> pending;  // read, in file order
 
     bool ReadLayers(const Json& json, const BaseFile* self, const AssetReader* reader);
+    std::vector<const BaseFile*> Chain(size_t top) const;
+    template <class Kept>
+    const Kept* KeptBelow(std::unique_ptr<Kept> BaseNotes::*member, size_t& from);
     void Declare(const std::string& name, AnimatorParameterKind kind, float value, const std::string& p, size_t layer);
+    void ReadAllParameters();
     void ReadParameters(size_t layer);
     bool ReadStateNames();
+    bool ReadStateNamesOf(size_t layer, bool& anyStates);
     void ReadEntry();
     void ReadState(size_t index);
     void ReadStateFresh(size_t index);
@@ -228,6 +295,7 @@ struct ControllerBuilder {
     bool ReadWhen(const Json& value, const std::string& kp, AnimatorTransitionDesc& t);
     void ReadTransition(const Piece& piece);
     bool ReadTransitionFresh(const Piece& piece, AnimatorTransitionDesc& t, std::vector<int>& from);
+    void AddTransitions();
     void AddTransition(AnimatorTransitionDesc t, const std::vector<int>& from);
     void IndexTransitions();
 };
@@ -275,6 +343,47 @@ bool ControllerBuilder::ReadLayers(const Json& json, const BaseFile* self, const
     }
     std::reverse(layers.begin(), layers.end());
     return true;
+}
+
+// The bases of the layers up to `top`, the lowest first.
+std::vector<const BaseFile*> ControllerBuilder::Chain(size_t top) const {
+    std::vector<const BaseFile*> chain;
+    for (size_t l = 0; l <= top; ++l) chain.push_back(layers[l]->base);
+    return chain;
+}
+
+// What the highest base below the file asked for keeps of a step for this very chain, with `from`
+// the first layer still to read; null (and `from` 0) when none does.
+template <class Kept>
+const Kept* ControllerBuilder::KeptBelow(std::unique_ptr<Kept> BaseNotes::*member, size_t& from) {
+    from = 0;
+    for (size_t l = layers.size() - 1; l-- > 0;) {
+        const BaseNotes* notes = BaseNotes::Of(layers[l]->base);
+        const Kept* kept = notes ? (notes->*member).get() : nullptr;
+        if (!kept || kept->chain != Chain(l)) continue;
+        from = l + 1;
+        return kept;
+    }
+    return nullptr;
+}
+
+// Every layer's parameters, the bases' as they were kept where they can be.
+void ControllerBuilder::ReadAllParameters() {
+    const size_t errorsBefore = ps.ErrorCount();
+    size_t from = 0;
+    if (const auto* kept = KeptBelow(&BaseNotes::parameters, from)) {
+        c.m_Parameters = kept->parameters;
+        c.m_ParameterIndex = kept->index;
+        retyped = kept->retyped;
+        declaredIn = kept->declaredIn;
+    }
+    for (size_t l = from; l < layers.size(); ++l) {
+        ReadParameters(l);
+        if (l + 1 == layers.size() || ps.ErrorCount() != errorsBefore) continue;
+        BaseNotes::Of(layers[l]->base)
+            ->parameters.reset(
+                new BaseNotes::Parameters{Chain(l), c.m_Parameters, c.m_ParameterIndex, retyped, declaredIn});
+    }
 }
 
 // A later layer's parameter replaces an earlier one of the same name; within one file a name is
@@ -344,42 +453,24 @@ void ControllerBuilder::ReadParameters(size_t layer) {
 // follow. False when the set-up has no state to build.
 bool ControllerBuilder::ReadStateNames() {
     bool anyStates = false;
-    for (size_t l = 0; l < layers.size(); ++l) {
-        const Json& layerJson = *layers[l]->json;
-        ps.SetFile(layers[l]->file);
-        auto statesIt = layerJson.find("states");
-        if (statesIt == layerJson.end()) continue;
-        if (!statesIt->is_array() || statesIt->empty()) {
-            ps.Fail("/states", "expected a non-empty list of states, got " + JsonKind(*statesIt));
-            return false;
-        }
-        anyStates = true;
-        std::map<std::string, bool, std::less<>> here;
-        for (size_t i = 0; i < statesIt->size(); ++i) {
-            const std::string p = "/states/" + std::to_string(i);
-            const Json& s = (*statesIt)[i];
-            if (!s.is_object()) {
-                ps.Fail(p, "expected a state object, got " + JsonKind(s));
-                continue;
-            }
-            auto name = s.find("name");
-            if (name == s.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
-                ps.Fail(p + "/name", "a state needs a \"name\"");
-                continue;
-            }
-            const std::string& n = name->get_ref<const std::string&>();
-            if (!here.emplace(n, true).second) {
-                ps.Fail(p + "/name", "state \"" + n + "\" is declared twice");
-                continue;
-            }
-            Piece piece{&s, &layers[l]->file, p, l, BaseNotes::Of(layers[l]->base)};
-            if (auto it = c.m_StateIndex.find(n); it != c.m_StateIndex.end()) {
-                statePieces[it->second] = piece;
-            } else {
-                c.m_StateIndex.emplace(n, static_cast<int>(statePieces.size()));
-                statePieces.push_back(piece);
-            }
-        }
+    const size_t errorsBefore = ps.ErrorCount();
+    size_t from = 0;
+    if (const auto* kept = KeptBelow(&BaseNotes::stateNames, from)) {
+        statePieces = kept->pieces;
+        for (Piece& piece : statePieces) piece.file = &layers[piece.layer]->file;
+        c.m_StateIndex = kept->index;
+        anyStates = kept->anyStates;
+    }
+    for (size_t l = from; l < layers.size(); ++l) {
+        if (!ReadStateNamesOf(l, anyStates)) return false;
+        if (l + 1 == layers.size() || ps.ErrorCount() != errorsBefore) continue;
+        auto kept = std::make_unique<BaseNotes::StateNames>();
+        kept->chain = Chain(l);
+        kept->pieces = statePieces;
+        for (Piece& piece : kept->pieces) piece.file = nullptr;
+        kept->index = c.m_StateIndex;
+        kept->anyStates = anyStates;
+        BaseNotes::Of(layers[l]->base)->stateNames = std::move(kept);
     }
     if (!anyStates) {
         ps.SetFile(file);
@@ -389,6 +480,46 @@ bool ControllerBuilder::ReadStateNames() {
     if (statePieces.empty()) return false;  // every state was refused above
     c.m_States.resize(statePieces.size());
     for (auto& [name, index] : c.m_StateIndex) c.m_States[index].name = name;
+    return true;
+}
+
+// The state names of one layer; false when its states cannot be read at all.
+bool ControllerBuilder::ReadStateNamesOf(size_t l, bool& anyStates) {
+    const Json& layerJson = *layers[l]->json;
+    ps.SetFile(layers[l]->file);
+    auto statesIt = layerJson.find("states");
+    if (statesIt == layerJson.end()) return true;
+    if (!statesIt->is_array() || statesIt->empty()) {
+        ps.Fail("/states", "expected a non-empty list of states, got " + JsonKind(*statesIt));
+        return false;
+    }
+    anyStates = true;
+    std::map<std::string, bool, std::less<>> here;
+    for (size_t i = 0; i < statesIt->size(); ++i) {
+        const std::string p = "/states/" + std::to_string(i);
+        const Json& s = (*statesIt)[i];
+        if (!s.is_object()) {
+            ps.Fail(p, "expected a state object, got " + JsonKind(s));
+            continue;
+        }
+        auto name = s.find("name");
+        if (name == s.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
+            ps.Fail(p + "/name", "a state needs a \"name\"");
+            continue;
+        }
+        const std::string& n = name->get_ref<const std::string&>();
+        if (!here.emplace(n, true).second) {
+            ps.Fail(p + "/name", "state \"" + n + "\" is declared twice");
+            continue;
+        }
+        Piece piece{&s, &layers[l]->file, p, l, BaseNotes::Of(layers[l]->base)};
+        if (auto it = c.m_StateIndex.find(n); it != c.m_StateIndex.end()) {
+            statePieces[it->second] = piece;
+        } else {
+            c.m_StateIndex.emplace(n, static_cast<int>(statePieces.size()));
+            statePieces.push_back(piece);
+        }
+    }
     return true;
 }
 
@@ -554,20 +685,27 @@ std::vector<Piece> ControllerBuilder::CollectTransitions() {
     std::vector<Piece> transitionPieces;
     std::vector<const Json*> transitionKeys;
     std::deque<Json> ownKeys;  // of the file asked for (a base's are kept in its notes); they stay put
-    const Json none;
-    for (size_t l = 0; l < layers.size(); ++l) {
+    // The pieces before the last layer by key, once they are as kept: the last layer looks up only
+    // those its keys may equal.
+    const std::unordered_map<size_t, std::vector<uint32_t>>* byKey = nullptr;
+    const size_t errorsBefore = ps.ErrorCount();
+    size_t from = 0;
+    if (const auto* kept = KeptBelow(&BaseNotes::collected, from)) {
+        transitionPieces = kept->pieces;
+        for (Piece& piece : transitionPieces) piece.file = &layers[piece.layer]->file;
+        transitionKeys = kept->keys;
+        if (from + 1 == layers.size()) byKey = &kept->byKey;
+    }
+    for (size_t l = from; l < layers.size(); ++l) {
         BaseNotes* notes = BaseNotes::Of(layers[l]->base);
         const Json& layerJson = *layers[l]->json;
         ps.SetFile(layers[l]->file);
         auto it = layerJson.find("transitions");
-        if (it == layerJson.end()) continue;
-        if (!it->is_array()) {
+        if (it != layerJson.end() && !it->is_array())
             ps.Fail("/transitions", "expected a list of transitions, got " + JsonKind(*it));
-            continue;
-        }
-        for (size_t i = 0; i < it->size(); ++i) {
+        for (size_t i = 0; it != layerJson.end() && it->is_array() && i < it->size(); ++i) {
             Piece piece{&(*it)[i], &layers[l]->file, "/transitions/" + std::to_string(i), l, notes};
-            const Json* key = &none;
+            const Json* key = &NoKey();
             if (piece.json->is_object()) {
                 if (!notes) {
                     key = &ownKeys.emplace_back(TransitionKey(*piece.json));
@@ -578,21 +716,38 @@ std::vector<Piece> ControllerBuilder::CollectTransitions() {
                     key = &known->second;
                 }
             }
+            // Every earlier layer's piece with the same key: the first is replaced, the others go.
             size_t replaced = transitionPieces.size();
-            for (size_t k = 0; k < transitionPieces.size(); ++k) {
-                if (transitionPieces[k].layer == l || key->is_null() || *transitionKeys[k] != *key) continue;
+            auto match = [&](size_t k) {
+                if (transitionPieces[k].layer == l || key->is_null() || *transitionKeys[k] != *key) return;
                 if (replaced == transitionPieces.size()) {
                     replaced = k;
                     transitionPieces[k] = piece;
                 } else {
                     transitionPieces[k].json = nullptr;  // a second copy of the replaced one: never reachable
                 }
+            };
+            if (byKey && l + 1 == layers.size()) {
+                if (auto same = key->is_null() ? byKey->end() : byKey->find(KeyHash(*key)); same != byKey->end())
+                    for (uint32_t k : same->second) match(k);
+            } else {
+                for (size_t k = 0; k < transitionPieces.size(); ++k) match(k);
             }
             if (replaced == transitionPieces.size()) {
                 transitionPieces.push_back(piece);
                 transitionKeys.push_back(key);
             }
         }
+        if (l + 1 == layers.size() || ps.ErrorCount() != errorsBefore) continue;
+        auto kept = std::make_unique<BaseNotes::Transitions>();
+        kept->chain = Chain(l);
+        kept->pieces = transitionPieces;
+        for (Piece& piece : kept->pieces) piece.file = nullptr;
+        kept->keys = transitionKeys;
+        for (uint32_t k = 0; k < kept->keys.size(); ++k)
+            if (!kept->keys[k]->is_null()) kept->byKey[KeyHash(*kept->keys[k])].push_back(k);
+        notes->collected = std::move(kept);
+        if (l + 2 == layers.size()) byKey = &notes->collected->byKey;
     }
     return transitionPieces;
 }
@@ -659,7 +814,7 @@ void ControllerBuilder::ReadTransition(const Piece& piece) {
     if (piece.notes) {
         auto it = piece.notes->transitions.find(piece.json);
         if (it != piece.notes->transitions.end() && BaseNotes::Hold(it->second.lookups, c)) {
-            AddTransition(AnimatorTransitionDesc(it->second.desc), it->second.from);
+            pending.emplace_back(it->second.desc, it->second.from);
             return;
         }
     }
@@ -675,7 +830,7 @@ void ControllerBuilder::ReadTransition(const Piece& piece) {
     from.erase(std::unique(from.begin(), from.end()), from.end());
     if (piece.notes && ps.ErrorCount() == errorsBefore)
         piece.notes->transitions[piece.json] = {t, from, std::move(lookups)};
-    AddTransition(std::move(t), from);
+    pending.emplace_back(std::move(t), std::move(from));
 }
 
 // The transition `piece` describes, into `t` and the states it leaves into `from`; false (with
@@ -719,6 +874,24 @@ bool ControllerBuilder::ReadTransitionFresh(const Piece& piece, AnimatorTransiti
         ok = false;
     }
     return ok;
+}
+
+// Adds the transitions read, each state's list made as long as it will be first.
+void ControllerBuilder::AddTransitions() {
+    size_t any = 0;
+    std::vector<size_t> own(c.m_States.size(), 0);
+    for (auto& [t, from] : pending) {
+        if (t.fromAny) ++any;
+        else
+            for (int s : from) ++own[static_cast<size_t>(s)];
+    }
+    for (size_t s = 0; s < c.m_States.size(); ++s) {
+        c.m_States[s].transitions.reserve(c.m_States[s].transitions.size() + any + own[s]);
+        c.m_States[s].own.reserve(c.m_States[s].own.size() + own[s]);
+    }
+    c.m_Transitions.reserve(c.m_Transitions.size() + pending.size());
+    for (auto& [t, from] : pending) AddTransition(std::move(t), from);
+    pending.clear();
 }
 
 // Adds a transition read without a fault to the set-up and to the states it leaves (`from`:
@@ -770,9 +943,9 @@ std::unique_ptr<AnimatorController> AnimatorController::Build(const Json& json, 
     c->m_File = file;
     Parser ps(file, errors);
     const size_t errorsBefore = errors.size();
-    ControllerBuilder b{*c, ps, errors, file, {}, {}, {}, {}};
+    ControllerBuilder b{*c, ps, errors, file, {}, {}, {}, {}, {}};
     if (!b.ReadLayers(json, self, reader)) return nullptr;
-    for (size_t l = 0; l < b.layers.size(); ++l) b.ReadParameters(l);
+    b.ReadAllParameters();
     if (!b.ReadStateNames()) return nullptr;
     b.ReadEntry();
     for (size_t i = 0; i < b.statePieces.size(); ++i) b.ReadState(i);
@@ -781,6 +954,7 @@ std::unique_ptr<AnimatorController> AnimatorController::Build(const Json& json, 
     for (const Piece& piece : transitions)
         if (piece.json) b.ReadTransition(piece);
     if (errors.size() != errorsBefore) return nullptr;
+    b.AddTransitions();
     b.IndexTransitions();
     return c;
 }

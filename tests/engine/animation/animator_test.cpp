@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -627,9 +629,21 @@ std::string Describe(const DataCache<AnimatorController>::Result& r) {
     for (auto& p : c.Parameters())
         out += "parameter " + p.name + " " + ParameterKindName(p.kind) + " " + std::to_string(p.defaultValue) + "\n";
     for (auto& s : c.States()) {
-        out += "state " + s.name + " " + std::to_string(s.length) + " next " + std::to_string(s.next) + " speed " +
-               std::to_string(s.speedParameter) + " events " + std::to_string(s.events.size()) + " leaves by";
+        out += "state " + s.name + " " + std::to_string(s.length) + (s.loop ? " loop" : "") +
+               (s.playsThrough ? " through" : "") + " next " + std::to_string(s.next) + " speed " +
+               std::to_string(s.speed) + " x " + std::to_string(s.speedParameter) + " events";
+        for (auto& e : s.events) out += " " + e.call + "@" + std::to_string(e.time);
+        out += " behaviours";
+        for (auto& b : s.behaviours) out += " " + b.file + b.path + b.fields.dump();
+        out += " motions " + std::to_string(s.motions.size()) + " props " + std::to_string(s.props) + " leaves by";
         for (uint32_t t : s.transitions) out += " " + std::to_string(t);
+        out += " own";
+        for (uint32_t t : s.own) out += " " + std::to_string(t);
+        out += "\n";
+    }
+    for (size_t p = 0; p < c.Parameters().size(); ++p) {
+        out += "any on " + std::to_string(p) + ":";
+        for (uint32_t t : c.AnyStateTransitionsOn(static_cast<int>(p))) out += " " + std::to_string(t);
         out += "\n";
     }
     for (auto& t : c.Transitions()) {
@@ -690,6 +704,31 @@ TEST_F(BadControllerTest, FilesSharingABaseReadAsTheyDoAlone) {
     EXPECT_NE(slow.ErrorText().find("assets/Animators/Hero.json: /states/1/speedParameter: \"Pace\" is a boolean"),
               std::string::npos)
         << slow.ErrorText();
+}
+
+// The game's own set-ups, read in one session in two orders (every base first, and each file
+// right after another that extends the same base), read exactly as each does alone.
+TEST(ControllerSessionTest, TheGamesSetUpsReadInOneSessionAsAlone) {
+    const std::filesystem::path assets = ZQ_ASSETS_DIR;
+    std::vector<std::string> files;
+    for (auto& e : std::filesystem::recursive_directory_iterator(assets / "Animators"))
+        if (e.path().extension() == ".json")
+            files.push_back(std::filesystem::relative(e.path(), assets).replace_extension().generic_string());
+    std::sort(files.begin(), files.end());
+    ASSERT_GT(files.size(), 20u);
+    std::map<std::string, std::string> alone;
+    for (auto& f : files) {
+        DataCache<AnimatorController> cache(assets);
+        alone[f] = Describe(cache.Load(f));
+    }
+    EXPECT_EQ(alone["Animators/Zavo"].rfind("refused", 0), std::string::npos) << alone["Animators/Zavo"];
+    std::vector<std::string> basesFirst = files;
+    std::stable_partition(basesFirst.begin(), basesFirst.end(),
+                          [](const std::string& f) { return f.find("/Level_") == std::string::npos; });
+    for (const auto& order : {files, basesFirst}) {
+        DataCache<AnimatorController> cache(assets);
+        for (auto& f : order) EXPECT_EQ(alone[f], Describe(cache.Load(f))) << f;
+    }
 }
 
 TEST_F(BadControllerTest, AnExtensionsErrorsNameTheFileTheyAreIn) {
