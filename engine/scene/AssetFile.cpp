@@ -1,5 +1,8 @@
 #include "engine/scene/AssetFile.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <fstream>
 
 namespace zq {
@@ -136,9 +139,223 @@ std::string JsonLimitProblem(std::string_view text, bool comments) {
 
 namespace {
 
+// A quick reader for JSON as the game's files are written. It makes exactly the value the full
+// parser makes, and where it would not read a text the same way (a "\u" escape, a number it
+// cannot hold as that parser does, a byte-order mark, nesting past the limit, any fault at all)
+// it gives up and leaves the text to the full parser, its limits and its messages.
+class QuickReader {
+public:
+    QuickReader(std::string_view text, bool comments)
+        : m_At(text.data()), m_End(text.data() + text.size()), m_Comments(comments) {}
+
+    bool Read(Json& out) {
+        if (m_At < m_End && static_cast<unsigned char>(*m_At) == 0xEF) return false;  // a byte-order mark
+        return Space() && Value(out, 0) && Space() && m_At == m_End;
+    }
+
+private:
+    bool Space() {
+        while (m_At < m_End) {
+            const char c = *m_At;
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+                ++m_At;
+            } else if (c == '/' && m_Comments) {
+                if (!Comment()) return false;
+            } else {
+                break;
+            }
+        }
+        return true;
+    }
+    bool Comment() {
+        if (m_End - m_At < 2) return false;
+        const char kind = m_At[1];
+        m_At += 2;
+        if (kind == '/') {
+            while (m_At < m_End && *m_At != '\n' && *m_At != '\r') {
+                if (*m_At == '\0') return false;
+                ++m_At;
+            }
+            return true;
+        }
+        if (kind != '*') return false;
+        for (; m_End - m_At >= 2; ++m_At) {
+            if (*m_At == '\0') return false;
+            if (m_At[0] == '*' && m_At[1] == '/') {
+                m_At += 2;
+                return true;
+            }
+        }
+        return false;
+    }
+    bool Value(Json& out, size_t depth) {
+        if (m_At == m_End) return false;
+        switch (*m_At) {
+            case '{': return depth < kMaxJsonDepth && Object(out, depth + 1);
+            case '[': return depth < kMaxJsonDepth && Array(out, depth + 1);
+            case '"': {
+                std::string s;
+                if (!String(s)) return false;
+                out = std::move(s);
+                return true;
+            }
+            case 't': return Word("true") && (out = true, true);
+            case 'f': return Word("false") && (out = false, true);
+            case 'n': return Word("null") && (out = nullptr, true);
+            default: return Number(out);
+        }
+    }
+    bool Word(std::string_view word) {
+        if (static_cast<size_t>(m_End - m_At) < word.size() || std::string_view(m_At, word.size()) != word)
+            return false;
+        m_At += word.size();
+        return true;
+    }
+    bool Object(Json& out, size_t depth) {
+        ++m_At;
+        out = Json::object();
+        auto& members = out.get_ref<Json::object_t&>();
+        if (!Space()) return false;
+        if (m_At < m_End && *m_At == '}') return ++m_At, true;
+        while (true) {
+            std::string key;
+            if (m_At == m_End || *m_At != '"' || !String(key) || !Space()) return false;
+            if (m_At == m_End || *m_At != ':') return false;
+            ++m_At;
+            if (!Space()) return false;
+            Json& slot = members[std::move(key)];  // a key given twice: the last value stands
+            if (!Value(slot, depth) || !Space() || m_At == m_End) return false;
+            if (*m_At == '}') return ++m_At, true;
+            if (*m_At != ',') return false;
+            ++m_At;
+            if (!Space()) return false;
+        }
+    }
+    bool Array(Json& out, size_t depth) {
+        ++m_At;
+        out = Json::array();
+        auto& items = out.get_ref<Json::array_t&>();
+        if (!Space()) return false;
+        if (m_At < m_End && *m_At == ']') return ++m_At, true;
+        while (true) {
+            if (!Value(items.emplace_back(), depth) || !Space() || m_At == m_End) return false;
+            if (*m_At == ']') return ++m_At, true;
+            if (*m_At != ',') return false;
+            ++m_At;
+            if (!Space()) return false;
+        }
+    }
+    bool String(std::string& out) {
+        const char* from = ++m_At;
+        while (m_At < m_End) {
+            const auto c = static_cast<unsigned char>(*m_At);
+            if (c == '"') {
+                out.append(from, m_At);
+                ++m_At;
+                return true;
+            }
+            if (c == '\\') {
+                out.append(from, m_At);
+                if (m_End - m_At < 2) return false;
+                switch (m_At[1]) {
+                    case '"': out += '"'; break;
+                    case '\\': out += '\\'; break;
+                    case '/': out += '/'; break;
+                    case 'b': out += '\b'; break;
+                    case 'f': out += '\f'; break;
+                    case 'n': out += '\n'; break;
+                    case 'r': out += '\r'; break;
+                    case 't': out += '\t'; break;
+                    default: return false;  // "\u…" and anything else: the full parser's
+                }
+                m_At += 2;
+                from = m_At;
+            } else if (c < 0x20) {
+                return false;
+            } else if (c < 0x80) {
+                ++m_At;
+            } else {
+                const size_t n = Utf8Length();
+                if (n == 0) return false;
+                m_At += n;
+            }
+        }
+        return false;
+    }
+    // The length of the well-formed UTF-8 sequence at m_At (its first byte 0x80 or above), or 0.
+    size_t Utf8Length() const {
+        const auto* b = reinterpret_cast<const unsigned char*>(m_At);
+        const size_t left = static_cast<size_t>(m_End - m_At);
+        auto in = [&](size_t i, unsigned lo, unsigned hi) { return i < left && b[i] >= lo && b[i] <= hi; };
+        const unsigned c = b[0];
+        if (c >= 0xC2 && c <= 0xDF) return in(1, 0x80, 0xBF) ? 2 : 0;
+        if (c == 0xE0) return in(1, 0xA0, 0xBF) && in(2, 0x80, 0xBF) ? 3 : 0;
+        if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) return in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) ? 3 : 0;
+        if (c == 0xED) return in(1, 0x80, 0x9F) && in(2, 0x80, 0xBF) ? 3 : 0;
+        if (c == 0xF0) return in(1, 0x90, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+        if (c >= 0xF1 && c <= 0xF3) return in(1, 0x80, 0xBF) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+        if (c == 0xF4) return in(1, 0x80, 0x8F) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+        return 0;
+    }
+    bool Digit() const { return m_At < m_End && *m_At >= '0' && *m_At <= '9'; }
+    bool Number(Json& out) {
+        const char* from = m_At;
+        const bool negative = *m_At == '-';
+        if (negative) ++m_At;
+        if (!Digit()) return false;
+        if (*m_At == '0') ++m_At;
+        else
+            while (Digit()) ++m_At;
+        const char* digitsEnd = m_At;
+        bool fraction = false;
+        if (m_At < m_End && *m_At == '.') {
+            ++m_At;
+            if (!Digit()) return false;
+            while (Digit()) ++m_At;
+            fraction = true;
+        }
+        if (m_At < m_End && (*m_At == 'e' || *m_At == 'E')) {
+            ++m_At;
+            if (m_At < m_End && (*m_At == '+' || *m_At == '-')) ++m_At;
+            if (!Digit()) return false;
+            while (Digit()) ++m_At;
+            fraction = true;
+        }
+        if (fraction) {
+            double d = 0;
+            const auto [end, ec] = std::from_chars(from, m_At, d);
+            if (ec != std::errc() || end != m_At || !std::isfinite(d)) return false;
+            out = d;
+            return true;
+        }
+        // Whole numbers as the full parser keeps them: unsigned, or signed when negative; one that
+        // does not fit it turns into a float, which is left to it.
+        uint64_t magnitude = 0;
+        for (const char* d = from + (negative ? 1 : 0); d < digitsEnd; ++d) {
+            const auto digit = static_cast<uint64_t>(*d - '0');
+            if (magnitude > (UINT64_MAX - digit) / 10) return false;
+            magnitude = magnitude * 10 + digit;
+        }
+        if (!negative) {
+            out = magnitude;
+            return true;
+        }
+        if (magnitude > uint64_t{1} << 63) return false;
+        out = magnitude == uint64_t{1} << 63 ? INT64_MIN : -static_cast<int64_t>(magnitude);
+        return true;
+    }
+
+    const char* m_At;
+    const char* m_End;
+    bool m_Comments;
+};
+
 // The parse behind both entry points: the limits first, then the parser, then (only for text
 // already known to be bad) a second pass that learns where it broke.
 bool Parse(std::string_view text, bool comments, Json& out, std::string& path, std::string& why) {
+    // Text the quick reader takes is within the limits: no deeper than the limit, as it counts
+    // every bracket outside strings and comments.
+    if (text.size() <= kMaxJsonBytes && QuickReader(text, comments).Read(out)) return true;
     if (why = JsonLimitProblem(text, comments); !why.empty()) {
         out = Json();
         return false;
