@@ -4,7 +4,9 @@
 // every start, stop and change of volume so that nothing clicks.
 //
 // The page has no thread to spare, so a tune (about a second of work, more on a phone) is made a
-// few milliseconds a frame; a source asked to play it starts, fading in, once it is ready.
+// few milliseconds a frame, from its start on, and handed over in pieces as it is made: a source
+// asked to play it starts, fading in, with the first piece and plays the others back to back, then
+// the whole tune once it is made. Getting a tune ready (Prepare) starts that work early.
 //
 // Browsers start a page's audio only after the player has touched it: the audio context is made
 // at once but resumed by the first touch, click or key, and what plays before that is silent.
@@ -33,18 +35,29 @@ public:
     void Pump() override;
 
 private:
-    // False while the clip is still being made.
-    bool Ready(const std::string& clip);
-
     struct Waiting {
         std::string clip;
         float volume;
         bool loop;
         float startAt;
     };
+    struct Making {
+        std::unique_ptr<audio::TuneMaker> tune;
+        size_t handed = 0;  // frames given to the page so far
+    };
+
+    // False while the clip is still being made.
+    bool Ready(const std::string& clip);
+    // Plays a tune being made if it is made as far as where the source starts.
+    bool StartWhenMade(SourceId id, const Waiting& w);
+    // Gives the page what is made of the tune and it does not have yet.
+    void HandOver(const std::string& clip, Making& making);
+    bool Followed(const std::string& clip) const;
+
     std::set<std::string, std::less<>> m_Made;
-    std::map<std::string, std::unique_ptr<audio::TuneMaker>, std::less<>> m_Making;
-    std::map<SourceId, Waiting> m_Waiting;  // sources whose clip is being made
+    std::map<std::string, Making, std::less<>> m_Making;
+    std::map<SourceId, Waiting> m_Waiting;      // sources whose clip is not made as far as they start
+    std::map<SourceId, std::string> m_Growing;  // sources playing a tune still being made
     bool m_HasContext = false;
 };
 
