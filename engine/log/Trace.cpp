@@ -40,12 +40,13 @@ void Trace::Emit(std::string_view event, Json fields) {
 
 void Trace::Write(std::string_view event, Json fields) {
     if (m_Sinks.empty()) return;
-    Json line = Json::object();
-    line["frame"] = m_Frame;
-    line["t"] = std::round(m_GameTime * 1000.0) / 1000.0;
-    line["event"] = event;
-    if (fields.is_object())
-        for (auto& [k, v] : fields.items()) line[k] = std::move(v);
+    // The event's own fields become the line, stamped where they do not say otherwise (a field of
+    // the same name wins, as it always has); building a new object and moving every field into it
+    // cost a fresh node and key per field.
+    Json line = fields.is_object() ? std::move(fields) : Json::object();
+    line.emplace("frame", m_Frame);
+    line.emplace("t", std::round(m_GameTime * 1000.0) / 1000.0);
+    line.emplace("event", event);
     MendText(line);
     for (auto& sink : m_Sinks) sink(line);
 }

@@ -30,6 +30,24 @@ TEST(Trace, MalformedTextIsMendedBeforeAnySinkSeesIt) {
     EXPECT_EQ(recorder.Events().at(1)["text"], "Café 🐕");
 }
 
+// Every event is stamped with its frame and game time (to the millisecond) and named; a field of
+// the same name as a stamp is the one the line keeps; fields that are not an object are dropped.
+TEST(Trace, EventsAreStampedUnlessTheirFieldsSayOtherwise) {
+    zq::Trace trace;
+    zq::TraceRecorder recorder;
+    recorder.Attach(trace);
+    trace.SetClock(42, 1.23456);
+    trace.Write("walk", {{"object", "Zavo"}, {"x", 1.5}});
+    trace.Write("log", {{"frame", "mine"}, {"event", "other"}});
+    trace.Write("tap", zq::Json::array({1, 2}));
+    trace.Write("state", zq::Json());
+    ASSERT_EQ(recorder.Events().size(), 4u);
+    EXPECT_EQ(recorder.Events()[0].dump(), R"({"event":"walk","frame":42,"object":"Zavo","t":1.235,"x":1.5})");
+    EXPECT_EQ(recorder.Events()[1].dump(), R"({"event":"other","frame":"mine","t":1.235})");
+    EXPECT_EQ(recorder.Events()[2].dump(), R"({"event":"tap","frame":42,"t":1.235})");
+    EXPECT_EQ(recorder.Events()[3].dump(), R"({"event":"state","frame":42,"t":1.235})");
+}
+
 TEST(Utf8, WellFormedOnly) {
     struct Case {
         const char* text;
