@@ -43,6 +43,26 @@ EM_JS(int, zq_audio_open, (int rate), {
         s.nodes.push(node);
         node.onended = () => { const i = s.nodes.indexOf(node); if (i >= 0) s.nodes.splice(i, 1); };
     };
+    // An audio buffer of `count` frames of `channels` interleaved channels from the heap.
+    Module.zqAudioBuffer = (samples, count, channels, rate) => {
+        const frames = Math.max(count, 1);
+        const buffer = Module.zqAudio.ctx.createBuffer(channels, frames, rate);
+        const all = HEAPF32.subarray(samples >> 2, (samples >> 2) + count * channels);
+        for (let c = 0; c < channels; ++c) {
+            const one = new Float32Array(frames);
+            for (let i = 0; i < count; ++i) one[i] = all[i * channels + c];
+            buffer.copyToChannel(one, c);
+        }
+        return buffer;
+    };
+    // A source's gain, eased in over 10 ms as the desktop mixer does.
+    Module.zqAudioGain = (volume, now) => {
+        const gain = Module.zqAudio.ctx.createGain();
+        gain.gain.setValueAtTime(0, now);
+        gain.gain.linearRampToValueAtTime(volume, now + 0.01);
+        gain.connect(Module.zqAudio.ctx.destination);
+        return gain;
+    };
     const audio = { ctx: new Ctx({ sampleRate: rate }), clips: new Map(), sources: new Map(), growing: new Map() };
     const resume = () => { if (audio.ctx.state !== 'running') audio.ctx.resume().catch(() => {}); };
     for (const type of ['touchstart', 'mousedown', 'keydown'])
@@ -55,16 +75,7 @@ EM_JS(int, zq_audio_open, (int rate), {
 // `count` frames of `channels` interleaved channels.
 // clang-format off
 EM_JS(void, zq_audio_clip, (const char* name, const float* samples, int count, int channels, int rate), {
-    const a = Module.zqAudio;
-    const frames = Math.max(count, 1);
-    const buffer = a.ctx.createBuffer(channels, frames, rate);
-    const all = HEAPF32.subarray(samples >> 2, (samples >> 2) + count * channels);
-    for (let c = 0; c < channels; ++c) {
-        const one = new Float32Array(frames);
-        for (let i = 0; i < count; ++i) one[i] = all[i * channels + c];
-        buffer.copyToChannel(one, c);
-    }
-    a.clips.set(UTF8ToString(name), buffer);
+    Module.zqAudio.clips.set(UTF8ToString(name), Module.zqAudioBuffer(samples, count, channels, rate));
 });
 // clang-format on
 
@@ -77,13 +88,10 @@ EM_JS(void, zq_audio_play, (double id, const char* name, float volume, int loop,
     const old = a.sources.get(id);
     if (old) Module.zqAudioFadeOut(old, now);
     const node = a.ctx.createBufferSource();
-    const gain = a.ctx.createGain();
+    const gain = Module.zqAudioGain(volume, now);
     node.buffer = buffer;
     node.loop = !!loop;
-    // Eased in over 10 ms, as the desktop mixer does.
-    gain.gain.setValueAtTime(0, now);
-    gain.gain.linearRampToValueAtTime(volume, now + 0.01);
-    node.connect(gain).connect(a.ctx.destination);
+    node.connect(gain);
     node.start(now, Math.max(0, at) % buffer.duration);
     if (id >= 0) {
         a.sources.set(id, { nodes: [node], gain });
@@ -97,14 +105,7 @@ EM_JS(void, zq_audio_play, (double id, const char* name, float volume, int loop,
 // clang-format off
 EM_JS(void, zq_audio_piece, (const char* name, const float* samples, int count, double from, int rate), {
     const a = Module.zqAudio, clip = UTF8ToString(name);
-    const buffer = a.ctx.createBuffer(2, Math.max(count, 1), rate);
-    const all = HEAPF32.subarray(samples >> 2, (samples >> 2) + count * 2);
-    for (let c = 0; c < 2; ++c) {
-        const one = new Float32Array(Math.max(count, 1));
-        for (let i = 0; i < count; ++i) one[i] = all[i * 2 + c];
-        buffer.copyToChannel(one, c);
-    }
-    const piece = { from, buffer };
+    const piece = { from, buffer: Module.zqAudioBuffer(samples, count, 2, rate) };
     if (!a.growing.has(clip)) a.growing.set(clip, []);
     a.growing.get(clip).push(piece);
     for (const s of a.sources.values())
@@ -120,10 +121,7 @@ EM_JS(void, zq_audio_play_growing, (double id, const char* name, float volume, i
     const now = a.ctx.currentTime;
     const old = a.sources.get(id);
     if (old) Module.zqAudioFadeOut(old, now);
-    const gain = a.ctx.createGain();
-    gain.gain.setValueAtTime(0, now);
-    gain.gain.linearRampToValueAtTime(volume, now + 0.01);
-    gain.connect(a.ctx.destination);
+    const gain = Module.zqAudioGain(volume, now);
     const rate = pieces.length ? pieces[0].buffer.sampleRate : a.ctx.sampleRate;
     const s = { nodes: [], gain, growing: clip, loop: !!loop, start: at, base: now + 0.005 - at / rate };
     a.sources.set(id, s);
