@@ -32,6 +32,7 @@ struct FakeBackend : AudioBackend {
     void PlayOneShot(const std::string& clip, Vec3, float volume) override {
         log->push_back("oneshot " + clip + " " + std::to_string(volume).substr(0, 4));
     }
+    void Prepare(const std::string& clip) override { log->push_back("prepare " + clip); }
 };
 
 struct AudioTest : ::testing::Test {
@@ -182,6 +183,19 @@ TEST_F(AudioTest, OneShotAtAPoint) {
     ASSERT_EQ(audio.OneShots().size(), 1u);
     fx.Run(0.5);
     EXPECT_TRUE(audio.OneShots().empty()) << "over once its clip has played";
+}
+
+// Getting a clip ready is the device's business alone: nothing sounds, nothing is traced, and the
+// play that follows is the same as without it.
+TEST_F(AudioTest, GettingAClipReadyOnlyTellsTheDevice) {
+    audio.Prepare("music_1");
+    audio.Prepare("");
+    EXPECT_EQ(device, (std::vector<std::string>{"prepare music_1"}));
+    EXPECT_TRUE(fx.trace.Find("sound").empty());
+    EXPECT_TRUE(audio.PlayingSources().empty());
+    Source("music_1", true)->Play();
+    EXPECT_EQ(Ops(), (std::vector<std::string>{"play music_1"}));
+    EXPECT_EQ(device.back(), "play music_1 1.00 loop at 0.0");
 }
 
 TEST(AudioClipsTest, LengthsFileIsReadAndCheckedOnStart) {
