@@ -74,17 +74,18 @@ bool Raster::RowHoled(int y) const {
     return false;
 }
 
-template <class F>
-void Raster::Runs(int y, int x0, int x1, F&& paint) const {
+int Raster::RowRuns(int y, int x0, int x1, int* out) const {
     // The holes are in order of their left edges, so one pass leaves the runs between them.
+    int n = 0;
     for (int i = 0; i < m_HoleCount && x0 < x1; ++i) {
         const Box& h = m_Holes[i];
         if (y < h.y0 || y >= h.y1 || h.x1 <= x0) continue;
         if (h.x0 >= x1) break;
-        if (h.x0 > x0) paint(x0, h.x0);
+        if (h.x0 > x0) out[2 * n] = x0, out[2 * n + 1] = h.x0, ++n;
         x0 = std::max(x0, h.x1);
     }
-    if (x0 < x1) paint(x0, x1);
+    if (x0 < x1) out[2 * n] = x0, out[2 * n + 1] = x1, ++n;
+    return n;
 }
 
 void Raster::Clear(Rgba c) { std::fill(m_Pixels.begin(), m_Pixels.end(), Pack(c.r, c.g, c.b)); }
@@ -103,7 +104,9 @@ void Raster::Span(int y, int x0, int x1, Rgba c) {
     if (c.a == 0 || x0 >= x1) return;
     uint32_t* row = m_Pixels.data() + static_cast<size_t>(y) * m_W;
     if (m_HoleCount == 0) return Run(row, x0, x1, c);
-    Runs(y, x0, x1, [&](int a, int b) { Run(row, a, b, c); });
+    int runs[kMaxRuns * 2];
+    const int n = RowRuns(y, x0, x1, runs);
+    for (int k = 0; k < n; ++k) Run(row, runs[2 * k], runs[2 * k + 1], c);
 }
 
 void Raster::Run(uint32_t* row, int x0, int x1, Rgba c) {
@@ -366,14 +369,17 @@ void Raster::Mask(const uint8_t* pixels, int w, int h, int pitch, int stride, in
         const int x0 = std::max(m_X0, ox), x1 = std::min(m_X1, ox + w);
         for (int py = y0; py < y1; ++py) {
             uint32_t* row = m_Pixels.data() + static_cast<size_t>(py) * m_W;
-            Runs(py, x0, x1, [&](int a, int b) {
+            int runs[kMaxRuns * 2];
+            const int runCount = RowRuns(py, x0, x1, runs);
+            for (int run = 0; run < runCount; ++run) {
+                const int a = runs[2 * run], b = runs[2 * run + 1];
                 for (int px = a; px < b; ++px) {
                     const int cov = coverage(px - ox, py - oy);
                     if (cov == 0) continue;
                     Blend(row[px], color.r, color.g, color.b, (cov * color.a + 127) / 255);
                 }
                 m_Painted += static_cast<uint64_t>(b - a);
-            });
+            }
         }
         return;
     }
@@ -394,7 +400,10 @@ void Raster::Mask(const uint8_t* pixels, int w, int h, int pitch, int stride, in
     const int x0 = std::max(m_X0, FirstCentre(bx0, m_X0, m_X1)), x1 = std::min(m_X1, FirstCentre(bx1, m_X0, m_X1));
     for (int py = y0; py < y1; ++py) {
         uint32_t* row = m_Pixels.data() + static_cast<size_t>(py) * m_W;
-        Runs(py, x0, x1, [&](int a, int b) {
+        int runs[kMaxRuns * 2];
+        const int runCount = RowRuns(py, x0, x1, runs);
+        for (int run = 0; run < runCount; ++run) {
+            const int a = runs[2 * run], b = runs[2 * run + 1];
             for (int px = a; px < b; ++px) {
                 const Vec2 d{static_cast<float>(px) + 0.5f - pivot.x, static_cast<float>(py) + 0.5f - pivot.y};
                 const float sx = pivot.x + d.x * cs + d.y * sn - x, sy = pivot.y - d.x * sn + d.y * cs - y;
@@ -403,7 +412,7 @@ void Raster::Mask(const uint8_t* pixels, int w, int h, int pitch, int stride, in
                 const int cov = coverage(ix, iy);
                 if (cov) Blend(row[px], color.r, color.g, color.b, (cov * color.a + 127) / 255);
             }
-        });
+        }
     }
 }
 
@@ -431,10 +440,14 @@ void Raster::Image(const uint32_t* pixels, int w, int h, Vec2 origin, Vec2 ex, V
         if (u < 0 || v < 0 || u >= w || v >= h) return 0;
         return pixels[static_cast<size_t>(v) * w + u];
     };
+    uint64_t painted = 0;
     for (int py = y0; py < y1; ++py) {
         uint32_t* row = m_Pixels.data() + static_cast<size_t>(py) * m_W;
         const float dy = static_cast<float>(py) + 0.5f - origin.y;
-        Runs(py, x0, x1, [&](int runStart, int runEnd) {
+        int runs[kMaxRuns * 2];
+        const int runCount = RowRuns(py, x0, x1, runs);
+        for (int run = 0; run < runCount; ++run) {
+            const int runStart = runs[2 * run], runEnd = runs[2 * run + 1];
             for (int px = runStart; px < runEnd; ++px) {
                 const float dx = static_cast<float>(px) + 0.5f - origin.x;
                 // Texel centres sit at half coordinates.
@@ -462,10 +475,11 @@ void Raster::Image(const uint32_t* pixels, int w, int h, Vec2 origin, Vec2 ex, V
                 d = Pack(static_cast<int>(std::min(255u, r + (dr * inv + 127) / 255)),
                          static_cast<int>(std::min(255u, g + (dg * inv + 127) / 255)),
                          static_cast<int>(std::min(255u, b + (db * inv + 127) / 255)));
-                m_Painted++;
+                ++painted;
             }
-        });
+        }
     }
+    m_Painted += painted;
 }
 
 void Raster::Glow(float cx, float cy, float rx, float ry, Rgba color) {
@@ -475,10 +489,14 @@ void Raster::Glow(float cx, float cy, float rx, float ry, Rgba color) {
     const int x0 = std::max(m_X0, static_cast<int>(std::floor(cx - rx))),
               x1 = std::min(m_X1, static_cast<int>(std::ceil(cx + rx)));
     const float irx = 1 / rx, iry = 1 / ry;
+    uint64_t painted = 0;
     for (int py = y0; py < y1; ++py) {
         uint32_t* row = m_Pixels.data() + static_cast<size_t>(py) * m_W;
         const float dy = (static_cast<float>(py) + 0.5f - cy) * iry;
-        Runs(py, x0, x1, [&](int runStart, int runEnd) {
+        int runs[kMaxRuns * 2];
+        const int runCount = RowRuns(py, x0, x1, runs);
+        for (int run = 0; run < runCount; ++run) {
+            const int runStart = runs[2 * run], runEnd = runs[2 * run + 1];
             for (int px = runStart; px < runEnd; ++px) {
                 const float dx = (static_cast<float>(px) + 0.5f - cx) * irx;
                 const float d2 = dx * dx + dy * dy;
@@ -491,10 +509,11 @@ void Raster::Glow(float cx, float cy, float rx, float ry, Rgba color) {
                 d = Pack(static_cast<int>(lighten((d >> 16) & 0xffu, color.r)),
                          static_cast<int>(lighten((d >> 8) & 0xffu, color.g)),
                          static_cast<int>(lighten(d & 0xffu, color.b)));
-                m_Painted++;
+                ++painted;
             }
-        });
+        }
     }
+    m_Painted += painted;
 }
 
 void Raster::Blit(const uint32_t* pixels, int w, int h, int x, int y, Rgba tint) {
@@ -526,7 +545,10 @@ void Raster::Blit(const uint32_t* pixels, int w, int h, int x, int y, Rgba tint)
     for (int py = y0; py < y1; ++py) {
         uint32_t* row = m_Pixels.data() + static_cast<size_t>(py) * m_W;
         const uint32_t* src = pixels + static_cast<size_t>(py - y) * w - x;
-        Runs(py, x0, x1, [&](int runStart, int runEnd) {
+        int runs[kMaxRuns * 2];
+        const int runCount = RowRuns(py, x0, x1, runs);
+        for (int run = 0; run < runCount; ++run) {
+            const int runStart = runs[2 * run], runEnd = runs[2 * run + 1];
             m_Painted += static_cast<uint64_t>(runEnd - runStart);
             int px = runStart;
             if (plain) {
@@ -542,7 +564,7 @@ void Raster::Blit(const uint32_t* pixels, int w, int h, int x, int y, Rgba tint)
                 }
             }
             for (; px < runEnd; ++px) put(row[px], src[px]);
-        });
+        }
     }
 }
 

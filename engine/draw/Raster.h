@@ -99,9 +99,10 @@ private:
     };
     void Span(int y, int x0, int x1, Rgba c);
     void Run(uint32_t* row, int x0, int x1, Rgba c);
-    // Calls paint(a, b) for every part [a, b) of [x0, x1) in row y that no hole takes.
-    template <class F>
-    void Runs(int y, int x0, int x1, F&& paint) const;
+    // The parts [a, b) of [x0, x1) in row y that no hole takes, as pairs in `out` (room for
+    // kMaxRuns); how many.
+    static constexpr int kMaxRuns = kMaxHoles + 1;
+    int RowRuns(int y, int x0, int x1, int* out) const;
     bool RowHoled(int y) const;
     static void Blend(uint32_t& dst, int r, int g, int b, int a);
     void Segment(Vec2 p, Vec2 q);
