@@ -440,6 +440,27 @@ void Raster::Image(const uint32_t* pixels, int w, int h, Vec2 origin, Vec2 ex, V
         if (u < 0 || v < 0 || u >= w || v >= h) return 0;
         return pixels[static_cast<size_t>(v) * w + u];
     };
+    // For the rows v and v + 1 of the picture (at 2 (v + 1), v from -1): the columns between
+    // which either has any colour, so that a pixel that would sample only the clear margin around
+    // what the picture shows is passed over before its texels are read.
+    m_Extents.resize(2 * static_cast<size_t>(h + 1));
+    int aboveLo = w, aboveHi = -1;  // row -1 is clear, as is row h
+    for (int v = 0; v <= h; ++v) {
+        int lo = w, hi = -1;
+        if (v < h) {
+            const uint32_t* line = pixels + static_cast<size_t>(v) * w;
+            lo = 0;
+            while (lo < w && line[lo] == 0) ++lo;
+            hi = w - 1;
+            while (hi >= lo && line[hi] == 0) --hi;
+        }
+        m_Extents[2 * static_cast<size_t>(v)] = std::min(aboveLo, lo);
+        m_Extents[2 * static_cast<size_t>(v) + 1] = std::max(aboveHi, hi);
+        aboveLo = lo, aboveHi = hi;
+    }
+    // Two channels at a time, 32 bits apart: a channel's weighted sum stays under 2^24.
+    auto redBlue = [](uint32_t t) { return (static_cast<uint64_t>((t >> 16) & 0xffu) << 32) | (t & 0xffu); };
+    auto alphaGreen = [](uint32_t t) { return (static_cast<uint64_t>(t >> 24) << 32) | ((t >> 8) & 0xffu); };
     uint64_t painted = 0;
     for (int py = y0; py < y1; ++py) {
         uint32_t* row = m_Pixels.data() + static_cast<size_t>(py) * m_W;
@@ -454,6 +475,8 @@ void Raster::Image(const uint32_t* pixels, int w, int h, Vec2 origin, Vec2 ex, V
                 const float u = dx * ix + dy * jx - 0.5f, v = dx * iy + dy * jy - 0.5f;
                 if (u <= -1 || v <= -1 || u >= fw || v >= fh) continue;
                 const int u0 = static_cast<int>(std::floor(u)), v0 = static_cast<int>(std::floor(v));
+                const int* extent = m_Extents.data() + 2 * static_cast<size_t>(v0 + 1);
+                if (u0 + 1 < extent[0] || u0 > extent[1]) continue;
                 const uint32_t fu = static_cast<uint32_t>((u - static_cast<float>(u0)) * 256.0f);
                 const uint32_t fv = static_cast<uint32_t>((v - static_cast<float>(v0)) * 256.0f);
                 const uint32_t t00 = texel(u0, v0), t10 = texel(u0 + 1, v0), t01 = texel(u0, v0 + 1),
@@ -461,14 +484,14 @@ void Raster::Image(const uint32_t* pixels, int w, int h, Vec2 origin, Vec2 ex, V
                 if ((t00 | t10 | t01 | t11) == 0) continue;
                 const uint32_t w00 = (256 - fu) * (256 - fv), w10 = fu * (256 - fv), w01 = (256 - fu) * fv,
                                w11 = fu * fv;
-                auto channel = [&](int shift) {
-                    return (((t00 >> shift) & 0xffu) * w00 + ((t10 >> shift) & 0xffu) * w10 +
-                            ((t01 >> shift) & 0xffu) * w01 + ((t11 >> shift) & 0xffu) * w11) >>
-                           16;
-                };
-                const uint32_t a = channel(24) * ta >> 8;
+                const uint64_t ag =
+                    alphaGreen(t00) * w00 + alphaGreen(t10) * w10 + alphaGreen(t01) * w01 + alphaGreen(t11) * w11;
+                const uint32_t a = (static_cast<uint32_t>(ag >> 32) >> 16) * ta >> 8;
                 if (a == 0) continue;
-                const uint32_t r = channel(16) * tr >> 8, g = channel(8) * tg >> 8, b = channel(0) * tb >> 8;
+                const uint64_t rb = redBlue(t00) * w00 + redBlue(t10) * w10 + redBlue(t01) * w01 + redBlue(t11) * w11;
+                const uint32_t r = (static_cast<uint32_t>(rb >> 32) >> 16) * tr >> 8,
+                               g = (static_cast<uint32_t>(ag) >> 16) * tg >> 8,
+                               b = (static_cast<uint32_t>(rb) >> 16) * tb >> 8;
                 const uint32_t inv = 255 - std::min(a, 255u);
                 uint32_t& d = row[px];
                 const uint32_t dr = (d >> 16) & 0xffu, dg = (d >> 8) & 0xffu, db = d & 0xffu;

@@ -122,6 +122,7 @@ private:
     std::vector<Cell> m_Cells, m_Sorted;
     std::vector<const std::vector<Vec2>*> m_One;
     std::vector<uint32_t> m_RowStart;
+    std::vector<int> m_Extents;    // Image: where each pair of picture rows has colour
     int m_RowLo = 0, m_RowHi = 0;  // rows of the path being filled, within the clip
 };
 
