@@ -1,8 +1,11 @@
 #include "engine/scene/AssetFile.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace zq {
@@ -143,6 +146,26 @@ namespace {
 // parser makes, and where it would not read a text the same way (a "\u" escape, a number it
 // cannot hold as that parser does, a byte-order mark, nesting past the limit, any fault at all)
 // it gives up and leaves the text to the full parser, its limits and its messages.
+// The text [from, to) as the nearest double. Standard libraries without floating-point from_chars
+// (the browser build's) read it with strtod, as the full parser does, from a bounded copy; a
+// number too long for it is left to the full parser.
+bool ReadDouble(const char* from, const char* to, double& out) {
+#if defined(__cpp_lib_to_chars)
+    const auto [end, ec] = std::from_chars(from, to, out);
+    return ec == std::errc() && end == to;
+#else
+    char text[64];
+    const auto length = static_cast<size_t>(to - from);
+    if (length >= sizeof text) return false;
+    std::memcpy(text, from, length);
+    text[length] = '\0';
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text, &end);
+    return errno == 0 && end == text + length;
+#endif
+}
+
 class QuickReader {
 public:
     QuickReader(std::string_view text, bool comments)
@@ -323,8 +346,7 @@ private:
         }
         if (fraction) {
             double d = 0;
-            const auto [end, ec] = std::from_chars(from, m_At, d);
-            if (ec != std::errc() || end != m_At || !std::isfinite(d)) return false;
+            if (!ReadDouble(from, m_At, d) || !std::isfinite(d)) return false;
             out = d;
             return true;
         }
