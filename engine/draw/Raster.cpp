@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zq::draw {
 
 namespace {
@@ -118,7 +122,26 @@ void Raster::Run(uint32_t* row, int x0, int x1, Rgba c) {
     const uint32_t a256 = static_cast<uint32_t>(c.a) + (static_cast<uint32_t>(c.a) >> 7), ia = 256 - a256;
     const uint32_t src = Pack(c.r, c.g, c.b);
     const uint32_t srb = (src & 0xff00ffu) * a256, sg = (src & 0x00ff00u) * a256;
-    for (int x = x0; x < x1; ++x) {
+    int x = x0;
+#if defined(__SSE2__)
+    // Four pixels at a time, a channel to a 16-bit lane: s * a + d * (256 - a) stays under 2^16,
+    // so each lane gives what the 32-bit sums below give.
+    {
+        const auto lane = [a256](uint8_t v) { return static_cast<short>(static_cast<uint16_t>(v * a256)); };
+        const __m128i share = _mm_setr_epi16(lane(c.b), lane(c.g), lane(c.r), 0, lane(c.b), lane(c.g), lane(c.r), 0);
+        const __m128i keep = _mm_set1_epi16(static_cast<short>(ia));
+        const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+        for (; x + 4 <= x1; x += 4) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            const __m128i lo =
+                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep), share), 8);
+            const __m128i hi =
+                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep), share), 8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+        }
+    }
+#endif
+    for (; x < x1; ++x) {
         const uint32_t d = row[x];
         row[x] = 0xff000000u | (((srb + (d & 0xff00ffu) * ia) >> 8) & 0xff00ffu) |
                  (((sg + (d & 0x00ff00u) * ia) >> 8) & 0x00ff00u);
