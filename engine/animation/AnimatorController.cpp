@@ -213,19 +213,30 @@ struct BaseNotes {
 // What makes two transitions the same one, for an extension replacing a base's: the states it
 // leaves (in any order), its trigger and its boolean condition. Its destination is not part of it.
 Json TransitionKey(const Json& t) {
-    Json from = t.contains("from") ? t["from"] : Json();
-    if (from.is_string() && from.get_ref<const std::string&>() != "*") from = Json::array({from});
-    if (from.is_array()) {
+    Json key = Json::array();
+    auto& parts = key.get_ref<Json::array_t&>();
+    parts.reserve(3);
+    auto from = t.find("from");
+    if (from == t.end()) {
+        parts.emplace_back();
+    } else if (from->is_string() && from->get_ref<const std::string&>() != "*") {
+        parts.emplace_back(Json::array({*from}));
+    } else if (from->is_array() &&
+               std::all_of(from->begin(), from->end(), [](const Json& f) { return f.is_string(); })) {
         std::vector<std::string> names;
-        for (auto& f : from)
-            if (f.is_string()) names.push_back(f.get<std::string>());
-        if (names.size() == from.size()) {
-            std::sort(names.begin(), names.end());
-            names.erase(std::unique(names.begin(), names.end()), names.end());
-            from = names;
-        }
+        names.reserve(from->size());
+        for (auto& f : *from) names.push_back(f.get_ref<const std::string&>());
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        parts.emplace_back(std::move(names));
+    } else {
+        parts.emplace_back(*from);
     }
-    return Json::array({from, t.contains("trigger") ? t["trigger"] : Json(), t.contains("when") ? t["when"] : Json()});
+    auto trigger = t.find("trigger");
+    parts.emplace_back(trigger == t.end() ? Json() : *trigger);
+    auto when = t.find("when");
+    parts.emplace_back(when == t.end() ? Json() : *when);
+    return key;
 }
 
 // A hash of a key that agrees with its equality: equal keys hash alike (numbers of every kind
@@ -391,16 +402,15 @@ void ControllerBuilder::ReadAllParameters() {
 void ControllerBuilder::Declare(const std::string& name, AnimatorParameterKind kind, float value, const std::string& p,
                                 size_t layer) {
     if (name.empty()) return ps.Fail(p, "a parameter needs a name");
-    auto seen = declaredIn.find(name);
-    if (seen != declaredIn.end() && seen->second == layer)
-        return ps.Fail(p, "parameter \"" + name + "\" is declared twice");
-    declaredIn[name] = layer;
-    if (auto it = c.m_ParameterIndex.find(name); it != c.m_ParameterIndex.end()) {
+    auto [seen, fresh] = declaredIn.try_emplace(name, layer);
+    if (!fresh && seen->second == layer) return ps.Fail(p, "parameter \"" + name + "\" is declared twice");
+    seen->second = layer;
+    auto [it, added] = c.m_ParameterIndex.try_emplace(name, static_cast<int>(c.m_Parameters.size()));
+    if (!added) {
         if (c.m_Parameters[it->second].kind != kind) retyped[name] = {layer, c.m_Parameters[it->second].kind};
         c.m_Parameters[it->second] = {name, kind, value};
         return;
     }
-    c.m_ParameterIndex.emplace(name, static_cast<int>(c.m_Parameters.size()));
     c.m_Parameters.push_back({name, kind, value});
 }
 
@@ -494,7 +504,6 @@ bool ControllerBuilder::ReadStateNamesOf(size_t l, bool& anyStates) {
         return false;
     }
     anyStates = true;
-    std::map<std::string, bool, std::less<>> here;
     for (size_t i = 0; i < statesIt->size(); ++i) {
         const std::string p = "/states/" + std::to_string(i);
         const Json& s = (*statesIt)[i];
@@ -508,17 +517,15 @@ bool ControllerBuilder::ReadStateNamesOf(size_t l, bool& anyStates) {
             continue;
         }
         const std::string& n = name->get_ref<const std::string&>();
-        if (!here.emplace(n, true).second) {
+        auto [it, added] = c.m_StateIndex.try_emplace(n, static_cast<int>(statePieces.size()));
+        // A state this layer has already placed (an earlier layer's is replaced instead).
+        if (!added && statePieces[it->second].layer == l) {
             ps.Fail(p + "/name", "state \"" + n + "\" is declared twice");
             continue;
         }
         Piece piece{&s, &layers[l]->file, p, l, BaseNotes::Of(layers[l]->base)};
-        if (auto it = c.m_StateIndex.find(n); it != c.m_StateIndex.end()) {
-            statePieces[it->second] = piece;
-        } else {
-            c.m_StateIndex.emplace(n, static_cast<int>(statePieces.size()));
-            statePieces.push_back(piece);
-        }
+        if (added) statePieces.push_back(std::move(piece));
+        else statePieces[it->second] = std::move(piece);
     }
     return true;
 }
@@ -703,6 +710,7 @@ std::vector<Piece> ControllerBuilder::CollectTransitions() {
         auto it = layerJson.find("transitions");
         if (it != layerJson.end() && !it->is_array())
             ps.Fail("/transitions", "expected a list of transitions, got " + JsonKind(*it));
+        const size_t earlier = transitionPieces.size();  // those after it are this layer's own
         for (size_t i = 0; it != layerJson.end() && it->is_array() && i < it->size(); ++i) {
             Piece piece{&(*it)[i], &layers[l]->file, "/transitions/" + std::to_string(i), l, notes};
             const Json* key = &NoKey();
@@ -731,7 +739,7 @@ std::vector<Piece> ControllerBuilder::CollectTransitions() {
                 if (auto same = key->is_null() ? byKey->end() : byKey->find(KeyHash(*key)); same != byKey->end())
                     for (uint32_t k : same->second) match(k);
             } else {
-                for (size_t k = 0; k < transitionPieces.size(); ++k) match(k);
+                for (size_t k = 0; k < earlier; ++k) match(k);
             }
             if (replaced == transitionPieces.size()) {
                 transitionPieces.push_back(piece);
