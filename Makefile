@@ -1,7 +1,7 @@
 # Zavo Quorvane. `make play` and `make test` install what is missing first (tools/bootstrap).
 JOBS ?= $(shell nproc)
 
-.PHONY: game play test test-asan test-web web serve-web bench build release bootstrap clean fuzz install uninstall format format-check
+.PHONY: game play test test-asan test-tsan test-web web web-all serve-web bench build release bootstrap clean fuzz install uninstall format format-check
 
 bootstrap:
 	@tools/bootstrap
@@ -61,8 +61,8 @@ test-tsan: bootstrap
 	@cmake --build --preset tsan -j $(JOBS)
 	@ctest --test-dir build/tsan --output-on-failure -j $(JOBS) -E '^shots[.]'
 
-# The browser build: `make web` builds the page alone (build/web/page); `make test-web` adds the
-# node programs its tests run. See tools/web and tools/test-web.
+# The browser build: `make web` builds the page alone (build/web/page); `make web-all` adds the
+# node programs its tests run, and `make test-web` runs them. See tools/web and tools/test-web.
 web:
 	@tools/bootstrap web
 	@JOBS=$(JOBS) tools/web
@@ -70,8 +70,11 @@ web:
 serve-web: web
 	@tools/serve-web
 
-test-web: build web
+web-all:
+	@tools/bootstrap web
 	@JOBS=$(JOBS) tools/web all
+
+test-web: build web-all
 	@tools/test-web
 
 # Every fuzz target for SECONDS seconds (clang 14 with libFuzzer, address and UB sanitizers).
