@@ -1,7 +1,7 @@
 #include "engine/draw/ActorMotion.h"
 
 #include <cmath>
-#include <cstdint>
+#include <cstddef>
 
 #include "engine/animation/Skeleton.h"
 #include "engine/render/SpriteLibrary.h"
@@ -14,6 +14,14 @@ constexpr float kDeg = 3.14159265358979f / 180.0f;
 
 // A turn counter-clockwise on a y-down screen.
 Vec2 Turn(Vec2 v, float c, float s) { return {v.x * c + v.y * s, -v.x * s + v.y * c}; }
+
+size_t SiblingIndex(const SceneObject& object) {
+    const SceneObject* parent = object.Parent();
+    if (!parent) return 0;
+    for (size_t i = 0; i < parent->ChildCount(); ++i)
+        if (parent->Child(i) == &object) return i;
+    return 0;
+}
 
 }  // namespace
 
@@ -44,9 +52,9 @@ bool ActorMotions::Apply(const SceneObject* object, Affine& map, float& alpha) c
         for (size_t i = 0; i < m_Count; ++i) {
             const Moved& e = m_Moved[i];
             if (e.object != object) continue;
-            // Pieces alternate the way they turn, by where they sit in memory: stable for a frame
-            // and from frame to frame.
-            const float sign = ((reinterpret_cast<uintptr_t>(piece) >> 4) & 1) ? 1.0f : -1.0f;
+            // Pieces alternate the way they turn, by their place among their siblings: the same in
+            // every frame and every run.
+            const float sign = (SiblingIndex(*piece) & 1) ? 1.0f : -1.0f;
             map = MoveMap(map, e.pose, e.pivot, e.facing, e.ppu, sign);
             alpha *= e.pose.alpha;
             moved = true;
