@@ -216,13 +216,8 @@ struct TypeInfo {
     std::string name;
     std::function<std::unique_ptr<Behaviour>()> create;
     std::vector<FieldInfo> fields;
-    std::map<std::string, size_t, std::less<>> fieldIndex;  // name -> place in `fields`, kept by TypeBuilder
     std::map<std::string, std::function<void(Behaviour&)>, std::less<>> methods;
     const FieldInfo* FindField(std::string_view n) const {
-        if (fieldIndex.size() == fields.size()) {
-            auto it = fieldIndex.find(n);
-            return it == fieldIndex.end() ? nullptr : &fields[it->second];
-        }
         for (auto& f : fields)
             if (f.name == n) return &f;
         return nullptr;
@@ -237,8 +232,8 @@ public:
     template <class C, class M>
     TypeBuilder& Field(const char* name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        if (m_Info.FindField(name)) return *this;  // a derived class may name a base field again
-        m_Info.fieldIndex.emplace(name, m_Info.fields.size());
+        for (auto& f : m_Info.fields)
+            if (f.name == name) return *this;  // a derived class may name a base field again
         m_Info.fields.push_back({name,
                                  [member](Behaviour& b, const Json& j, const BindContext& c, const std::string& p) {
                                      return FieldCodec<M>::Read(j, static_cast<C&>(static_cast<T&>(b)).*member, c, p);
