@@ -142,10 +142,6 @@ std::string JsonLimitProblem(std::string_view text, bool comments) {
 
 namespace {
 
-// A quick reader for JSON as the game's files are written. It makes exactly the value the full
-// parser makes, and where it would not read a text the same way (a "\u" escape, a number it
-// cannot hold as that parser does, a byte-order mark, nesting past the limit, any fault at all)
-// it gives up and leaves the text to the full parser, its limits and its messages.
 // The text [from, to) as the nearest double. Standard libraries without floating-point from_chars
 // (the browser build's) read it with strtod, as the full parser does, from a bounded copy; a
 // number too long for it is left to the full parser.
@@ -166,6 +162,10 @@ bool ReadDouble(const char* from, const char* to, double& out) {
 #endif
 }
 
+// A quick reader for JSON as the game's files are written. It makes exactly the value the full
+// parser makes, and where it would not read a text the same way (a "\u" escape, a number it
+// cannot hold as that parser does, a byte-order mark, nesting past the limit, any fault at all)
+// it gives up and leaves the text to the full parser, its limits and its messages.
 class QuickReader {
 public:
     QuickReader(std::string_view text, bool comments)
